@@ -1,0 +1,116 @@
+// The only door to the operating system: files, clock and locale, keyboard state.
+// Implemented once per platform (platform/win32, platform/posix); nothing else includes OS headers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kevra::platform {
+
+// How a text file's bytes were decoded.
+enum class TextEncoding {
+    Utf8,     // UTF-8 byte-order mark
+    Utf16LE,  // UTF-16 little-endian byte-order mark
+    Utf16BE,  // UTF-16 big-endian byte-order mark
+    Cp932,    // no mark: Jw_cad writes Shift_JIS (code page 932) on every locale
+};
+
+// Name used in reports ("utf-8", "utf-16le", "utf-16be", "cp932").
+const char* EncodingName(TextEncoding encoding);
+
+// A whole decoded text file: one UTF-16 buffer and the spans of its lines, so that a reader can
+// take views of lines without an allocation per line.
+struct TextLines {
+    struct Span {
+        std::size_t start = 0;   // index of the line's first code unit in `text`
+        std::size_t length = 0;  // code units, without the line end
+    };
+    TextEncoding encoding = TextEncoding::Cp932;
+    std::u16string text;  // decoded content without the byte-order mark
+    std::vector<Span> lines;
+
+    std::size_t size() const { return lines.size(); }
+    std::u16string_view line(std::size_t i) const {
+        return std::u16string_view(text).substr(lines[i].start, lines[i].length);
+    }
+};
+
+enum class ReadStatus {
+    Ok,
+    Missing,     // no file at the path (or the path names a folder)
+    Unreadable,  // the file exists but could not be opened or read
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    TextLines file;  // empty unless status is Ok
+};
+
+// Reads a whole text file. A byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one
+// the bytes are CP932. Lines end at CR LF, LF or CR; a last line without an end counts, an empty
+// file has no line. Bytes that do not decode become U+FFFD and never stop the read.
+ReadResult ReadTextFile(std::u16string_view path);
+
+// Decodes bytes already in memory by the same rules (the reader's fuzz target uses this).
+TextLines DecodeText(std::string_view bytes);
+
+// Writes the lines as UTF-8 with a byte-order mark, each ended by CR LF, into a temporary file
+// beside `path` and renames it over `path`. On failure the previous file stays as it was.
+bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines);
+
+// True when a file (not a folder) exists at the path, following links; false for an empty path.
+bool FileExists(std::u16string_view path);
+
+bool DeleteFileAt(std::u16string_view path);
+
+// A local calendar date and time.
+struct DateTime {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+    int dayOfWeek = 0;  // 0 = Sunday .. 6 = Saturday
+    bool operator==(const DateTime&) const = default;
+};
+
+// Last modification time of a file as local time; nothing when the file cannot be examined.
+std::optional<DateTime> FileModifiedTime(std::u16string_view path);
+
+// Full path of the running program.
+std::u16string ProgramPath();
+
+// The local date and time now (or the value a test set with SetNowForTesting).
+DateTime LocalNow();
+
+// The parts of the user's locale that texts show.
+struct LocaleFormat {
+    char16_t dateSeparator = u'/';
+    char16_t timeSeparator = u':';
+    char16_t decimalSeparator = u'.';
+    std::array<std::u16string, 7> shortDayNames;  // Sunday first
+};
+LocaleFormat UserLocaleFormat();
+
+// True while the Escape key is held down (the asynchronous key state). On POSIX it is always up.
+bool EscapeKeyDown();
+
+// Test seams. Each replaces the real source until reset with an empty value.
+void SetNowForTesting(std::optional<DateTime> now);
+void SetLocaleForTesting(std::optional<LocaleFormat> locale);
+// Called at every poll of the Escape key instead of the keyboard; returns whether Escape is down.
+void SetEscapeProbeForTesting(std::function<bool()> probe);
+
+// UTF-8 <-> UTF-16 for paths, command lines and console output.
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+
+}  // namespace kevra::platform

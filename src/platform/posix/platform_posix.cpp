@@ -1,0 +1,207 @@
+// POSIX platform services for native builds: files, clock, locale, keyboard (always up).
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+
+#include "platform/platform.h"
+#include "platform/textcodec.h"
+
+namespace kevra::platform {
+
+namespace {
+
+std::optional<DateTime> g_now;
+std::optional<LocaleFormat> g_locale;
+std::function<bool()> g_escapeProbe;
+
+std::string NativePath(std::u16string_view path) { return ToUtf8(path); }
+
+DateTime FromTm(const std::tm& tm, int ms) {
+    DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    d.millisecond = ms;
+    d.dayOfWeek = tm.tm_wday;
+    return d;
+}
+
+char16_t ConvertOne(iconv_t cd, const char* bytes, std::size_t len) {
+    char16_t out[4] = {0, 0, 0, 0};
+    char* in = const_cast<char*>(bytes);
+    std::size_t inLeft = len;
+    char* o = reinterpret_cast<char*>(out);
+    std::size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+    if (r == static_cast<std::size_t>(-1) || inLeft != 0 || outLeft != sizeof out - 2) return 0xFFFD;
+    return out[0];
+}
+
+}  // namespace
+
+const Cp932Table& GetCp932Table() {
+    static Cp932Table table;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        iconv_t cd = iconv_open("UTF-16LE", "CP932");
+        for (int b = 0; b < 256; ++b) {
+            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            if (lead) {
+                table.single[b] = 0;
+            } else if (b < 0x80) {
+                table.single[b] = static_cast<char16_t>(b);
+            } else {
+                const char c = static_cast<char>(b);
+                table.single[b] = cd == reinterpret_cast<iconv_t>(-1) ? 0xFFFD : ConvertOne(cd, &c, 1);
+            }
+        }
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            for (int trail = 0; trail < 256; ++trail) {
+                char16_t u = 0xFFFD;
+                const bool isLead = table.single[lead] == 0;
+                const bool isTrail = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+                if (isLead && isTrail && cd != reinterpret_cast<iconv_t>(-1)) {
+                    const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                    u = ConvertOne(cd, two, 2);
+                }
+                table.pair[lead - 0x80][trail] = u;
+            }
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    });
+    return table;
+}
+
+ReadResult ReadTextFile(std::u16string_view path) {
+    ReadResult result;
+    if (path.empty()) return result;
+    const std::string native = NativePath(path);
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0) {
+        result.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return result;
+    }
+    if (S_ISDIR(st.st_mode)) return result;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = ReadStatus::Unreadable;
+        return result;
+    }
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+    std::size_t got = 0;
+    bool failed = false;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file may have grown
+        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+            break;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    if (failed) {
+        result.status = ReadStatus::Unreadable;
+        return result;
+    }
+    bytes.resize(got);
+    result.status = ReadStatus::Ok;
+    result.file = DecodeText(bytes);
+    return result;
+}
+
+bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {
+    if (path.empty()) return false;
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const auto& line : lines) {
+        bytes += ToUtf8(line);
+        bytes += "\r\n";
+    }
+    const std::string target = NativePath(path);
+    const std::string temp = target + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool FileExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    struct stat st;
+    return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DeleteFileAt(std::u16string_view path) {
+    return !path.empty() && ::unlink(NativePath(path).c_str()) == 0;
+}
+
+std::optional<DateTime> FileModifiedTime(std::u16string_view path) {
+    if (path.empty()) return std::nullopt;
+    struct stat st;
+    if (::stat(NativePath(path).c_str(), &st) != 0) return std::nullopt;
+    std::tm tm{};
+    const time_t t = st.st_mtim.tv_sec;
+    if (!::localtime_r(&t, &tm)) return std::nullopt;
+    return FromTm(tm, static_cast<int>(st.st_mtim.tv_nsec / 1000000));
+}
+
+std::u16string ProgramPath() {
+    std::string buf(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    buf.resize(static_cast<std::size_t>(n));
+    return FromUtf8(buf);
+}
+
+DateTime LocalNow() {
+    if (g_now) return *g_now;
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    ::localtime_r(&ts.tv_sec, &tm);
+    return FromTm(tm, static_cast<int>(ts.tv_nsec / 1000000));
+}
+
+LocaleFormat UserLocaleFormat() {
+    if (g_locale) return *g_locale;
+    // Native builds stand for a Japanese Windows user: its separators and weekday names.
+    LocaleFormat f;
+    f.shortDayNames = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    return f;
+}
+
+bool EscapeKeyDown() { return g_escapeProbe ? g_escapeProbe() : false; }
+
+void SetNowForTesting(std::optional<DateTime> now) { g_now = now; }
+void SetLocaleForTesting(std::optional<LocaleFormat> locale) { g_locale = std::move(locale); }
+void SetEscapeProbeForTesting(std::function<bool()> probe) { g_escapeProbe = std::move(probe); }
+
+}  // namespace kevra::platform

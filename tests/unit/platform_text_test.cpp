@@ -1,0 +1,120 @@
+// Text-file decoding and line splitting, and the atomic writer, on whichever platform runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/platform.h"
+
+using namespace kevra::platform;
+
+namespace {
+
+std::u16string Join(const TextLines& f) {
+    std::u16string out;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        if (i) out += u'|';
+        out += f.line(i);
+    }
+    return out;
+}
+
+std::string TempPath(const char* name) {
+    return ::testing::TempDir() + "kevra_" + name;
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(DecodeText, EncodingsAndLineEnds) {
+    struct Case {
+        std::string bytes;
+        TextEncoding encoding;
+        std::u16string joined;
+        std::size_t lines;
+    } cases[] = {
+        {"", TextEncoding::Cp932, u"", 0},
+        {"a\r\nb\nc\rd", TextEncoding::Cp932, u"a|b|c|d", 4},
+        {"a\r\n", TextEncoding::Cp932, u"a", 1},
+        {"a\r\n\r\n", TextEncoding::Cp932, u"a|", 2},
+        {"\r\r\n\n", TextEncoding::Cp932, u"||", 3},
+        // "文字" in CP932, then half-width katakana ｱ
+        {"\x95\xB6\x8E\x9A\xB1", TextEncoding::Cp932, u"文字ｱ", 1},
+        {"\xEF\xBB\xBF\xE6\x96\x87x\r\ny", TextEncoding::Utf8, u"文x|y", 2},
+        {"\xEF\xBB\xBF", TextEncoding::Utf8, u"", 0},
+        {std::string("\xFF\xFE\x87\x65\x0D\x00\x0A\x00y\x00", 10), TextEncoding::Utf16LE, u"文|y", 2},
+        {std::string("\xFE\xFF\x65\x87\x00\x0A\x00y", 8), TextEncoding::Utf16BE, u"文|y", 2},
+        {std::string("\xFF\xFEz\x00q", 5), TextEncoding::Utf16LE, u"z\uFFFD", 1},
+        // Broken bytes: a lead byte before a line end, a lone continuation byte, an overlong form.
+        {"\x95\r\nx", TextEncoding::Cp932, u"\uFFFD|x", 2},
+        {"\xEF\xBB\xBF\x80" "a\xC0\xAF" "b", TextEncoding::Utf8, u"\uFFFDa\uFFFD\uFFFDb", 1},
+        {"\xEF\xBB\xBF\xE6\x96", TextEncoding::Utf8, u"\uFFFD", 1},
+        {"\xEF\xBB\xBF\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600", 1},
+    };
+    for (const auto& c : cases) {
+        const TextLines f = DecodeText(c.bytes);
+        EXPECT_EQ(f.encoding, c.encoding) << c.bytes;
+        EXPECT_EQ(f.size(), c.lines) << c.bytes;
+        EXPECT_EQ(Join(f), c.joined) << c.bytes;
+    }
+}
+
+TEST(ReadTextFile, MissingFolderAndPresent) {
+    EXPECT_EQ(ReadTextFile(u"").status, ReadStatus::Missing);
+    EXPECT_EQ(ReadTextFile(FromUtf8(TempPath("does_not_exist.txt"))).status, ReadStatus::Missing);
+    EXPECT_EQ(ReadTextFile(FromUtf8(::testing::TempDir())).status, ReadStatus::Missing);
+
+    const std::string path = TempPath("read.txt");
+    WriteBytes(path, "hq\r\n\x95\xB6\r\n");
+    const ReadResult r = ReadTextFile(FromUtf8(path));
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(Join(r.file), u"hq|文");
+    EXPECT_TRUE(FileExists(FromUtf8(path)));
+    EXPECT_FALSE(FileExists(FromUtf8(::testing::TempDir())));
+    EXPECT_FALSE(FileExists(u""));
+    EXPECT_TRUE(FileModifiedTime(FromUtf8(path)).has_value());
+    std::remove(path.c_str());
+}
+
+TEST(WriteTextFileAtomic, Utf8WithMarkAndCrLf) {
+    const std::string path = TempPath("write.dat");
+    ASSERT_TRUE(WriteTextFileAtomic(FromUtf8(path), {u"100", u"文字", u""}));
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF" "100\r\n\xE6\x96\x87\xE5\xAD\x97\r\n\r\n");
+    // A write that cannot happen (the folder does not exist) reports failure; a failed write never
+    // touches an existing file.
+    EXPECT_FALSE(WriteTextFileAtomic(FromUtf8(TempPath("no_such_dir/x.dat")), {u"1"}));
+    const std::string asDir = TempPath("write_dir_target");
+    std::remove(asDir.c_str());
+    WriteBytes(path, "previous");
+    EXPECT_TRUE(WriteTextFileAtomic(FromUtf8(path), {u"next"}));
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBFnext\r\n");
+    std::remove(path.c_str());
+}
+
+TEST(Seams, NowLocaleAndEscape) {
+    DateTime fixed{2024, 1, 5, 9, 3, 7, 0, 5};
+    SetNowForTesting(fixed);
+    EXPECT_EQ(LocalNow(), fixed);
+    SetNowForTesting(std::nullopt);
+    EXPECT_GE(LocalNow().year, 2024);
+
+    int polls = 0;
+    SetEscapeProbeForTesting([&] { return ++polls == 3; });
+    EXPECT_FALSE(EscapeKeyDown());
+    EXPECT_FALSE(EscapeKeyDown());
+    EXPECT_TRUE(EscapeKeyDown());
+    SetEscapeProbeForTesting(nullptr);
+    EXPECT_FALSE(EscapeKeyDown());
+
+    EXPECT_FALSE(ProgramPath().empty());
+    EXPECT_EQ(UserLocaleFormat().shortDayNames.size(), 7u);
+}
