@@ -142,9 +142,9 @@ class GdiCanvas : public Canvas {
         std::map<Key, Entry> map_;
     };
 
-    // Selects the pen, brush and modes for a figure: `fill` when the brush fills it.
+    // Select the current pen and brush into the DC and set its raster and background modes.
     void RealizePen();
-    void RealizeBrush(bool fill);
+    void RealizeBrush();
     void RealizeModes();
     HFONT FontFor(const FontDesc& font);
 
