@@ -9,6 +9,9 @@ export KEVRA_WINEPREFIX=$WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# A Japanese Windows: unknown faces fall back to a Japanese font, the ANSI code page is 932.
+unset LC_ALL
+export LANG=ja_JP.UTF-8
 
 # UTF-16LE hex bytes of a REG_MULTI_SZ holding one string, for a .reg file.
 _wine_multi_sz_hex() {
