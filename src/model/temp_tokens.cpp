@@ -8,12 +8,15 @@ namespace kevra {
 namespace {
 
 // Code units below 64 that end a run of ordinary characters: tab, space, double quote, equals.
-constexpr std::uint64_t kSpecialMask =
-    (std::uint64_t{1} << u'\t') | (std::uint64_t{1} << u' ') | (std::uint64_t{1} << u'"') |
-    (std::uint64_t{1} << u'=');
+constexpr std::uint64_t kSpecialMask = (std::uint64_t{1} << u'\t') | (std::uint64_t{1} << u' ') |
+                                       (std::uint64_t{1} << u'"') | (std::uint64_t{1} << u'=');
 
-inline bool IsSpecial(char16_t c) { return c < 64 && ((kSpecialMask >> c) & 1); }
-inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+inline bool IsSpecial(char16_t c) {
+    return c < 64 && ((kSpecialMask >> c) & 1);
+}
+inline bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 }  // namespace
 
