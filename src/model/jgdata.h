@@ -201,6 +201,9 @@ class TJGdata {
         return LGrpScale[lgrp];
     }
 
+    // The drawing pass, the renderers, the hit marks and picking are declared here by the files
+    // that implement them.
+
   private:
     // Running attribute state of the reader. The Flg fields are true until the first line of
     // their kind has been read (the last four are set and never consulted).
