@@ -187,14 +187,14 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
     auto I = [&t](int k) { return TextToInt(t[k]); };
     auto starts = [t0](std::u16string_view prefix) { return t0.starts_with(prefix); };
 
-    // 1: the drawing's path ("file=" anywhere in token 0; the first five characters go).
+    // The drawing's path ("file=" anywhere in token 0; the first five characters go).
     if (t0.find(u"file=") != std::u16string_view::npos) {
         ZumenFile.assign(From(t0, 5));
         return;
     }
 
     if (MayBeKeyword(t0[0])) {
-        // 2-11: header values.
+        // Header values.
         if (t0 == u"hk" && n >= 2) {
             Jikukaku = R(1);
             return;
@@ -245,7 +245,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 12, 13: names; blanks between words become single spaces.
+        // Names; blanks between words become single spaces.
         if (starts(u"lgn") || starts(u"lyn")) {
             std::u16string name(From(t0, 3));
             for (int k = 1; k < n; ++k) {
@@ -260,7 +260,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 14-21, 23: attribute lines; each ends a polyline.
+        // Attribute lines; each ends a polyline.
         if (starts(u"lg")) {
             const int v = LayerDigit(t0);
             if (w_FlgLGrp) {
@@ -353,7 +353,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 22: flag bits for the next entity.
+        // Flag bits for the next entity.
         if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
             w_Attr |= 1 << (t0[1] - u'1');
             return;
@@ -364,7 +364,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 24-26: polylines and dimensions.
+        // Polylines and dimensions.
         if (t0 == u"pl") {
             ++w_CrvNo;
             w_CrvFl = true;
@@ -382,7 +382,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 27: indicated point "hp<number>[-|ln|ci|ch] x y"; the last suffix found wins.
+        // Indicated point "hp<number>[-|ln|ci|ch] x y"; the last suffix found wins.
         if (starts(u"hp") && n >= 3) {
             std::u16string_view s = From(t0, 2);
             int sta = 0;
@@ -401,7 +401,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             }
             return;
         }
-        // 28: indicated-point number of the next entity.
+        // Indicated-point number of the next entity.
         if (starts(u"hhp")) {
             std::size_t len = t0.size();
             for (std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
@@ -412,7 +412,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 29-41: entities.
+        // Entities.
         if (t0 == u"ci" && n == 4) {
             TJwwEntCircle& e = AddEnt(EntCirc, EntCircN, kEntCircle);
             SetEntAttr(e.att);
@@ -510,7 +510,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
         }
     }
 
-    // 42: four tokens are a line, whatever token 0 is (a keyword reads as 0); inside a dimension
+    // Four tokens are a line, whatever token 0 is (a keyword reads as 0); inside a dimension
     // it is the dimension's line, kept until the value text arrives.
     if (n == 4) {
         TJwwEntLine* e;

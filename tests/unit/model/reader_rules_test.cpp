@@ -31,7 +31,7 @@ TEST(ReaderRules, EntitiesFromLines) {
         std::u16string lines;
         std::string entities;
     } cases[] = {
-        // Lines (rule 42) and what falls through to them.
+        // Lines and what falls through to them.
         {"four numbers", u" 0 0 100 0", "L " + a + " 0 0,0,100,0"},
         {"tabs separate", u"1\t2\t3\t4", "L " + a + " 0 1,2,3,4"},
         {"hs with three numbers", u"hs 1 2 3", "L " + a + " 0 0,1,2,3"},
@@ -45,7 +45,7 @@ TEST(ReaderRules, EntitiesFromLines) {
         {"three or five tokens", u"1 2 3\n1 2 3 4 5", ""},
         {"unknown lines", u"hq\nfoo\n#comment 1 2", ""},
 
-        // Circles and arcs (29, 30).
+        // Circles and arcs.
         {"circle", u"ci 1 2 3", "C " + a + " 1,2,3"},
         {"arc", u"ci 0 0 10 0 90 0.5 30", "A " + a + " 0,0,10,0,90,0.5,30"},
         {"arc with extra tokens", u"ci 0 0 10 0 90 1 0 9 9", "A " + a + " 0,0,10,0,90,1,0"},
@@ -53,7 +53,7 @@ TEST(ReaderRules, EntitiesFromLines) {
         {"ci with a trailing blank", u"ci 1 2 3 ", ""},
         {"ci with four to six numbers", u"ci 1 2 3 4\nci 1 2 3 4 5\nci 1 2 3 4 5 6", ""},
 
-        // Texts (31).
+        // Texts.
         {"text with a quoted string", u"ch 0 0 10 0 \"A  B \"C\"",
          "T a=0/0/0/2/1/0/0 0 0 1 3,3,0 0,0,10,0 " + f + "|A  B \"C\""},
         {"vertical text, unquoted", u"cv 0 0 0 10 縦 書き",
@@ -88,7 +88,7 @@ TEST(ReaderRules, EntitiesFromLines) {
          "T a=0/0/0/2/1/0/0 0 0 1 3,3,0 0,0,1,0 <ＭＳ 明朝>|y\n"
          "T a=0/0/0/2/1/0/0 0 1 1 3,3,0 0,0,1,0 <ＭＳ 明朝>|z"},
 
-        // Dimensions (31 with msg, 42 pending line).
+        // Dimensions.
         {"dimension", u"msg\n 0 0 100 0\ncs 50 1 1 0 100",
          "D " + a + " [L " + a + " 0 0,0,100,0] [T a=0/0/0/2/1/0/0 2 0 1 3,3,0 50,1,1,0 " + f +
              "|100]"},
@@ -108,7 +108,7 @@ TEST(ReaderRules, EntitiesFromLines) {
         {"# ends the dimension", u"msg\n#\n 0 0 1 1\ncs 0 0 1 0 v",
          "L " + a + " 0 0,0,1,1\nT a=0/0/0/2/1/0/0 2 0 1 3,3,0 0,0,1,0 " + f + "|v"},
 
-        // Polylines (24, 26).
+        // Polylines.
         {"polylines", u"pl\n 0 0 1 0\n 1 0 1 1\n 1 1 0 1\n#\n 0 0 5 5\npl\n 1 1 2 2",
          "L " + a + " 1 0,0,1,0\nL " + a + " 1 1,0,1,1\nL " + a + " 1 1,1,0,1\nL " + a +
              " 0 0,0,5,5\nL " + a + " 2 1,1,2,2"},
@@ -129,15 +129,15 @@ TEST(ReaderRules, EntitiesFromLines) {
              " 0 0,0,2,0\nP a=7/0/0/1/1/0/0 1,1\n"
              "P a=8/0/0/1/1/0/0 1,1\nP a=9/0/0/1/1/0/0 1,1"},
 
-        // Points and marks (32, 33).
+        // Points and marks.
         {"point and mark take the point colour", u"lc3\npn6\npt 1 2\npt 1 2 3 45 7\npt 1 2 3 4",
          "P a=0/0/0/6/1/0/0 1,2\n"
          "M a=0/0/0/6/1/0/0 1,2,3,45 7"},
 
-        // Blocks (34).
+        // Blocks.
         {"block", u"BL 1 2 部品A\nBL 1 2", "B " + a + " 1,2 部品A"},
 
-        // Solids (35-41).
+        // Solids.
         {"solid colour from pen 10", u"lc10 16711680\nsl 0 0 1 1",
          "S2 a=0/0/0/10/1/0/0 16711680 0,0,1,1"},
         {"pen 10 without a colour keeps the last one", u"lc10 255\nlc10\nsl 0 0 1 1",
