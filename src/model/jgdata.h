@@ -12,6 +12,7 @@ namespace kevra {
 
 namespace platform {
 struct TextLines;
+class TextLineReader;
 }
 
 class TTempTokens;
@@ -183,8 +184,13 @@ class TJGdata {
     void SetEntAttr(TJwwEntAttr& at) const;
 
     // --- Reader of the exchange file (reader.cpp) ---
-    // Reads the file at fn; false (and nothing added) when it is missing or unreadable.
+    // Reads the file at fn; false (and nothing added) when it is missing or unreadable. The file
+    // is read in blocks, never whole; a read that fails part way leaves the model as DataInit makes
+    // it.
     bool OpenTempFile(std::u16string_view fn);
+    // Reads every line an opened reader gives; false when a read failed part way (the lines before
+    // it have been read). MojiCode tells whether the reader decodes UTF-8.
+    bool ReadTempLines(platform::TextLineReader& in);
     // Reads already decoded lines, first to last; MojiCode tells whether they were UTF-8.
     void ReadTempText(const platform::TextLines& file);
     // Interprets one line.

@@ -55,10 +55,24 @@ std::u16string_view From(std::u16string_view s, std::size_t index) {
 
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
     MojiCode = false;
-    const platform::ReadResult r = platform::ReadTextFile(fn);
-    if (r.status != platform::ReadStatus::Ok) return false;
-    ReadTempText(r.file);
+    platform::TextLineReader in;
+    if (in.Open(fn) != platform::ReadStatus::Ok) return false;
+    if (!ReadTempLines(in)) {
+        DataInit();  // a part of a file is no drawing
+        return false;
+    }
     return true;
+}
+
+bool TJGdata::ReadTempLines(platform::TextLineReader& in) {
+    MojiCode = in.encoding() == platform::TextEncoding::Utf8;
+    TTempTokens tokens;
+    std::u16string_view line;
+    while (in.NextLine(line)) {
+        tokens.Split(line);
+        ReadTempTokens(tokens);
+    }
+    return !in.failed();
 }
 
 void TJGdata::ReadTempText(const platform::TextLines& file) {

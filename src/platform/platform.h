@@ -52,12 +52,55 @@ struct ReadResult {
     TextLines file;  // empty unless status is Ok
 };
 
-// Reads a whole text file. A byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one
-// the bytes are CP932. Lines end at CR LF, LF or CR; a last line without an end counts, an empty
-// file has no line. Bytes that do not decode become U+FFFD and never stop the read.
+// Reads a text file line by line without holding the whole file: it reads blocks of bytes, decodes
+// each line as it is asked for, and reuses its buffers, so memory stays in proportion to the
+// longest line. A byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one the bytes are
+// CP932. Lines end at CR LF, LF or CR; a last line without an end counts, an empty file has no
+// line. Bytes that do not decode become U+FFFD and never stop the read.
+class TextLineReader {
+  public:
+    // Bytes read from a file at a time: large enough that reads are few, small enough to stay in
+    // the processor's second-level cache while the block is decoded.
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
+    TextLineReader();
+    ~TextLineReader();
+    TextLineReader(const TextLineReader&) = delete;
+    TextLineReader& operator=(const TextLineReader&) = delete;
+
+    // Opens a file and reads its first block; the encoding is known on return when it gives Ok.
+    ReadStatus Open(std::u16string_view path);
+    // Reads bytes already in memory instead, without copying them; they must outlive the reader.
+    void OpenBytes(std::string_view bytes);
+
+    TextEncoding encoding() const { return encoding_; }
+    // The next line without its end, as a view valid until the next call; false after the last
+    // line (and from then on) or when a read fails.
+    bool NextLine(std::u16string_view& line);
+    // True when a read failed after Open: the lines handed out were only part of the file.
+    bool failed() const { return failed_; }
+
+  private:
+    bool Refill();  // keeps the undecoded tail, reads more; false when nothing more comes
+    void Close();
+    void Reserve(std::size_t units);  // room for `units` more code units in the line buffer
+
+    std::intptr_t file_ = -1;              // the platform's file handle; -1 for none
+    std::vector<char> block_;              // file bytes; [next_, end_) are not decoded yet
+    const unsigned char* data_ = nullptr;  // the bytes being decoded: block_ or the memory input
+    std::size_t next_ = 0, end_ = 0;
+    bool atEnd_ = true;  // no byte beyond end_ will come
+    bool failed_ = false;
+    bool afterCr_ = false;  // the last line ended with CR, so a LF next belongs to that end
+    TextEncoding encoding_ = TextEncoding::Cp932;
+    std::vector<char16_t> line_;  // decoded units of the current line; size() is its capacity
+    std::size_t lineLen_ = 0;
+};
+
+// Reads a whole text file by the rules of TextLineReader (for small files such as the settings).
 ReadResult ReadTextFile(std::u16string_view path);
 
-// Decodes bytes already in memory by the same rules (the reader's fuzz target uses this).
+// Decodes bytes already in memory by the same rules.
 TextLines DecodeText(std::string_view bytes);
 
 // Writes the lines as UTF-8 with a byte-order mark, each ended by CR LF, into a temporary file

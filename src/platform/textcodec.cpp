@@ -1,5 +1,7 @@
-// Byte-order-mark detection, UTF-8, UTF-16 and CP932 decoding, and line splitting.
+// Decoding of UTF-8, UTF-16 and CP932 bytes line by line, UTF-8 for paths, and the encoding names.
 #include "platform/textcodec.h"
+
+#include <cstring>
 
 namespace kevra::platform {
 
@@ -9,30 +11,101 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 const char* EncodingName(TextEncoding encoding) {
     switch (encoding) {
-        case TextEncoding::Utf8: return "utf-8";
-        case TextEncoding::Utf16LE: return "utf-16le";
-        case TextEncoding::Utf16BE: return "utf-16be";
-        case TextEncoding::Cp932: return "cp932";
+        case TextEncoding::Utf8:
+            return "utf-8";
+        case TextEncoding::Utf16LE:
+            return "utf-16le";
+        case TextEncoding::Utf16BE:
+            return "utf-16be";
+        case TextEncoding::Cp932:
+            return "cp932";
     }
     return "cp932";
 }
 
-std::u16string DecodeUtf8(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+// True when all eight bytes are ASCII at or above 0x0E, so none is CR, LF or part of a longer
+// character: such a run widens unit by unit. (The test for a byte below n is exact for n <= 128.)
+inline bool PlainAscii8(const unsigned char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return ((w | ((w - kOnes * 0x0E) & ~w)) & kHighBits) == 0;
+}
+
+inline bool IsLineEnd(unsigned c) {
+    return c == u'\r' || c == u'\n';
+}
+
+LineStep Cp932Step(const unsigned char* p, std::size_t n, bool final, char16_t* out) {
+    static const Cp932Table& t = GetCp932Table();
+    LineStep step;
+    std::size_t i = 0, o = 0;
     while (i < n) {
+        if (i + 8 <= n && PlainAscii8(p + i)) {
+            for (int k = 0; k < 8; ++k) out[o + k] = p[i + k];
+            i += 8;
+            o += 8;
+            continue;
+        }
         const unsigned c = p[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char16_t>(c));
+        if (IsLineEnd(c)) {
+            step.end = static_cast<char16_t>(c);
+            ++i;
+            break;
+        }
+        const char16_t s = t.single[c];
+        if (s != 0 || c == 0) {
+            out[o++] = s;
             ++i;
             continue;
         }
+        // A lead byte: a valid trail makes one character; otherwise the lead alone is replaced and
+        // the next byte is read afresh (so a line end after a lead byte is never swallowed).
+        if (i + 1 < n) {
+            const char16_t u = t.pair[c - 0x80][p[i + 1]];
+            if (u != kReplacement) {
+                out[o++] = u;
+                i += 2;
+                continue;
+            }
+        } else if (!final) {
+            break;  // the trail byte has not been read yet
+        }
+        out[o++] = kReplacement;
+        ++i;
+    }
+    step.bytes = i;
+    step.units = o;
+    return step;
+}
+
+LineStep Utf8Step(const unsigned char* p, std::size_t n, bool final, char16_t* out) {
+    LineStep step;
+    std::size_t i = 0, o = 0;
+    while (i < n) {
+        if (i + 8 <= n && PlainAscii8(p + i)) {
+            for (int k = 0; k < 8; ++k) out[o + k] = p[i + k];
+            i += 8;
+            o += 8;
+            continue;
+        }
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            if (IsLineEnd(c)) {
+                step.end = static_cast<char16_t>(c);
+                break;
+            }
+            out[o++] = static_cast<char16_t>(c);
+            continue;
+        }
         int extra;
-        uint32_t cp;
-        uint32_t min;
+        std::uint32_t cp;
+        std::uint32_t min;
         if (c >= 0xC2 && c <= 0xDF) {
             extra = 1, cp = c & 0x1F, min = 0x80;
         } else if (c >= 0xE0 && c <= 0xEF) {
@@ -40,10 +113,11 @@ std::u16string DecodeUtf8(std::string_view bytes) {
         } else if (c >= 0xF0 && c <= 0xF4) {
             extra = 3, cp = c & 0x07, min = 0x10000;
         } else {
-            out.push_back(kReplacement);  // stray continuation or invalid lead byte
+            out[o++] = kReplacement;  // stray continuation or invalid lead byte
             ++i;
             continue;
         }
+        if (!final && i + static_cast<std::size_t>(extra) >= n) break;  // the rest comes later
         std::size_t j = i + 1;
         int got = 0;
         while (got < extra && j < n && (p[j] & 0xC0) == 0x80) {
@@ -53,98 +127,78 @@ std::u16string DecodeUtf8(std::string_view bytes) {
         }
         if (got < extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             // A maximal ill-formed prefix becomes one replacement character.
-            out.push_back(kReplacement);
+            out[o++] = kReplacement;
             i = j;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            out[o++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            out[o++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            out[o++] = static_cast<char16_t>(cp);
         }
         i = j;
     }
-    return out;
+    step.bytes = i;
+    step.units = o;
+    return step;
 }
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    std::u16string out;
-    const std::size_t units = bytes.size() / 2;
-    out.resize(units);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t k = 0; k < units; ++k) {
-        const unsigned a = p[2 * k], b = p[2 * k + 1];
-        out[k] = static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+LineStep Utf16Step(const unsigned char* p, std::size_t n, bool final, bool bigEndian,
+                   char16_t* out) {
+    LineStep step;
+    std::size_t i = 0, o = 0;
+    while (i + 1 < n) {
+        const unsigned a = p[i], b = p[i + 1];
+        const char16_t u = static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+        i += 2;
+        if (IsLineEnd(u)) {
+            step.end = u;
+            step.bytes = i;
+            step.units = o;
+            return step;
+        }
+        out[o++] = u;
     }
-    if (bytes.size() % 2) out.push_back(kReplacement);  // a lone last byte
-    return out;
+    if (i < n && final) {
+        out[o++] = kReplacement;  // a lone last byte
+        ++i;
+    }
+    step.bytes = i;
+    step.units = o;
+    return step;
 }
 
-std::u16string DecodeCp932(std::string_view bytes) {
-    const Cp932Table& t = GetCp932Table();
-    std::u16string out;
-    out.resize(bytes.size());
-    std::size_t o = 0;
+}  // namespace
+
+LineStep DecodeLineStep(TextEncoding encoding, std::string_view bytes, bool final, char16_t* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned c = p[i];
-        const char16_t s = t.single[c];
-        if (s != 0 || c == 0) {
-            out[o++] = s;
-            continue;
-        }
-        // A lead byte: a valid trail makes one character; otherwise the lead alone is replaced and
-        // the next byte is read afresh (so a line end after a lead byte is never swallowed).
-        if (i + 1 < n) {
-            const char16_t u = t.pair[c - 0x80][p[i + 1]];
-            if (u != kReplacement) {
-                out[o++] = u;
-                ++i;
-                continue;
-            }
-        }
-        out[o++] = kReplacement;
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return Utf8Step(p, bytes.size(), final, out);
+        case TextEncoding::Utf16LE:
+            return Utf16Step(p, bytes.size(), final, false, out);
+        case TextEncoding::Utf16BE:
+            return Utf16Step(p, bytes.size(), final, true, out);
+        case TextEncoding::Cp932:
+            break;
+    }
+    return Cp932Step(p, bytes.size(), final, out);
+}
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    std::size_t o = 0;
+    while (!bytes.empty()) {
+        const LineStep s = Utf8Step(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                    bytes.size(), true, out.data() + o);
+        o += s.units;
+        if (s.end) out[o++] = s.end;  // line ends are ordinary characters here
+        bytes.remove_prefix(s.bytes);
     }
     out.resize(o);
     return out;
-}
-
-void SplitLines(TextLines& file) {
-    const std::u16string& s = file.text;
-    const std::size_t n = s.size();
-    file.lines.clear();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c != u'\r' && c != u'\n') continue;
-        file.lines.push_back({start, i - start});
-        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) file.lines.push_back({start, n - start});
-}
-
-TextLines DecodeText(std::string_view bytes) {
-    TextLines file;
-    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    if (starts("\xEF\xBB\xBF")) {
-        file.encoding = TextEncoding::Utf8;
-        file.text = DecodeUtf8(bytes.substr(3));
-    } else if (starts("\xFF\xFE")) {
-        file.encoding = TextEncoding::Utf16LE;
-        file.text = DecodeUtf16(bytes.substr(2), false);
-    } else if (starts("\xFE\xFF")) {
-        file.encoding = TextEncoding::Utf16BE;
-        file.text = DecodeUtf16(bytes.substr(2), true);
-    } else {
-        file.encoding = TextEncoding::Cp932;
-        file.text = DecodeCp932(bytes);
-    }
-    SplitLines(file);
-    return file;
 }
 
 std::string ToUtf8(std::u16string_view text) {
@@ -178,6 +232,8 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::u16string FromUtf8(std::string_view text) { return DecodeUtf8(text); }
+std::u16string FromUtf8(std::string_view text) {
+    return DecodeUtf8(text);
+}
 
 }  // namespace kevra::platform

@@ -1,7 +1,9 @@
-// Decoding of text-file bytes, shared by both platform layers. Only the CP932 double-byte table
-// comes from the platform's own converter, so both targets decode the same bytes alike.
+// Decoding of text-file bytes, shared by both platform layers, and the file access that the line
+// reader needs from each platform. Only the CP932 double-byte table comes from the platform's own
+// converter, so both targets decode the same bytes alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,14 +15,33 @@ namespace kevra::platform {
 // Code unit of CP932 byte b (single-byte) or of the pair (lead, trail); U+FFFD when the platform's
 // converter does not map it. Filled once per process by the platform layer.
 struct Cp932Table {
-    char16_t single[256];      // 0 marks a lead byte
-    char16_t pair[128][256];   // [lead - 0x80][trail]
+    char16_t single[256];     // 0 marks a lead byte
+    char16_t pair[128][256];  // [lead - 0x80][trail]
 };
 const Cp932Table& GetCp932Table();  // platform-specific
 
+// One step of decoding a line: how far it got and how it stopped.
+struct LineStep {
+    std::size_t bytes = 0;  // bytes consumed, the line end included
+    std::size_t units = 0;  // code units written, the line end excluded
+    char16_t end = 0;       // u'\r' or u'\n' when the step ended the line, else 0
+};
+
+// Decodes bytes into `out` up to and including the first line end (CR or LF), or to the end of the
+// bytes. `out` has room for bytes.size() units (no encoding makes more units than bytes). Unless
+// `final`, a character whose bytes run past the end is left for the next step, so that decoding
+// in pieces gives exactly what decoding everything at once gives. CR and LF never occur inside a
+// CP932 or UTF-8 character, which is what lets lines be decoded one by one.
+LineStep DecodeLineStep(TextEncoding encoding, std::string_view bytes, bool final, char16_t* out);
+
+// UTF-8 as the line reader decodes it, for paths and command lines.
 std::u16string DecodeUtf8(std::string_view bytes);
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian);
-std::u16string DecodeCp932(std::string_view bytes);
-void SplitLines(TextLines& file);
+
+// Files as the line reader reads them. The handle is the platform's, widened to an integer.
+// Missing: no file at the path or a folder there; Unreadable: it exists but cannot be opened.
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle);
+// Bytes read (0 at the end of the file), or -1 when the read failed.
+std::ptrdiff_t ReadFileBlock(std::intptr_t handle, char* buffer, std::size_t size);
+void CloseFileHandle(std::intptr_t handle);
 
 }  // namespace kevra::platform

@@ -10,13 +10,13 @@
 namespace kevra::tools {
 
 int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
-    const platform::ReadResult r = platform::ReadTextFile(path);
-    if (r.status != platform::ReadStatus::Ok) {
+    // Read as the program reads it: line by line, never the whole file at once.
+    platform::TextLineReader in;
+    TJGdata d;
+    if (in.Open(path) != platform::ReadStatus::Ok || !d.ReadTempLines(in)) {
         err += "error: cannot read " + platform::ToUtf8(path) + "\n";
         return 1;
     }
-    TJGdata d;
-    d.ReadTempText(r.file);
     // The extent as the program computes it at its first fit, from values that start at 0.
     ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
     d.GetMinMaxZahyo();
@@ -28,7 +28,7 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         out += '\n';
     };
     auto count = [&line](const char* key, int n) { line(key, std::to_string(n)); };
-    line("encoding", platform::EncodingName(r.file.encoding));
+    line("encoding", platform::EncodingName(in.encoding()));
     count("entities", d.EntN);
     count("lines", d.EntLineN);
     count("circles", d.EntCircN);

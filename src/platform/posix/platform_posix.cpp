@@ -83,45 +83,32 @@ const Cp932Table& GetCp932Table() {
     return table;
 }
 
-ReadResult ReadTextFile(std::u16string_view path) {
-    ReadResult result;
-    if (path.empty()) return result;
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle) {
+    handle = -1;
+    if (path.empty()) return ReadStatus::Missing;
     const std::string native = NativePath(path);
     struct stat st;
     if (::stat(native.c_str(), &st) != 0) {
-        result.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
-        return result;
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
     }
-    if (S_ISDIR(st.st_mode)) return result;
+    if (S_ISDIR(st.st_mode)) return ReadStatus::Missing;
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.status = ReadStatus::Unreadable;
-        return result;
-    }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
-    std::size_t got = 0;
-    bool failed = false;
+    if (fd < 0) return ReadStatus::Unreadable;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    handle = fd;
+    return ReadStatus::Ok;
+}
+
+std::ptrdiff_t ReadFileBlock(std::intptr_t handle, char* buffer, std::size_t size) {
     for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file may have grown
-        const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            failed = true;
-            break;
-        }
-        if (r == 0) break;
-        got += static_cast<std::size_t>(r);
+        const ssize_t r = ::read(static_cast<int>(handle), buffer, size);
+        if (r >= 0) return r;
+        if (errno != EINTR) return -1;
     }
-    ::close(fd);
-    if (failed) {
-        result.status = ReadStatus::Unreadable;
-        return result;
-    }
-    bytes.resize(got);
-    result.status = ReadStatus::Ok;
-    result.file = DecodeText(bytes);
-    return result;
+}
+
+void CloseFileHandle(std::intptr_t handle) {
+    ::close(static_cast<int>(handle));
 }
 
 bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {

@@ -1,6 +1,7 @@
 // Win32 platform services: files, clock, locale, the asynchronous Escape key.
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/platform.h"
@@ -68,51 +69,35 @@ const Cp932Table& GetCp932Table() {
     return table;
 }
 
-ReadResult ReadTextFile(std::u16string_view path) {
-    ReadResult result;
-    if (path.empty()) return result;
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle) {
+    handle = -1;
+    if (path.empty()) return ReadStatus::Missing;
     const std::wstring wpath = Wide(path);
     const DWORD attrs = GetFileAttributesW(wpath.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) {
         const DWORD e = GetLastError();
-        result.status = (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ||
-                         e == ERROR_INVALID_NAME || e == ERROR_BAD_NETPATH)
-                            ? ReadStatus::Missing
-                            : ReadStatus::Unreadable;
-        return result;
+        return (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME ||
+                e == ERROR_BAD_NETPATH)
+                   ? ReadStatus::Missing
+                   : ReadStatus::Unreadable;
     }
-    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return result;
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return ReadStatus::Missing;
     HANDLE h = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        result.status = ReadStatus::Unreadable;
-        return result;
-    }
-    std::string bytes;
-    LARGE_INTEGER size{};
-    if (GetFileSizeEx(h, &size) && size.QuadPart > 0) bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    std::size_t got = 0;
-    bool failed = false;
-    for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
-        DWORD read = 0;
-        if (!ReadFile(h, bytes.data() + got, want, &read, nullptr)) {
-            failed = true;
-            break;
-        }
-        if (read == 0) break;
-        got += read;
-    }
-    CloseHandle(h);
-    if (failed) {
-        result.status = ReadStatus::Unreadable;
-        return result;
-    }
-    bytes.resize(got);
-    result.status = ReadStatus::Ok;
-    result.file = DecodeText(bytes);
-    return result;
+    if (h == INVALID_HANDLE_VALUE) return ReadStatus::Unreadable;
+    handle = reinterpret_cast<std::intptr_t>(h);
+    return ReadStatus::Ok;
+}
+
+std::ptrdiff_t ReadFileBlock(std::intptr_t handle, char* buffer, std::size_t size) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    DWORD read = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle), buffer, want, &read, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(read);
+}
+
+void CloseFileHandle(std::intptr_t handle) {
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
 bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {

@@ -1,0 +1,106 @@
+// The streaming line reader: a file read block by block gives the very lines that decoding all its
+// bytes at once gives, wherever a character or a line end falls on a block's edge.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+using namespace kevra::platform;
+
+namespace {
+
+constexpr std::size_t kBlock = TextLineReader::kBlockSize;
+
+std::vector<std::u16string> Lines(const TextLines& f) {
+    std::vector<std::u16string> out;
+    for (std::size_t i = 0; i < f.size(); ++i) out.emplace_back(f.line(i));
+    return out;
+}
+
+std::string Utf16(std::u16string_view s, bool bigEndian) {
+    std::string out;
+    for (char16_t u : s) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+struct Encoded {
+    const char* name;
+    std::string mark;     // byte-order mark
+    std::string filler;   // one unit of filler text ("a")
+    std::string payload;  // characters of several bytes and every line end
+    std::string tail;     // an unfinished character at the end of the file
+};
+
+std::vector<Encoded> Encodings() {
+    const std::u16string text = u"文\r\n字\rX\n\U0001F600\r\r\n\n";
+    return {
+        {"cp932", "", "a", "\x95\xB6\r\n\x8E\x9A\rX\n\x95\r\n\xB1\r\r\n\n", "\x95"},
+        {"utf-8", "\xEF\xBB\xBF", "a", ToUtf8(text), "\xE6\x96"},
+        {"utf-16le", "\xFF\xFE", Utf16(u"a", false), Utf16(text, false), "z"},
+        {"utf-16be", "\xFE\xFF", Utf16(u"a", true), Utf16(text, true), "z"},
+    };
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST(TextLineReader, BlockEdgesChangeNothing) {
+    const std::string path = ::testing::TempDir() + "kevra_line_reader_edges.txt";
+    for (const Encoded& e : Encodings()) {
+        // The payload starts a few bytes before the first block's end, so that each of its
+        // characters and line ends in turn straddles the edge.
+        for (std::size_t shift = 0; shift <= 9; ++shift) {
+            SCOPED_TRACE(std::string(e.name) + " shift " + std::to_string(shift));
+            std::string bytes = e.mark;
+            while (bytes.size() + shift < kBlock) bytes += e.filler;
+            bytes += e.payload;
+            while (bytes.size() < 2 * kBlock + 7) bytes += e.payload;
+            bytes += e.tail;
+            WriteBytes(path, bytes);
+            const ReadResult r = ReadTextFile(kevra::platform::FromUtf8(path));
+            ASSERT_EQ(r.status, ReadStatus::Ok);
+            const TextLines whole = DecodeText(bytes);
+            EXPECT_EQ(r.file.encoding, whole.encoding);
+            ASSERT_EQ(Lines(r.file), Lines(whole));
+        }
+    }
+    std::remove(path.c_str());
+}
+
+TEST(TextLineReader, LinesLongerThanABlockAndTheEnd) {
+    const std::string path = ::testing::TempDir() + "kevra_line_reader_long.txt";
+    std::string bytes(3 * kBlock + 5, 'x');
+    bytes += "\r\nshort\r\n";
+    bytes += std::string(kBlock, 'y');  // a last line without an end
+    WriteBytes(path, bytes);
+    TextLineReader in;
+    ASSERT_EQ(in.Open(kevra::platform::FromUtf8(path)), ReadStatus::Ok);
+    EXPECT_EQ(in.encoding(), TextEncoding::Cp932);
+    std::u16string_view line;
+    ASSERT_TRUE(in.NextLine(line));
+    EXPECT_EQ(line, std::u16string(3 * kBlock + 5, u'x'));
+    ASSERT_TRUE(in.NextLine(line));
+    EXPECT_EQ(line, u"short");
+    ASSERT_TRUE(in.NextLine(line));
+    EXPECT_EQ(line, std::u16string(kBlock, u'y'));
+    EXPECT_FALSE(in.NextLine(line));
+    EXPECT_FALSE(in.NextLine(line));  // and stays at the end
+    EXPECT_FALSE(in.failed());
+    std::remove(path.c_str());
+
+    TextLineReader missing;
+    EXPECT_EQ(missing.Open(kevra::platform::FromUtf8(path)), ReadStatus::Missing);
+    EXPECT_FALSE(missing.NextLine(line));
+}
