@@ -88,6 +88,38 @@ double TextToReal(std::u16string_view text) {
     // from_chars would otherwise accept.
     if (i == n || !((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.')) return 0.0;
 
+    // Fast path for the plain decimals that files are made of ("-123.456"): when the digits form
+    // an integer m of at most 2^53 and there are k <= 22 of them after the point, m and 10^k are
+    // both exact doubles, so the one division m / 10^k is correctly rounded: the very value
+    // from_chars gives. Anything else (an exponent, more digits) takes the general path below.
+    {
+        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::uint64_t m = 0;
+        std::size_t j = i;
+        int digits = 0;
+        while (j < n && text[j] >= u'0' && text[j] <= u'9' && digits < 19) {
+            m = m * 10 + (text[j] - u'0');
+            ++j;
+            ++digits;
+        }
+        int fraction = 0;
+        if (j < n && text[j] == u'.') {
+            ++j;
+            while (j < n && text[j] >= u'0' && text[j] <= u'9' && digits < 19) {
+                m = m * 10 + (text[j] - u'0');
+                ++j;
+                ++digits;
+                ++fraction;
+            }
+        }
+        if (j == n && digits > 0 && m <= (std::uint64_t{1} << 53) && fraction <= 22) {
+            const double value = static_cast<double>(m) / kPow10[fraction];
+            return negative ? -value : value;
+        }
+    }
+
     // from_chars wants narrow characters. Numbers in files are short; a long one (many leading
     // zeros, say) takes the rare heap path rather than being refused.
     char stack[128];
