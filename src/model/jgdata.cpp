@@ -10,6 +10,14 @@ void Release(std::vector<T>& list) {
     std::vector<T>().swap(list);
 }
 
+template <class T>
+void ReserveFor(std::vector<T>& list, double scale, std::uint64_t bytes) {
+    double want = static_cast<double>(list.size()) * scale * 1.1;
+    const double limit = 4.0 * static_cast<double>(bytes) / sizeof(T);
+    if (want > limit) want = limit;
+    if (want > static_cast<double>(list.capacity())) list.reserve(static_cast<std::size_t>(want));
+}
+
 }  // namespace
 
 TJGdata::TJGdata() {
@@ -149,6 +157,26 @@ void TJGdata::DataFree() {
     Release(EntSldO);
     EntSldGN = 0;
     Release(EntSldG);
+}
+
+void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
+    if (!(scale > 1.0)) return;
+    ReserveFor(EntNo, scale, bytes);
+    ReserveFor(EntLine, scale, bytes);
+    ReserveFor(EntCirc, scale, bytes);
+    ReserveFor(EntArc, scale, bytes);
+    ReserveFor(EntText, scale, bytes);
+    ReserveFor(EntPnt, scale, bytes);
+    ReserveFor(EntMark, scale, bytes);
+    ReserveFor(EntDim, scale, bytes);
+    ReserveFor(EntBlk, scale, bytes);
+    ReserveFor(EntSld2, scale, bytes);
+    ReserveFor(EntSld3, scale, bytes);
+    ReserveFor(EntSld4, scale, bytes);
+    ReserveFor(EntSldC, scale, bytes);
+    ReserveFor(EntSldE, scale, bytes);
+    ReserveFor(EntSldO, scale, bytes);
+    ReserveFor(EntSldG, scale, bytes);
 }
 
 void TJGdata::SetEntNo(int yn, int no) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@ namespace kevra {
 namespace platform {
 struct TextLines;
 class TextLineReader;
-}
+}  // namespace platform
 
 class TTempTokens;
 
@@ -181,6 +182,10 @@ class TJGdata {
     // Releases the storage of every table and list and sets the counts to 0.
     void DataFree();
     void SetEntNo(int yn, int no);
+    // Gives every list room for `scale` times its entries and a tenth more, each within 4 × `bytes`
+    // bytes (the reader extrapolates from the part of a file it has read; an estimate too low only
+    // means the list grows later).
+    void ReserveLists(double scale, std::uint64_t bytes);
     void SetEntAttr(TJwwEntAttr& at) const;
 
     // --- Reader of the exchange file (reader.cpp) ---

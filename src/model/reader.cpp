@@ -43,8 +43,21 @@ int TextKind(std::u16string_view t0) {
 // First characters of every keyword of the rules before the plain four-number line. A token 0
 // starting otherwise (a number, usually) can only be a line.
 bool MayBeKeyword(char16_t c) {
-    constexpr std::u16string_view kFirstLetters = u"hblczpm#Bs";
-    return kFirstLetters.find(c) != std::u16string_view::npos;
+    switch (c) {
+        case u'h':
+        case u'b':
+        case u'l':
+        case u'c':
+        case u'z':
+        case u'p':
+        case u'm':
+        case u'#':
+        case u'B':
+        case u's':
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::u16string_view From(std::u16string_view s, std::size_t index) {
@@ -66,11 +79,21 @@ bool TJGdata::OpenTempFile(std::u16string_view fn) {
 
 bool TJGdata::ReadTempLines(platform::TextLineReader& in) {
     MojiCode = in.encoding() == platform::TextEncoding::Utf8;
+    // Once the first megabyte of a large file is read, the lists take room for the whole file at
+    // the rate seen so far, so that they grow about once instead of doubling (and copying) a dozen
+    // times.
+    constexpr std::uint64_t kSampleBytes = 1 << 20;
+    bool reserved = in.size() < 4 * kSampleBytes;
     TTempTokens tokens;
     std::u16string_view line;
     while (in.NextLine(line)) {
         tokens.Split(line);
         ReadTempTokens(tokens);
+        if (!reserved && in.position() >= kSampleBytes) {
+            reserved = true;
+            ReserveLists(static_cast<double>(in.size()) / static_cast<double>(in.position()),
+                         in.size());
+        }
     }
     return !in.failed();
 }
@@ -201,8 +224,9 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
     auto I = [&t](int k) { return TextToInt(t[k]); };
     auto starts = [t0](std::u16string_view prefix) { return t0.starts_with(prefix); };
 
-    // The drawing's path ("file=" anywhere in token 0; the first five characters go).
-    if (t0.find(u"file=") != std::u16string_view::npos) {
+    // The drawing's path ("file=" anywhere in token 0; the first five characters go). An equals
+    // sign makes its token run to the end of the line, so only a line of one token can hold it.
+    if (n == 1 && t0.find(u"file=") != std::u16string_view::npos) {
         ZumenFile.assign(From(t0, 5));
         return;
     }

@@ -2,6 +2,7 @@
 #include "model/temp_tokens.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kevra {
 
@@ -16,6 +17,20 @@ inline bool IsSpecial(char16_t c) {
 }
 inline bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t';
+}
+
+// True when none of the four units at p is special: none is below '#' (which covers tab, space and
+// the quote, and lets the rare control character take the unit-by-unit path) and none is '='.
+// The tests for a unit below n and for a zero unit are exact for the word as a whole.
+inline bool FourOrdinary(const char16_t* p) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+    constexpr std::uint64_t kHigh = 0x8000800080008000ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t below = (w - kOnes * u'#') & ~w;
+    const std::uint64_t eq = w ^ (kOnes * u'=');
+    const std::uint64_t equals = (eq - kOnes) & ~eq;
+    return ((below | equals) & kHigh) == 0;
 }
 
 }  // namespace
@@ -33,6 +48,7 @@ void TTempTokens::Split(std::u16string_view line) {
             break;
         }
         const std::size_t start = i;
+        while (i + 4 <= len && FourOrdinary(line.data() + i)) i += 4;
         while (i < len && !IsSpecial(line[i])) ++i;
         if (i < len && line[i] == u'"') {
             // The quote is dropped and the rest of the line joins token k.

@@ -53,7 +53,7 @@ void TextLineReader::Close() {
 ReadStatus TextLineReader::Open(std::u16string_view path) {
     Close();
     OpenBytes({});
-    const ReadStatus status = OpenFileForReading(path, file_);
+    const ReadStatus status = OpenFileForReading(path, file_, size_);
     if (status != ReadStatus::Ok) {
         file_ = -1;
         return status;
@@ -78,6 +78,8 @@ void TextLineReader::OpenBytes(std::string_view bytes) {
     encoding_ = DetectEncoding(bytes, mark);
     next_ = mark;
     end_ = bytes.size();
+    size_ = bytes.size();
+    consumed_ = 0;
     atEnd_ = true;
     failed_ = false;
     afterCr_ = false;
@@ -91,6 +93,7 @@ bool TextLineReader::Refill() {
     }
     // Only the bytes of a character cut by the block's end are left (at most three).
     const std::size_t tail = end_ - next_;
+    consumed_ += next_;
     std::memmove(block_.data(), block_.data() + next_, tail);
     next_ = 0;
     end_ = tail;

@@ -79,6 +79,10 @@ class TextLineReader {
     bool NextLine(std::u16string_view& line);
     // True when a read failed after Open: the lines handed out were only part of the file.
     bool failed() const { return failed_; }
+    // The input's length in bytes as it was when opened, and how many bytes have been decoded;
+    // their ratio tells a caller how much of the input is still to come.
+    std::uint64_t size() const { return size_; }
+    std::uint64_t position() const { return consumed_ + next_; }
 
   private:
     bool Refill();  // keeps the undecoded tail, reads more; false when nothing more comes
@@ -89,7 +93,8 @@ class TextLineReader {
     std::vector<char> block_;              // file bytes; [next_, end_) are not decoded yet
     const unsigned char* data_ = nullptr;  // the bytes being decoded: block_ or the memory input
     std::size_t next_ = 0, end_ = 0;
-    bool atEnd_ = true;  // no byte beyond end_ will come
+    std::uint64_t size_ = 0, consumed_ = 0;  // consumed_: bytes dropped from the block before next_
+    bool atEnd_ = true;                      // no byte beyond end_ will come
     bool failed_ = false;
     bool afterCr_ = false;  // the last line ended with CR, so a LF next belongs to that end
     TextEncoding encoding_ = TextEncoding::Cp932;

@@ -1,6 +1,7 @@
 // Decoding of UTF-8, UTF-16 and CP932 bytes line by line, UTF-8 for paths, and the encoding names.
 #include "platform/textcodec.h"
 
+#include <bit>
 #include <cstring>
 
 namespace kevra::platform {
@@ -36,6 +37,23 @@ inline bool PlainAscii8(const unsigned char* p) {
     return ((w | ((w - kOnes * 0x0E) & ~w)) & kHighBits) == 0;
 }
 
+// Widens eight plain ASCII bytes to eight code units.
+inline void Widen8(const unsigned char* p, char16_t* out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Spread the bytes of each half into 16-bit lanes: two stores instead of eight.
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t u = half ? w >> 32 : w & 0xFFFFFFFFull;
+            u = (u | u << 16) & 0x0000FFFF0000FFFFull;
+            u = (u | u << 8) & 0x00FF00FF00FF00FFull;
+            std::memcpy(out + 4 * half, &u, 8);
+        }
+    } else {
+        for (int k = 0; k < 8; ++k) out[k] = p[k];
+    }
+}
+
 inline bool IsLineEnd(unsigned c) {
     return c == u'\r' || c == u'\n';
 }
@@ -46,7 +64,7 @@ LineStep Cp932Step(const unsigned char* p, std::size_t n, bool final, char16_t* 
     std::size_t i = 0, o = 0;
     while (i < n) {
         if (i + 8 <= n && PlainAscii8(p + i)) {
-            for (int k = 0; k < 8; ++k) out[o + k] = p[i + k];
+            Widen8(p + i, out + o);
             i += 8;
             o += 8;
             continue;
@@ -88,7 +106,7 @@ LineStep Utf8Step(const unsigned char* p, std::size_t n, bool final, char16_t* o
     std::size_t i = 0, o = 0;
     while (i < n) {
         if (i + 8 <= n && PlainAscii8(p + i)) {
-            for (int k = 0; k < 8; ++k) out[o + k] = p[i + k];
+            Widen8(p + i, out + o);
             i += 8;
             o += 8;
             continue;

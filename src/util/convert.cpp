@@ -1,8 +1,10 @@
 // Conversions between text and numbers or Booleans, rounding to integers, the file-exists test.
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -22,6 +24,26 @@ int HexDigit(char16_t c) {
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
+}
+
+// When the four units at p are all decimal digits, their value as a four-digit number.
+inline bool FourDigits(const char16_t* p, std::uint32_t& value) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+    constexpr std::uint64_t kNibble = 0xFFF0FFF0FFF0FFF0ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    // Every unit in 0x30..0x3F, and still there after adding 6: 0x30..0x39.
+    if ((w & kNibble) != kOnes * 0x30 || ((w + kOnes * 6) & kNibble) != kOnes * 0x30) return false;
+    const std::uint64_t d = w - kOnes * 0x30;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Lanes d0..d3 from the lowest, d0 the first digit: pair them, then join the pairs.
+        const std::uint64_t pairs = d * 10 + (d >> 16);  // lanes 0 and 2: 10 d0 + d1, 10 d2 + d3
+        value = static_cast<std::uint32_t>((pairs & 0xFFFF) * 100 + ((pairs >> 32) & 0xFFFF));
+    } else {
+        value = static_cast<std::uint32_t>(((d >> 48) & 0xF) * 1000 + ((d >> 32) & 0xF) * 100 +
+                                           ((d >> 16) & 0xF) * 10 + (d & 0xF));
+    }
+    return true;
 }
 
 }  // namespace
@@ -99,6 +121,12 @@ double TextToReal(std::u16string_view text) {
         std::uint64_t m = 0;
         std::size_t j = i;
         int digits = 0;
+        std::uint32_t four;
+        while (j + 4 <= n && digits <= 15 && FourDigits(text.data() + j, four)) {
+            m = m * 10000 + four;
+            j += 4;
+            digits += 4;
+        }
         while (j < n && text[j] >= u'0' && text[j] <= u'9' && digits < 19) {
             m = m * 10 + (text[j] - u'0');
             ++j;
@@ -107,6 +135,12 @@ double TextToReal(std::u16string_view text) {
         int fraction = 0;
         if (j < n && text[j] == u'.') {
             ++j;
+            while (j + 4 <= n && digits <= 15 && FourDigits(text.data() + j, four)) {
+                m = m * 10000 + four;
+                j += 4;
+                digits += 4;
+                fraction += 4;
+            }
             while (j < n && text[j] >= u'0' && text[j] <= u'9' && digits < 19) {
                 m = m * 10 + (text[j] - u'0');
                 ++j;

@@ -21,7 +21,9 @@ std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
 
-std::string NativePath(std::u16string_view path) { return ToUtf8(path); }
+std::string NativePath(std::u16string_view path) {
+    return ToUtf8(path);
+}
 
 DateTime FromTm(const std::tm& tm, int ms) {
     DateTime d;
@@ -44,7 +46,8 @@ char16_t ConvertOne(iconv_t cd, const char* bytes, std::size_t len) {
     std::size_t outLeft = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-    if (r == static_cast<std::size_t>(-1) || inLeft != 0 || outLeft != sizeof out - 2) return 0xFFFD;
+    if (r == static_cast<std::size_t>(-1) || inLeft != 0 || outLeft != sizeof out - 2)
+        return 0xFFFD;
     return out[0];
 }
 
@@ -63,7 +66,8 @@ const Cp932Table& GetCp932Table() {
                 table.single[b] = static_cast<char16_t>(b);
             } else {
                 const char c = static_cast<char>(b);
-                table.single[b] = cd == reinterpret_cast<iconv_t>(-1) ? 0xFFFD : ConvertOne(cd, &c, 1);
+                table.single[b] =
+                    cd == reinterpret_cast<iconv_t>(-1) ? 0xFFFD : ConvertOne(cd, &c, 1);
             }
         }
         for (int lead = 0x80; lead < 0x100; ++lead) {
@@ -83,8 +87,10 @@ const Cp932Table& GetCp932Table() {
     return table;
 }
 
-ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle) {
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle,
+                              std::uint64_t& size) {
     handle = -1;
+    size = 0;
     if (path.empty()) return ReadStatus::Missing;
     const std::string native = NativePath(path);
     struct stat st;
@@ -96,6 +102,7 @@ ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle) {
     if (fd < 0) return ReadStatus::Unreadable;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     handle = fd;
+    size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     return ReadStatus::Ok;
 }
 
@@ -185,10 +192,18 @@ LocaleFormat UserLocaleFormat() {
     return f;
 }
 
-bool EscapeKeyDown() { return g_escapeProbe ? g_escapeProbe() : false; }
+bool EscapeKeyDown() {
+    return g_escapeProbe ? g_escapeProbe() : false;
+}
 
-void SetNowForTesting(std::optional<DateTime> now) { g_now = now; }
-void SetLocaleForTesting(std::optional<LocaleFormat> locale) { g_locale = std::move(locale); }
-void SetEscapeProbeForTesting(std::function<bool()> probe) { g_escapeProbe = std::move(probe); }
+void SetNowForTesting(std::optional<DateTime> now) {
+    g_now = now;
+}
+void SetLocaleForTesting(std::optional<LocaleFormat> locale) {
+    g_locale = std::move(locale);
+}
+void SetEscapeProbeForTesting(std::function<bool()> probe) {
+    g_escapeProbe = std::move(probe);
+}
 
 }  // namespace kevra::platform

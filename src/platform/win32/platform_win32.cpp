@@ -69,8 +69,9 @@ const Cp932Table& GetCp932Table() {
     return table;
 }
 
-ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle) {
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size) {
     handle = -1;
+    size = 0;
     if (path.empty()) return ReadStatus::Missing;
     const std::wstring wpath = Wide(path);
     const DWORD attrs = GetFileAttributesW(wpath.c_str());
@@ -86,6 +87,8 @@ ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle) {
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return ReadStatus::Unreadable;
     handle = reinterpret_cast<std::intptr_t>(h);
+    LARGE_INTEGER length{};
+    if (GetFileSizeEx(h, &length) && length.QuadPart > 0) size = static_cast<std::uint64_t>(length.QuadPart);
     return ReadStatus::Ok;
 }
 
