@@ -222,7 +222,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
     if (t0.empty()) return;  // empty or blank line
     auto R = [&t](int k) { return TextToReal(t[k]); };
     auto I = [&t](int k) { return TextToInt(t[k]); };
-    auto starts = [t0](std::u16string_view prefix) { return t0.starts_with(prefix); };
+    auto starts = [&t0](std::u16string_view prefix) { return t0.starts_with(prefix); };
 
     // The drawing's path ("file=" anywhere in token 0; the first five characters go). An equals
     // sign makes its token run to the end of the line, so only a line of one token can hold it.

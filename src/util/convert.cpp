@@ -46,6 +46,34 @@ inline bool FourDigits(const char16_t* p, std::uint32_t& value) {
     return true;
 }
 
+// The general case of TextToReal, for the digits (and what follows them) after the sign. Kept
+// apart so that the quick path of plain decimals needs no stack frame.
+[[gnu::noinline]] double GeneralReal(std::u16string_view text, bool negative) {
+    // from_chars wants narrow characters. Numbers in files are short; a long one (many leading
+    // zeros, say) takes the rare heap path rather than being refused.
+    char stack[128];
+    std::string heap;
+    const std::size_t len = text.size();
+    char* buf = stack;
+    if (len > sizeof stack) {
+        heap.resize(len);
+        buf = heap.data();
+    }
+    for (std::size_t k = 0; k < len; ++k) {
+        const char16_t c = text[k];
+        // Only the characters of a decimal real; this also refuses hex floats ("0x1p3").
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'+' ||
+              c == u'-'))
+            return 0.0;
+        buf[k] = static_cast<char>(c);
+    }
+    double value = 0.0;
+    const auto r = std::from_chars(buf, buf + len, value, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != buf + len) return 0.0;  // syntax error or out of range
+    if (!std::isfinite(value)) return 0.0;
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 bool TextToBool(std::u16string_view text) {
@@ -154,29 +182,7 @@ double TextToReal(std::u16string_view text) {
         }
     }
 
-    // from_chars wants narrow characters. Numbers in files are short; a long one (many leading
-    // zeros, say) takes the rare heap path rather than being refused.
-    char stack[128];
-    std::string heap;
-    const std::size_t len = n - i;
-    char* buf = stack;
-    if (len > sizeof stack) {
-        heap.resize(len);
-        buf = heap.data();
-    }
-    for (std::size_t k = 0; k < len; ++k) {
-        const char16_t c = text[i + k];
-        // Only the characters of a decimal real; this also refuses hex floats ("0x1p3").
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'+' ||
-              c == u'-'))
-            return 0.0;
-        buf[k] = static_cast<char>(c);
-    }
-    double value = 0.0;
-    const auto r = std::from_chars(buf, buf + len, value, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != buf + len) return 0.0;  // syntax error or out of range
-    if (!std::isfinite(value)) return 0.0;
-    return negative ? -value : value;
+    return GeneralReal(text.substr(i), negative);
 }
 
 std::u16string RealToText(double value) {
