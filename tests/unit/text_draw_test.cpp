@@ -187,7 +187,7 @@ TEST_F(TextDraw, VerticalText) {
     EXPECT_EQ(g[0].font.escapement, 900);
     EXPECT_EQ(g[0].X, 100);
     EXPECT_DOUBLE_EQ(g[0].top(), 44);
-    // With cc = 2 the box is L = 6 along the run and H = TextSpan = 4 across it.
+    // With cc = 8 the box is L = mh = 6 along the run and H = TextSpan = 4 across it.
     e.fo = u"F";
     e.cc = 8;
     g = Draw(e);
