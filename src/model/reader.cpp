@@ -27,36 +27,24 @@ int HexDigit(char16_t c) {
 }
 
 // The layer (group) digit of "lg"/"ly" lines: one hexadecimal digit at index 2, else 0.
-int LayerDigit(std::u16string_view t0) { return t0.size() > 2 ? HexDigit(t0[2]) : 0; }
+int LayerDigit(std::u16string_view t0) {
+    return t0.size() > 2 ? HexDigit(t0[2]) : 0;
+}
 
-// Kind number of a text keyword, or -1.
+// Kind number of a text keyword, or -1: the position of its second letter in ch, cv, cs, cr,
+// co, cp, ct, ck, cz, c2.
 int TextKind(std::u16string_view t0) {
+    constexpr std::u16string_view kSecondLetters = u"hvsroptkz2";
     if (t0.size() != 2 || t0[0] != u'c') return -1;
-    switch (t0[1]) {
-        case u'h': return 0;
-        case u'v': return 1;
-        case u's': return 2;
-        case u'r': return 3;
-        case u'o': return 4;
-        case u'p': return 5;
-        case u't': return 6;
-        case u'k': return 7;
-        case u'z': return 8;
-        case u'2': return 9;
-        default: return -1;
-    }
+    const std::size_t p = kSecondLetters.find(t0[1]);
+    return p == std::u16string_view::npos ? -1 : static_cast<int>(p);
 }
 
 // First characters of every keyword of the rules before the plain four-number line. A token 0
 // starting otherwise (a number, usually) can only be a line.
 bool MayBeKeyword(char16_t c) {
-    switch (c) {
-        case u'h': case u'b': case u'l': case u'c': case u'z':
-        case u'p': case u'm': case u'#': case u'B': case u's':
-            return true;
-        default:
-            return false;
-    }
+    constexpr std::u16string_view kFirstLetters = u"hblczpm#Bs";
+    return kFirstLetters.find(c) != std::u16string_view::npos;
 }
 
 std::u16string_view From(std::u16string_view s, std::size_t index) {
@@ -224,10 +212,18 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             for (int j = 1; j <= 10; ++j) {
                 TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(j)];
                 switch (t0[2]) {
-                    case u'w': m.w = R(j); break;
-                    case u'h': m.h = R(j); break;
-                    case u'd': m.d = R(j); break;
-                    default: m.c = I(j); break;
+                    case u'w':
+                        m.w = R(j);
+                        break;
+                    case u'h':
+                        m.h = R(j);
+                        break;
+                    case u'd':
+                        m.d = R(j);
+                        break;
+                    default:
+                        m.c = I(j);
+                        break;
                 }
             }
             return;
