@@ -336,6 +336,15 @@ TEST_F(SpecialText, ScaleValues) {
     EXPECT_EQ(Expand(u"%SS"), u"1/100");
 }
 
+TEST_F(SpecialText, LongStringsAreNoCodesAndStayLinear) {
+    const std::u16string digits(1000000, u'9');
+    // A number beyond 32 bits reads as 0: the text stays as written (still taken as a code).
+    EXPECT_EQ(Expand(u"&fs" + digits), u"&fs" + digits);
+    EXPECT_EQ(Expand(u"$j" + digits), u"(no code)$j" + digits);
+    EXPECT_EQ(Expand(u"%%" + digits), u"%%" + digits);
+    EXPECT_EQ(Expand(digits), u"(no code)" + digits);
+}
+
 TEST(SplitPath, FoldersIntoSlots) {
     std::vector<std::u16string> slots(81, u"old");
     EXPECT_EQ(SplitPath(u"C:\\jww\\現場A\\平面図 1F.jww", slots), 3);
