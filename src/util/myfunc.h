@@ -9,7 +9,8 @@ namespace kevra {
 
 // --- Conversions ---------------------------------------------------------------------------
 
-// True for "T", "TR", "TRU", "TRUE", "1", "１", "○", "ON", "真", "正" after upper-casing; no trimming.
+// True for "T", "TR", "TRU", "TRUE", "1", "１", "○", "ON", "真", "正" after upper-casing; no
+// trimming.
 bool TextToBool(std::u16string_view text);
 std::u16string BoolToText(bool value);  // "1" / "0"
 // Leading blanks, optional sign, decimal digits or hex behind "$", "x", "X", "0x", "0X".
@@ -48,12 +49,14 @@ std::u16string TextFrom(std::u16string_view text, int index);
 std::u16string TextPart(std::u16string_view text, int index, int count);
 std::u16string RemoveBlanks(std::u16string_view text);
 bool IsHalfWidthChar(std::u16string_view ch);
-int SurrogateKind(std::u16string_view ch);            // 1 lead, 2 trail, 0 other
+int SurrogateKind(std::u16string_view ch);                 // 1 lead, 2 trail, 0 other
 int SurrogateRoleAt(std::u16string_view text, int index);  // −1 outside, 1 lead, 2 trail, 0 other
 // Drawn length of a run: width per full-width character, half for half-width, spacing after each.
 double TextSpan(std::u16string_view text, double width, double spacing);
 std::u16string ToFullWidth(std::u16string_view text);
 // Blanks removed, upper-cased, widened, look-alikes substituted.
 std::u16string NormalizeSearchText(std::u16string_view text);
+// The same into a buffer the caller reuses (its capacity is kept). `text` must not view `out`.
+void NormalizeSearchTextInto(std::u16string_view text, std::u16string& out);
 
 }  // namespace kevra

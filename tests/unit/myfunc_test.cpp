@@ -252,3 +252,150 @@ TEST(FileExistsAt, FilesOnlyAndEmptyPath) {
     EXPECT_TRUE(platform::DeleteFileAt(file));
     EXPECT_FALSE(FileExistsAt(file));
 }
+
+TEST(Geometry, RotationAndDistance) {
+    const double pi = std::acos(-1.0);
+    EXPECT_NEAR(RotateX(2, 1, 1, 1, pi / 2), 1.0, 1e-12);
+    EXPECT_NEAR(RotateY(2, 1, 1, 1, pi / 2), 2.0, 1e-12);
+    EXPECT_NEAR(RotateX(3, 4, 0, 0, pi), -3.0, 1e-12);
+    EXPECT_NEAR(RotateY(3, 4, 0, 0, pi), -4.0, 1e-12);
+    EXPECT_DOUBLE_EQ(RotateX(5, 7, 1, 2, 0), 5.0);
+    EXPECT_DOUBLE_EQ(PointDistance(1, 2, 4, 6), 5.0);
+    double a = 1, b = 2;
+    ExchangeReal(a, b);
+    EXPECT_EQ(a, 2.0);
+    EXPECT_EQ(b, 1.0);
+}
+
+TEST(Geometry, AngleOf) {
+    const double pi = std::acos(-1.0);
+    struct Case {
+        double dx, dy, expected;
+    } const cases[] = {
+        {1, 0, 0.0},
+        {0, 1, pi / 2},
+        {-1, 0, pi},
+        {0, -1, 6.28318530717958 - pi / 2},  // 3π/2 by the truncated constant
+        {1, -1, 6.28318530717958 - pi / 4},
+        {1, -1e-11, 0.0},  // within the tolerance of 0
+        {1, 1e-11, 0.0},
+        {1e-15, -1e-15, 0.0},  // too short to have a direction
+        {0, 0, 0.0},
+        {-1, -1e-300, 6.28318530717958 - pi},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(AngleOf(c.dx, c.dy), c.expected, 1e-15) << c.dx << "," << c.dy;
+    EXPECT_NEAR(AngleOf(0, -1), 3 * pi / 2, 1e-13);
+    for (double t = -3.1; t < 3.14; t += 0.05) {
+        const double a = AngleOf(std::cos(t), std::sin(t));
+        EXPECT_GE(a, 0.0);
+        EXPECT_LT(a, 2 * pi);
+    }
+}
+
+TEST(Geometry, ToleranceIsInclusive) {
+    EXPECT_TRUE(SameReal(1.0, 1.0 + 0.5e-10));
+    EXPECT_FALSE(SameReal(1.0, 1.0 + 2e-10));
+    EXPECT_TRUE(SameReal(0.0, 1e-10));
+    EXPECT_FALSE(SameReal(0.0, std::nan("")));
+    EXPECT_TRUE(SamePoint(1, 2, 1 + 5e-11, 2 - 5e-11));
+    EXPECT_FALSE(SamePoint(1, 2, 1, 2 + 1e-9));
+    EXPECT_FALSE(SamePoint(1, 2, 1 + 1e-9, 2));
+}
+
+TEST(Strings, IndexingAndParts) {
+    const std::u16string abc = u"ABC";
+    EXPECT_EQ(TextLength(u""), 0);
+    EXPECT_EQ(TextLength(u"a\U00020BB7"), 3);  // code units
+    EXPECT_EQ(CharAt(abc, 0), u"A");
+    EXPECT_EQ(CharAt(abc, 2), u"C");
+    EXPECT_EQ(CharAt(abc, 3), u"");  // outside: empty, never a read past the end
+    EXPECT_EQ(CharAt(abc, -1), u"");
+    EXPECT_EQ(CharAt(u"\U00020BB7", 1), u"\xDFB7");
+    EXPECT_EQ(TextFrom(abc, 0), u"ABC");
+    EXPECT_EQ(TextFrom(abc, 1), u"BC");
+    EXPECT_EQ(TextFrom(abc, 3), u"");
+    EXPECT_EQ(TextFrom(abc, 99), u"");
+    EXPECT_EQ(TextFrom(abc, -5), u"ABC");
+    EXPECT_EQ(TextPart(abc, 1, 1), u"B");
+    EXPECT_EQ(TextPart(abc, 1, 5), u"BC");
+    EXPECT_EQ(TextPart(abc, 0, 0), u"");
+    EXPECT_EQ(TextPart(abc, 0, -1), u"");
+    EXPECT_EQ(TextPart(abc, 3, 1), u"");
+    EXPECT_EQ(TextPart(abc, -1, 2), u"AB");
+    EXPECT_EQ(TextPart(abc, 1, INT_MAX), u"BC");
+}
+
+TEST(Strings, FindText) {
+    struct Case {
+        std::u16string sub, text;
+        int expected;
+    } const cases[] = {
+        {u"BC", u"ABC", 1},    {u"ABC", u"ABC", 0},   {u"A", u"ABCA", 0}, {u"CA", u"ABCA", 2},
+        {u"", u"ABC", -1},     {u"A", u"", -1},       {u"", u"", -1},     {u"abc", u"ABC", -1},
+        {u"ABCD", u"ABC", -1}, {u"ガ", u"カ゛ガ", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindText(c.sub, c.text), c.expected)
+            << platform::ToUtf8(c.sub) << " in " << platform::ToUtf8(c.text);
+}
+
+TEST(Strings, RemoveBlanks) {
+    EXPECT_EQ(RemoveBlanks(u" a\u3000b\tc\r\nd\x01\x1f "), u"abcd");
+    EXPECT_EQ(RemoveBlanks(u"\x7F\u00A0\u2002x"), u"\x7F\u00A0\u2002x");  // other spaces stay
+    EXPECT_EQ(RemoveBlanks(std::u16string(u"a\0b", 3)), u"ab");
+    EXPECT_EQ(RemoveBlanks(u""), u"");
+}
+
+TEST(Strings, HalfWidthAndSurrogates) {
+    EXPECT_TRUE(IsHalfWidthChar(u" "));
+    EXPECT_TRUE(IsHalfWidthChar(u"~"));
+    EXPECT_TRUE(IsHalfWidthChar(u"\uFF61"));
+    EXPECT_TRUE(IsHalfWidthChar(u"\uFF9F"));
+    EXPECT_FALSE(IsHalfWidthChar(u"\x1F"));
+    EXPECT_FALSE(IsHalfWidthChar(u"\x7F"));
+    EXPECT_FALSE(IsHalfWidthChar(u"\uFF60"));
+    EXPECT_FALSE(IsHalfWidthChar(u"\uFFA0"));
+    EXPECT_FALSE(IsHalfWidthChar(u"あ"));
+    EXPECT_FALSE(IsHalfWidthChar(u"é"));
+    EXPECT_FALSE(IsHalfWidthChar(u""));
+
+    EXPECT_EQ(SurrogateKind(u"\xD800"), 1);
+    EXPECT_EQ(SurrogateKind(u"\xDBFF"), 1);
+    EXPECT_EQ(SurrogateKind(u"\xDC00"), 2);
+    EXPECT_EQ(SurrogateKind(u"\xDFFF"), 2);
+    EXPECT_EQ(SurrogateKind(u"\U00020BB7"), 1);
+    EXPECT_EQ(SurrogateKind(u"\uD7FF"), 0);
+    EXPECT_EQ(SurrogateKind(u"\uE000"), 0);
+    EXPECT_EQ(SurrogateKind(u""), 0);
+
+    // a, pair, lone trail, lone lead, b, lead, lead+trail
+    const std::u16string t = {u'a', 0xD842, 0xDFB7, 0xDC00, 0xD800, u'b', 0xD801, 0xD802, 0xDC01};
+    const int roles[] = {0, 1, 2, 0, 0, 0, 0, 1, 2};
+    for (int i = 0; i < static_cast<int>(t.size()); ++i)
+        EXPECT_EQ(SurrogateRoleAt(t, i), roles[i]) << i;
+    EXPECT_EQ(SurrogateRoleAt(t, static_cast<int>(t.size())), -1);
+    EXPECT_EQ(SurrogateRoleAt(t, -1), -1);
+    EXPECT_EQ(SurrogateRoleAt(u"", 0), -1);
+    EXPECT_EQ(SurrogateRoleAt(u"\xDC00", 0), 0);
+}
+
+TEST(Strings, TextSpan) {
+    struct Case {
+        std::u16string text;
+        double expected;
+    } const cases[] = {
+        {u"", 0.0},
+        {u"Aあ", 2 + 0.5 + 4 + 1},
+        {u" ", 2.5},
+        {u"ｱ", 2.5},
+        {u"\U00020BB7", 5.0},           // a pair counts once
+        {u"\xD842", 5.0},               // a lone lead counts as one full character
+        {u"\xDC00\xD842", 10.0},        // trail before lead: two characters
+        {u"\xD842\xD842\xDFB7", 10.0},  // lone lead, then a pair
+        {u"a\U00020BB7b", 2.5 + 5 + 2.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(TextSpan(c.text, 4, 1), c.expected) << platform::ToUtf8(c.text);
+    EXPECT_DOUBLE_EQ(TextSpan(u"AB", 3, 0), 3.0);
+}
