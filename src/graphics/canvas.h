@@ -2,8 +2,9 @@
 // code uses. The GDI implementation lives in platform/win32; the recording one serves the tests.
 //
 // Coordinates are pixels of the target, (0, 0) at the upper left, x to the right, y downwards,
-// signed 32-bit. Coordinates far outside the target are handed on unchanged; the implementation
-// clips them (GDI accepts the full 32-bit range on NT-family systems). Colours are 0x00BBGGRR.
+// signed 32-bit. The drawing code hands on coordinates far outside the target unchanged (up to the
+// whole 32-bit range); an implementation must cope with them without failing, clipping or clamping
+// as its platform needs. Colours are 0x00BBGGRR.
 //
 // The canvas keeps a current state (pen, brush, font, font colour, current position) that every
 // drawing call uses until it is changed. Nothing here reports an error: a failed drawing call

@@ -82,16 +82,19 @@ constexpr char16_t FoldLookAlike(char16_t c) {
     }
 }
 
-// The whole single-unit path for ASCII input, which most drawing texts are made of: upper-case,
-// widen, fold. Blanks map to 0 and are dropped by the caller.
-constexpr auto kAsciiNormal = [] {
-    std::array<char16_t, 128> table{};
-    for (char16_t c = 0; c < 128; ++c) {
-        const char16_t upper = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
-        table[c] = IsBlankUnit(c) ? 0 : FoldLookAlike(WidenUnit(upper));
-    }
-    return table;
-}();
+// Upper-case, widen and fold of every unit that starts no voiced pair, in one table (128 KiB,
+// built on first use); blanks map to 0, which the caller drops.
+const char16_t* SingleUnitTable() {
+    static const std::u16string table = [] {
+        std::u16string t(0x10000, u'\0');
+        for (unsigned c = 0; c <= 0xFFFF; ++c) {
+            const char16_t u = static_cast<char16_t>(c);
+            t[c] = IsBlankUnit(u) ? 0 : FoldLookAlike(WidenUnit(UpperChar(u)));
+        }
+        return t;
+    }();
+    return table.data();
+}
 
 }  // namespace
 
@@ -120,16 +123,12 @@ std::u16string ToFullWidth(std::u16string_view text) {
 void NormalizeSearchTextInto(std::u16string_view text, std::u16string& out) {
     // The result is never longer than the text: every unit gives at most one.
     out.resize(text.size());
+    const char16_t* const single = SingleUnitTable();
     char16_t* const begin = out.data();
     char16_t* w = begin;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        if (c < 0x80) {
-            if (const char16_t m = kAsciiNormal[c]) *w++ = m;
-            continue;
-        }
-        if (c == 0x3000) continue;
         if (c >= 0xFF61 && c <= 0xFF9F) {
             std::size_t j = i + 1;
             while (j < n && IsBlankUnit(text[j])) ++j;
@@ -141,7 +140,7 @@ void NormalizeSearchTextInto(std::u16string_view text, std::u16string& out) {
                 }
             }
         }
-        *w++ = FoldLookAlike(WidenUnit(UpperChar(c)));
+        if (const char16_t m = single[c]) *w++ = m;
     }
     out.resize(static_cast<std::size_t>(w - begin));
 }

@@ -1,6 +1,7 @@
 // The search normalisation and the width conversion it uses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
