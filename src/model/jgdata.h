@@ -15,6 +15,7 @@ struct TextLines;
 }
 
 class TTempTokens;
+class Canvas;
 
 // Attributes every entity takes from the reader's running state when its line is read.
 struct TJwwEntAttr {
@@ -193,6 +194,19 @@ public:
     // Sets ExtMinX, ExtMinY, ExtMaxX, ExtMaxY (view units) from the model.
     void GetMinMaxZahyo();
 
+    // --- Drawing pass, hit marks and picking (with the renderers) ---
+    // Draws every entity on C (only while b_chA) and counts the texts and dimensions whose
+    // normalised string matches b_keyw (exact when b_chC) into b_out1 and b_out2. Holding
+    // Escape stops it early.
+    void GLDrawALL_Kevra(Canvas& C);
+    // Rings every matching text and dimension text with a red circle of radius mr (view units)
+    // about its base point.
+    void GLDrawMarking2(Canvas& C, double mr);
+    // The first entity with a characteristic point or outline within the pick square of
+    // half-size sra about (srx, sry), view units: its kind code etp, index eno and the picked
+    // point (picx, picy). False when nothing is there.
+    bool GetElement2(double srx, double sry, double sra, int& etp, int& eno, double& picx,
+                     double& picy) const;
     // The divisor from file units to view units for an entity of layer group lgrp: 1 when Zusun,
     // else LGrpScale[lgrp] (a group outside 0..15 counts as 1).
     double GetLGrpScale(int lgrp) const {
