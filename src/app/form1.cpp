@@ -119,23 +119,8 @@ void TForm1::FormClose() {
 }
 
 void TForm1::OpenDatFile() {
-    const TDatSettings d;
-    Fmx = d.Fmx;
-    Fmy = d.Fmy;
-    Fmw = d.Fmw;
-    Fmh = d.Fmh;
-    P4h = d.P4h;
-    grd = d.grd;
-    grdn = d.grdn;
-    chA = d.chA;
-    keyw = d.keyw;
-    host_.SetKeywordText(u"");
-    host_.SetKeywordHistory({});
-
-    if (!FileExistsAt(DatFile)) return;
-    const platform::ReadResult r = platform::ReadTextFile(DatFile);
-    if (r.status != platform::ReadStatus::Ok) return;
-    const TDatSettings s = ParseDatLines(r.file);
+    const std::optional<TDatSettings> loaded = LoadDatSettings(DatFile);
+    const TDatSettings s = loaded.value_or(TDatSettings{});
     Fmx = s.Fmx;
     Fmy = s.Fmy;
     Fmw = s.Fmw;
@@ -145,6 +130,7 @@ void TForm1::OpenDatFile() {
     grdn = s.grdn;
     chA = s.chA;
     keyw = s.keyw;
+    host_.SetKeywordText(u"");
     host_.SetKeywordHistory(s.history);
 }
 
@@ -160,9 +146,8 @@ void TForm1::SaveDatFile() {
     s.chA = chA;
     s.keyw = keyw;
     s.history = host_.GetKeywordHistory();
-    // Written beside and renamed over the old file: a failure (disk full, no rights) leaves the
-    // previous settings and history in place instead of losing them.
-    platform::WriteTextFileAtomic(DatFile, DatFileLines(s));
+    // A failure is silent and leaves the previous file as it was.
+    SaveDatSettings(DatFile, s);
 }
 
 void TForm1::Button1Click() {
