@@ -1,0 +1,73 @@
+# Sourced by the scripts: a private Wine prefix in the build tree, booted once, served by one
+# persistent wineserver whose input and output are detached, stopped again when the script exits.
+# Font replacements map the faces that exchange files name to Debian's IPA fonts, and the window
+# font links to a Japanese face as on a Japanese Windows.
+
+KEVRA_ROOT=${KEVRA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+export WINEPREFIX=${KEVRA_WINEPREFIX:-$KEVRA_ROOT/build/win64/wineprefix}
+export KEVRA_WINEPREFIX=$WINEPREFIX
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+# UTF-16LE hex bytes of a REG_MULTI_SZ holding one string, for a .reg file.
+_wine_multi_sz_hex() {
+    printf '%s\0\0' "$1" | iconv -f utf-8 -t utf-16le | od -An -v -tx1 | tr -s ' \n' ',,' |
+        sed 's/^,//; s/,$//'
+}
+
+_wine_registry_file() {
+    local link
+    link=$(_wine_multi_sz_hex "ipag.ttf,IPAGothic")
+    cat <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
+"ＭＳ ゴシック"="IPAGothic"
+"ＭＳ 明朝"="IPAMincho"
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"ＭＳ Ｐ明朝"="IPAPMincho"
+"ＭＳ ＵＩ ゴシック"="IPAPGothic"
+"MS Gothic"="IPAGothic"
+"MS Mincho"="IPAMincho"
+"MS PGothic"="IPAPGothic"
+"MS PMincho"="IPAPMincho"
+"MS UI Gothic"="IPAPGothic"
+"ＭＳゴシック"="IPAGothic"
+"ＭＳ明朝"="IPAMincho"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
+"Tahoma"=hex(7):$link
+"MS Shell Dlg"=hex(7):$link
+"MS Shell Dlg 2"=hex(7):$link
+"Microsoft Sans Serif"=hex(7):$link
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+}
+
+wine_up() {
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    # The marker carries a hash of the registry settings, so a change to them is applied again.
+    local stamp
+    stamp=$(_wine_registry_file | md5sum | cut -c1-12)
+    if [ ! -f "$WINEPREFIX/.kevra-ready-$stamp" ]; then
+        echo "Preparing the Wine prefix $WINEPREFIX (once)..."
+        wineserver -k >/dev/null 2>&1 || true
+        wine wineboot -i </dev/null >/dev/null 2>&1 || true
+        local reg="$WINEPREFIX/kevra.reg"
+        _wine_registry_file | sed 's/$/\r/' | iconv -f utf-8 -t utf-16 >"$reg"
+        wine regedit /S "$reg" </dev/null >/dev/null 2>&1
+        wineserver -w  # the short-lived server writes the registry to disk as it ends
+        rm -f "$WINEPREFIX"/.kevra-ready-*
+        touch "$WINEPREFIX/.kevra-ready-$stamp"
+    fi
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot </dev/null >/dev/null 2>&1 || true
+    trap wine_down EXIT
+}
+
+wine_down() {
+    wineserver -k >/dev/null 2>&1 || true
+}

@@ -1,0 +1,212 @@
+// Win32 platform services: files, clock, locale, the asynchronous Escape key.
+#include <windows.h>
+
+#include <mutex>
+
+#include "platform/platform.h"
+#include "platform/textcodec.h"
+
+namespace kevra::platform {
+
+namespace {
+
+std::optional<DateTime> g_now;
+std::optional<LocaleFormat> g_locale;
+std::function<bool()> g_escapeProbe;
+
+std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+
+DateTime FromSystemTime(const SYSTEMTIME& st) {
+    DateTime d;
+    d.year = st.wYear;
+    d.month = st.wMonth;
+    d.day = st.wDay;
+    d.hour = st.wHour;
+    d.minute = st.wMinute;
+    d.second = st.wSecond;
+    d.millisecond = st.wMilliseconds;
+    d.dayOfWeek = st.wDayOfWeek;
+    return d;
+}
+
+}  // namespace
+
+const Cp932Table& GetCp932Table() {
+    static Cp932Table table;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto convert = [](const char* bytes, int len) -> char16_t {
+            wchar_t out[4];
+            const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, len, out, 4);
+            return n == 1 ? static_cast<char16_t>(out[0]) : char16_t(0xFFFD);
+        };
+        CPINFO info{};
+        GetCPInfo(932, &info);
+        for (int b = 0; b < 256; ++b) {
+            const bool lead = IsDBCSLeadByteEx(932, static_cast<BYTE>(b));
+            if (lead) {
+                table.single[b] = 0;
+            } else if (b < 0x80) {
+                table.single[b] = static_cast<char16_t>(b);
+            } else {
+                const char c = static_cast<char>(b);
+                table.single[b] = convert(&c, 1);
+            }
+        }
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            for (int trail = 0; trail < 256; ++trail) {
+                char16_t u = 0xFFFD;
+                const bool isTrail = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+                if (table.single[lead] == 0 && isTrail) {
+                    const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                    u = convert(two, 2);
+                }
+                table.pair[lead - 0x80][trail] = u;
+            }
+        }
+    });
+    return table;
+}
+
+ReadResult ReadTextFile(std::u16string_view path) {
+    ReadResult result;
+    if (path.empty()) return result;
+    const std::wstring wpath = Wide(path);
+    const DWORD attrs = GetFileAttributesW(wpath.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        const DWORD e = GetLastError();
+        result.status = (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ||
+                         e == ERROR_INVALID_NAME || e == ERROR_BAD_NETPATH)
+                            ? ReadStatus::Missing
+                            : ReadStatus::Unreadable;
+        return result;
+    }
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return result;
+    HANDLE h = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        result.status = ReadStatus::Unreadable;
+        return result;
+    }
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h, &size) && size.QuadPart > 0) bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t got = 0;
+    bool failed = false;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
+        DWORD read = 0;
+        if (!ReadFile(h, bytes.data() + got, want, &read, nullptr)) {
+            failed = true;
+            break;
+        }
+        if (read == 0) break;
+        got += read;
+    }
+    CloseHandle(h);
+    if (failed) {
+        result.status = ReadStatus::Unreadable;
+        return result;
+    }
+    bytes.resize(got);
+    result.status = ReadStatus::Ok;
+    result.file = DecodeText(bytes);
+    return result;
+}
+
+bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {
+    if (path.empty()) return false;
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const auto& line : lines) {
+        bytes += ToUtf8(line);
+        bytes += "\r\n";
+    }
+    const std::wstring target = Wide(path);
+    const std::wstring temp = target + L".tmp" + std::to_wstring(GetCurrentProcessId());
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    if (ok && !FlushFileBuffers(h)) ok = false;
+    if (!CloseHandle(h)) ok = false;
+    if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = false;
+    }
+    if (!ok) DeleteFileW(temp.c_str());
+    return ok;
+}
+
+bool FileExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    const DWORD attrs = GetFileAttributesW(Wide(path).c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DeleteFileAt(std::u16string_view path) {
+    return !path.empty() && DeleteFileW(Wide(path).c_str());
+}
+
+std::optional<DateTime> FileModifiedTime(std::u16string_view path) {
+    if (path.empty()) return std::nullopt;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    FILETIME local{};
+    SYSTEMTIME st{};
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st)) {
+        return std::nullopt;
+    }
+    return FromSystemTime(st);
+}
+
+std::u16string ProgramPath() {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return {};
+        if (n < buf.size()) {
+            buf.resize(n);
+            break;
+        }
+        buf.resize(buf.size() * 2);
+    }
+    return std::u16string(buf.begin(), buf.end());
+}
+
+DateTime LocalNow() {
+    if (g_now) return *g_now;
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    return FromSystemTime(st);
+}
+
+LocaleFormat UserLocaleFormat() {
+    if (g_locale) return *g_locale;
+    LocaleFormat f;
+    wchar_t buf[16];
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, buf, 16) > 1) f.dateSeparator = buf[0];
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, buf, 16) > 1) f.timeSeparator = buf[0];
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 16) > 1) f.decimalSeparator = buf[0];
+    // LOCALE_SABBREVDAYNAME1 is Monday; the list here starts on Sunday.
+    for (int i = 0; i < 7; ++i) {
+        const LCTYPE type = static_cast<LCTYPE>(LOCALE_SABBREVDAYNAME1 + (i + 6) % 7);
+        wchar_t name[32];
+        const int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, name, 32);
+        if (n > 1) f.shortDayNames[i] = std::u16string(name, name + n - 1);
+    }
+    return f;
+}
+
+bool EscapeKeyDown() {
+    if (g_escapeProbe) return g_escapeProbe();
+    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+void SetNowForTesting(std::optional<DateTime> now) { g_now = now; }
+void SetLocaleForTesting(std::optional<LocaleFormat> locale) { g_locale = std::move(locale); }
+void SetEscapeProbeForTesting(std::function<bool()> probe) { g_escapeProbe = std::move(probe); }
+
+}  // namespace kevra::platform
