@@ -83,7 +83,7 @@ inline constexpr TShiftState ssMiddle = 32;  // middle mouse button held
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 class TFormHost {
-public:
+  public:
     virtual ~TFormHost() = default;
 
     // --- Window ------------------------------------------------------------------------------

@@ -23,7 +23,9 @@ TEST(DatFileSave, AFailedWriteKeepsThePreviousSettingsAndHistory) {
     // the temporary file written beside it cannot be created, so the write fails.
     const std::string name = std::string(251, 'k') + ".dat";
     const std::string path = ::testing::TempDir() + name;
-    const std::string previous = "\xEF\xBB\xBF" "10\r\n20\r\n640\r\n500\r\n200\r\n1\r\n5\r\n0\r\nold\r\nold\r\nolder\r\n";
+    const std::string previous =
+        "\xEF\xBB\xBF"
+        "10\r\n20\r\n640\r\n500\r\n200\r\n1\r\n5\r\n0\r\nold\r\nold\r\nolder\r\n";
     {
         std::ofstream out(path, std::ios::binary);
         ASSERT_TRUE(out.good()) << "cannot make " << path;
