@@ -1,7 +1,9 @@
 // The settings file's lines: defaults, the minimum size, the history limit, round trips.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,15 +155,9 @@ TEST(DatFile, TheFileIsUtf8WithAMarkAndCrLfAfterEveryLine) {
     TDatSettings s;
     s.keyw = u"壁";
     ASSERT_TRUE(SaveDatSettings(path, s));
-    std::string bytes;
-    {
-        std::FILE* f = std::fopen(platform::ToUtf8(path).c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        char buf[256];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-        std::fclose(f);
-    }
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
     EXPECT_EQ(bytes,
               "\xEF\xBB\xBF"
               "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n1\r\n\xE5\xA3\x81\r\n");
