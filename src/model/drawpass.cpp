@@ -52,12 +52,20 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
 
     b_out1 = 0;
     b_out2 = 0;
+    const std::u16string_view keyw = b_keyw;
+    const bool exact = b_chC;
 
     // Walks one list: draws entity i while drawing is on, then polls Escape at every tenth
     // index. False when Escape stopped the walk.
     auto walk = [&](int n, auto&& draw) {
+        if (!b_chA) {
+            // Nothing to draw: only the polls at indices 0, 10, 20, ... remain.
+            for (int i = 0; i < n; i += 10)
+                if (CheckDrawAbort()) return false;
+            return true;
+        }
         for (int i = 0; i < n; ++i) {
-            if (b_chA) draw(i);
+            draw(i);
             if (i % 10 == 0 && CheckDrawAbort()) return false;
         }
         return true;
@@ -119,9 +127,14 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         return;
     if (CheckDrawAbort()) return;
 
-    // Texts: counted whether or not they are drawn.
+    // Texts: counted whether or not they are drawn. The forms are reached in list order, each
+    // normalised once for the life of the model.
+    if (nText > 0) TextSearchForm(0);  // drops forms of a list rebuilt behind our back
     for (int i = 0; i < nText; ++i) {
-        if (TextMatches(i)) ++b_out1;
+        const auto k = static_cast<std::size_t>(i);
+        // Only a text not yet normalised is read: the records are large, the forms compact.
+        if (k >= textForms_.Size()) textForms_.Append(EntText[i].st);
+        if (SearchTextMatches(textForms_.At(k), keyw, exact)) ++b_out1;
         if (b_chA) GLDrawText(C, dispmode, dcol, EntText[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
@@ -129,8 +142,11 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
 
     // Dimensions: counted in their own counter.
     const int nDim = Valid(EntDimN, EntDim);
+    if (nDim > 0) DimSearchForm(0);
     for (int i = 0; i < nDim; ++i) {
-        if (DimMatches(i)) ++b_out2;
+        const auto k = static_cast<std::size_t>(i);
+        if (k >= dimForms_.Size()) dimForms_.Append(EntDim[i].txt.st);
+        if (SearchTextMatches(dimForms_.At(k), keyw, exact)) ++b_out2;
         if (b_chA) GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
