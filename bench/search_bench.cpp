@@ -41,8 +41,8 @@ void Counters(benchmark::State& state, const kevra::TJGdata& d, int hits) {
     const double strings = static_cast<double>(d.EntTextN) + d.EntDimN;
     state.counters["strings"] = strings;
     state.counters["hits"] = hits;
-    state.counters["strings/s"] =
-        benchmark::Counter(strings * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["strings/s"] = benchmark::Counter(
+        strings * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The drawing pass with drawing off, as every redraw after the first runs it: the normalised forms
@@ -63,7 +63,8 @@ void BM_FindFloor(benchmark::State& state) {
     const kevra::TJGdata& d = Model();
     std::vector<std::u16string> forms;
     for (const kevra::TJwwEntText& t : d.EntText) forms.push_back(kevra::NormalizeSearchText(t.st));
-    for (const kevra::TJwwEntDim& m : d.EntDim) forms.push_back(kevra::NormalizeSearchText(m.txt.st));
+    for (const kevra::TJwwEntDim& m : d.EntDim)
+        forms.push_back(kevra::NormalizeSearchText(m.txt.st));
     const std::u16string keyword = kevra::NormalizeSearchText(kKeyword);
     int hits = 0;
     for (auto _ : state) {

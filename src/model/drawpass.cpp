@@ -20,8 +20,7 @@ int Valid(int count, const std::vector<T>& list) {
 
 // Brings a store of forms up to entry i of a list whose strings come from strOf.
 template <class T, class F>
-std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int n, int i,
-                           F strOf) {
+std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int n, int i, F strOf) {
     // The list was rebuilt behind our back (shorter than what we hold): start over.
     if (forms.Size() > static_cast<std::size_t>(n)) forms.Clear();
     while (forms.Size() <= static_cast<std::size_t>(i)) forms.Append(strOf(list[forms.Size()]));
@@ -40,9 +39,13 @@ std::u16string_view TJGdata::DimSearchForm(int i) {
                   [](const TJwwEntDim& e) -> std::u16string_view { return e.txt.st; });
 }
 
-bool TJGdata::TextMatches(int i) { return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC); }
+bool TJGdata::TextMatches(int i) {
+    return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC);
+}
 
-bool TJGdata::DimMatches(int i) { return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC); }
+bool TJGdata::DimMatches(int i) {
+    return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC);
+}
 
 void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // Display mode is off, no override colour, auxiliary entities shown.
@@ -82,25 +85,32 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     if (CheckDrawAbort()) return;
 
     // Solids.
-    if (!walk(Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); }))
+    if (!walk(Valid(EntSld2N, EntSld2),
+              [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); }))
+    if (!walk(Valid(EntSld3N, EntSld3),
+              [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); }))
+    if (!walk(Valid(EntSld4N, EntSld4),
+              [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldCN, EntSldC), [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); }))
+    if (!walk(Valid(EntSldCN, EntSldC),
+              [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldEN, EntSldE), [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); }))
+    if (!walk(Valid(EntSldEN, EntSldE),
+              [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldON, EntSldO), [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); }))
+    if (!walk(Valid(EntSldON, EntSldO),
+              [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldGN, EntSldG), [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); }))
+    if (!walk(Valid(EntSldGN, EntSldG),
+              [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); }))
         return;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);

@@ -22,7 +22,7 @@ inline bool SearchTextMatches(std::u16string_view T, std::u16string_view keyw, b
 // string of its list; entries are added in list order and never change. The owner empties the
 // store whenever its list is rebuilt (the entities are not edited once read).
 class TSearchForms {
-public:
+  public:
     // Entries held so far.
     std::size_t Size() const { return ends_.size(); }
     // Entry i; i < Size().
@@ -34,10 +34,10 @@ public:
     void Append(std::u16string_view text);
     void Clear();
 
-private:
-    std::u16string pool_;             // the forms one after the other
-    std::vector<std::size_t> ends_;   // end of entry i in pool_
-    std::u16string scratch_;          // reused normalisation buffer
+  private:
+    std::u16string pool_;            // the forms one after the other
+    std::vector<std::size_t> ends_;  // end of entry i in pool_
+    std::u16string scratch_;         // reused normalisation buffer
 };
 
 }  // namespace kevra

@@ -72,9 +72,8 @@ TEST_F(RenderGolden, PlanWithMarks) {
 TEST_F(RenderGolden, KevraFindWritesTheSamePicture) {
     const std::u16string png = platform::FromUtf8(::testing::TempDir()) + u"render_plan.png";
     std::string out, err;
-    ASSERT_EQ(tools::RunKevraFind({u"--render", png, u"--size", u"480x360", u"--mark", Plan(),
-                                   u"洋室"},
-                                  out, err),
+    ASSERT_EQ(tools::RunKevraFind(
+                  {u"--render", png, u"--size", u"480x360", u"--mark", Plan(), u"洋室"}, out, err),
               0)
         << err;
     const auto d = tools::LoadDrawing(Plan());
