@@ -116,6 +116,8 @@ void TJGdata::DataInit() {
     EntSldO.clear();
     EntSldGN = 0;
     EntSldG.clear();
+    textForms_.Clear();
+    dimForms_.Clear();
 
     aCol = 0;
 }
@@ -157,6 +159,8 @@ void TJGdata::DataFree() {
     Release(EntSldO);
     EntSldGN = 0;
     Release(EntSldG);
+    textForms_.Clear();
+    dimForms_.Clear();
 }
 
 void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
