@@ -1,5 +1,6 @@
 // Fuzz target of the exchange-file reader: any bytes are decoded like a file, read line by line
-// into a drawing object, and the extent is computed; the model's invariants must hold afterwards.
+// into a drawing object (whole, and streamed as a file is read, with the same result), and the
+// extent is computed; the model's invariants must hold afterwards.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,26 @@ bool WithinLimit(double v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const kevra::platform::TextLines lines =
-        kevra::platform::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const kevra::platform::TextLines lines = kevra::platform::DecodeText(bytes);
     kevra::TJGdata d;
     d.ReadTempText(lines);
+
+    // Read line by line as OpenTempFile reads a file, the model is the same.
+    kevra::platform::TextLineReader in;
+    in.OpenBytes(bytes);
+    kevra::TJGdata streamed;
+    if (!streamed.ReadTempLines(in) || streamed.EntN != d.EntN || streamed.MojiCode != d.MojiCode ||
+        streamed.EntTextN != d.EntTextN || streamed.ZumenFile != d.ZumenFile) {
+        __builtin_trap();
+    }
+    for (int i = 0; i < d.EntN; ++i) {
+        if (streamed.EntNo[i].yn != d.EntNo[i].yn || streamed.EntNo[i].no != d.EntNo[i].no)
+            __builtin_trap();
+    }
+    for (int i = 0; i < d.EntTextN; ++i) {
+        if (streamed.EntText[i].st != d.EntText[i].st) __builtin_trap();
+    }
 
     const int sum = d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN +
                     d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN +

@@ -21,9 +21,9 @@ namespace {
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kExtremes[] = {0.0,   -0.0,    4.9e-324, -1e-300, 1e-12,        7.5,
-                            -7.5,  1e9,     2147483648.0,     -2147483649.0, 1e300,
-                            1e308, -1e308,  kInf,     -kInf,   kNan};
+const double kExtremes[] = {0.0,    -0.0, 4.9e-324,     -1e-300,       1e-12, 7.5,
+                            -7.5,   1e9,  2147483648.0, -2147483649.0, 1e300, 1e308,
+                            -1e308, kInf, -kInf,        kNan};
 
 // The views the routines meet: ordinary, zoomed far in and far out, far from the origin, and one
 // that a degenerate extent produces.
@@ -89,8 +89,12 @@ TEST_F(HostileGraphics, WorldRoutinesWithExtremeArguments) {
 
 TEST_F(HostileGraphics, CurvedSolidsSymbolsAndFramesWithExtremeArguments) {
     const std::vector<std::u16string> references = {
-        u"^@BMa.bmp,1e308,1e308", u"^@BMa.bmp,-1e308,5",   u"^@BMa.bmp,nan,inf",
-        u"^@BMa.bmp,1e309,1",     u"^@BM,,,,,,,,",          u"^@BMa.bmp,2147483648,0.5",
+        u"^@BMa.bmp,1e308,1e308",
+        u"^@BMa.bmp,-1e308,5",
+        u"^@BMa.bmp,nan,inf",
+        u"^@BMa.bmp,1e309,1",
+        u"^@BM,,,,,,,,",
+        u"^@BMa.bmp,2147483648,0.5",
         u"^@BM" + std::u16string(100000, u','),
     };
     for (const View& v : kViews) {

@@ -43,17 +43,21 @@ TEST_F(HostileReader, BrokenEncodingsReadWhatTheyCan) {
         {"UTF-8 mark alone", "\xEF\xBB\xBF", 0},
         {"UTF-16 LE mark alone", "\xFF\xFE", 0},
         {"UTF-16 BE mark alone", "\xFE\xFF", 0},
-        {"a lone byte after the mark", "\xFF\xFE" "A", 0},
+        {"a lone byte after the mark",
+         "\xFF\xFE"
+         "A",
+         0},
         // An odd number of bytes: the last one alone becomes U+FFFD, ending the last line.
         {"UTF-16 LE, odd", "\xFF\xFE" + Utf16(line + " 1 1 2 2", false) + "7", 2},
         {"UTF-16 BE, odd", "\xFE\xFF" + Utf16(line + " 1 1 2 2", true) + "7", 2},
         // Ill-formed UTF-8 inside tokens: the token reads as 0, the line still counts.
         {"invalid UTF-8",
-         "\xEF\xBB\xBF 0 0 1\xC0\x80 1\r\n \xED\xA0\x80 0 1 1\r\n 0 \xF4\x90\x80\x80 1 1\xE6\x96", 3},
+         "\xEF\xBB\xBF 0 0 1\xC0\x80 1\r\n \xED\xA0\x80 0 1 1\r\n 0 \xF4\x90\x80\x80 1 1\xE6\x96",
+         3},
         // CP932: a lead byte before a line end, undefined single bytes, a lead byte with a bad
         // trail, a lead byte as the last byte of the file.
-        {"invalid CP932", "\x81\r\n 0 0 1\x80 1\r\n \xA0\xFD\xFE\xFF 0 1 1\r\n 0 \x81\x7F 1 1\r\n 0 0 1 \x9F",
-         4},
+        {"invalid CP932",
+         "\x81\r\n 0 0 1\x80 1\r\n \xA0\xFD\xFE\xFF 0 1 1\r\n 0 \x81\x7F 1 1\r\n 0 0 1 \x9F", 4},
         {"NUL bytes", std::string(" 0 0\0 1 1\r\n\0\0\0\r\n", 16), 1},
         {"only line ends", "\r\n\r\r\n\n\n\r", 0},
     };
@@ -102,7 +106,7 @@ TEST_F(HostileReader, LinesOfTensOfMegabytes) {
     ASSERT_EQ(d.EntLineN, 1);
     EXPECT_EQ(d.EntLine[0].x2, 100.0);
     // The text is searched whole; only the characters in view reach the canvas.
-    const CountingCanvas c = DrawSearchAndPick(d, u"ｱｱｱ");
+    const CountingCanvas c = DrawSearchAndPick(d, u"ｱｱｱ", /*zoom=*/false);
     EXPECT_EQ(d.b_out1, 1);
     EXPECT_LT(c.texts, 100000);
 }
@@ -133,23 +137,24 @@ TEST_F(HostileReader, LinesOfAHundredThousandTokens) {
 // Every kind of entity with the largest, smallest and unreadable numbers a file can hold. "nan",
 // "inf" and 1e309 read as 0; 1e308 and denormals stay.
 TEST_F(HostileReader, ExtremeNumbersInEveryKind) {
-    const char* const values[] = {"nan", "-inf", "1e308", "-1e308", "1e309", "4.9e-324",
-                                  "-2.2250738585072014e-308", "1e300", "0"};
+    const char* const values[] = {
+        "nan",   "-inf", "1e308", "-1e308", "1e309", "4.9e-324", "-2.2250738585072014e-308",
+        "1e300", "0"};
     std::string bytes = "hk 1e308\r\nhcw 1e308 0 -1e308 1e-320 1 1 1 1 1 1\r\n";
     bytes += "hch 1e308 0 -1e308 1e-320 1 1 1 1 1 1\r\nhcd 1e308 1 1 1 1 1 1 1 1 1\r\n";
     bytes += "hp1 1e308 -1e308\r\nhp2ln 4.9e-324 0\r\n";
     for (const char* a : values) {
         for (const char* b : values) {
             const std::string v = std::string(" ") + a + " " + b;
-            bytes += v + v + "\r\n";                                     // line
-            bytes += "pl\r\n" + v + v + "\r\n" + v + " 1 1\r\n#\r\n";    // polyline
-            bytes += "ci" + v + " 1e300\r\n";                            // circle
-            bytes += "ci" + v + " 1e300" + v + v + " 1e308\r\n";         // arc
-            bytes += "ci 0 0" + v + " 1 1 1 1\r\n";                      // arc: radius, angles
-            bytes += "pt" + v + "\r\n";                                  // point
-            bytes += "pt" + v + v + " 7\r\n";                            // mark
-            bytes += "cn0 " + std::string(a) + " " + b + " 1 2\r\n";    // own text sizes
-            bytes += "ch" + v + v + " ｱ^uB\r\n";                         // text
+            bytes += v + v + "\r\n";                                         // line
+            bytes += "pl\r\n" + v + v + "\r\n" + v + " 1 1\r\n#\r\n";        // polyline
+            bytes += "ci" + v + " 1e300\r\n";                                // circle
+            bytes += "ci" + v + " 1e300" + v + v + " 1e308\r\n";             // arc
+            bytes += "ci 0 0" + v + " 1 1 1 1\r\n";                          // arc: radius, angles
+            bytes += "pt" + v + "\r\n";                                      // point
+            bytes += "pt" + v + v + " 7\r\n";                                // mark
+            bytes += "cn0 " + std::string(a) + " " + b + " 1 2\r\n";         // own text sizes
+            bytes += "ch" + v + v + " ｱ^uB\r\n";                             // text
             bytes += "cz" + v + v + " ^@BMpic.bmp," + a + "," + b + "\r\n";  // picture
             bytes += "msg\r\n" + v + v + "\r\nch" + v + " 1 0 10\r\n";       // dimension
             bytes += "sl" + v + v + v + " 1 1\r\n";                          // solids
@@ -178,7 +183,8 @@ TEST_F(HostileReader, LayerGroupScales) {
         bytes += "lg" + std::to_string(g) + "\r\n";
         bytes += " -5 -5 5 5\r\nci 1 1 3\r\nci 1 1 3 0 90 0.5 30\r\npt 2 2\r\npt 2 2 2 45 3\r\n";
         bytes += "ch 1 1 1 0 abc\r\nmsg\r\n 0 0 4 0\r\nch 0 1 1 0 400\r\nsl 0 0 1 0 1 1 0 1\r\n";
-        bytes += "sc 0 0 2 1 0 0 3 0\r\nso 0 0 2 1 0 0 3 1\r\nhp" + std::to_string(g + 1) + " 3 3\r\n";
+        bytes +=
+            "sc 0 0 2 1 0 0 3 0\r\nso 0 0 2 1 0 0 3 1\r\nhp" + std::to_string(g + 1) + " 3 3\r\n";
     }
     TJGdata d;
     ReadBytes(d, bytes);

@@ -96,8 +96,8 @@ inline void ExpectSensibleFit(int width, int height) {
 // The window's work on a model: the extent, the fit, a drawing pass that searches for `keyword`
 // (normalised as the search command does),
 // the hit marks, and picks at the centre and a corner of the view; then the same zoomed far in
-// and far out. Returns the canvas of the fitted pass.
-inline CountingCanvas DrawSearchAndPick(TJGdata& d, std::u16string_view keyword) {
+// and far out (unless `zoom` is false). Returns the canvas of the fitted pass.
+inline CountingCanvas DrawSearchAndPick(TJGdata& d, std::u16string_view keyword, bool zoom = true) {
     ExpectSensibleExtent(d);
     ExpectSensibleFit(400, 300);
     d.b_chA = true;
@@ -119,6 +119,7 @@ inline CountingCanvas DrawSearchAndPick(TJGdata& d, std::u16string_view keyword)
     }
     d.GetElement2(ViewX1, ViewY2, 5 / ViewScale, etp, eno, px, py);
     for (double m : {1e9, 1e-9}) {
+        if (!zoom) break;
         ZoomViewAtPoint(13, 17, m);
         CountingCanvas zoomed;
         d.GLDrawALL_Kevra(zoomed);

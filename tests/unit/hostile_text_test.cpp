@@ -69,10 +69,10 @@ class HostileText : public testing::ViewFixture {
 };
 
 TEST_F(HostileText, SpreadCountsOfEverySize) {
-    const std::u16string codes[] = {u"$J", u"$j", u"&J", u"&j", u"%J", u"%j",
-                                    u"=J", u"=j", u"_J", u"_j"};
-    const std::u16string counts[] = {u"",       u"0",      u"1",       u"9",     u"10",
-                                     u"999999", u"-99999", u"$7FFFF",  u"x7fff", u" 9",
+    const std::u16string codes[] = {u"$J", u"$j", u"&J", u"&j", u"%J",
+                                    u"%j", u"=J", u"=j", u"_J", u"_j"};
+    const std::u16string counts[] = {u"",       u"0",       u"1",       u"9",     u"10",
+                                     u"999999", u"-99999",  u"$7FFFF",  u"x7fff", u" 9",
                                      u"9 ",     u"1234567", u"\uFFFF9", u"+9"};
     for (const std::u16string& code : codes) {
         for (const std::u16string& k : counts) {

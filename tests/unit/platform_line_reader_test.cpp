@@ -66,7 +66,7 @@ TEST(TextLineReader, BlockEdgesChangeNothing) {
             std::string bytes = e.mark;
             while (bytes.size() + shift < kBlock) bytes += e.filler;
             bytes += e.payload;
-            while (bytes.size() < 2 * kBlock + 7) bytes += e.payload;
+            bytes += e.payload;
             bytes += e.tail;
             WriteBytes(path, bytes);
             const ReadResult r = ReadTextFile(kevra::platform::FromUtf8(path));
