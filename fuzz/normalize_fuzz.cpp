@@ -1,7 +1,7 @@
 // Fuzz target of the search normalisation: any UTF-16 text (the bytes read as little-endian units)
 // through NormalizeSearchText, which must keep its invariants: the result has no blank or control
 // unit and no ASCII character left, is never longer than the text, normalises to itself, keeps
-// every character outside the Basic Multilingual Plane, and equals the buffer-reusing variant.
+// the characters outside the Basic Multilingual Plane, and equals the buffer-reusing variant.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (u <= 0x20 || u == 0x3000 || u < 0x7F) std::abort();  // blanks, controls, ASCII
     }
     if (kevra::NormalizeSearchText(n) != n) std::abort();
-    if (Pairs(n) != Pairs(text)) std::abort();
+    // The later steps copy pairs unchanged (taking out blanks may join a lone lead and trail).
+    if (Pairs(n) != Pairs(kevra::RemoveBlanks(text))) std::abort();
 
     std::u16string reused = u"left over from before";
     kevra::NormalizeSearchTextInto(text, reused);

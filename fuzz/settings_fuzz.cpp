@@ -9,6 +9,20 @@
 
 #include "app/datfile.h"
 #include "platform/platform.h"
+#include "util/myfunc.h"
+
+namespace {
+
+kevra::TDatSettings RoundTrip(const kevra::TDatSettings& s) {
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const std::u16string& line : kevra::DatFileLines(s)) {
+        bytes += kevra::platform::ToUtf8(line);
+        bytes += "\r\n";
+    }
+    return kevra::ParseDatLines(kevra::platform::DecodeText(bytes));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kevra;
@@ -20,13 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (h.empty()) std::abort();
     }
 
-    // Written as the window writes it (UTF-8 with a mark, CR LF), then read again.
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const std::u16string& line : DatFileLines(s)) {
-        bytes += platform::ToUtf8(line);
-        bytes += "\r\n";
-    }
-    const TDatSettings back = ParseDatLines(platform::DecodeText(bytes));
     // Lone surrogates have no UTF-8 form and come back as U+FFFD; line ends inside the keyword or
     // a history entry (none can come from a file, whose lines they end) would split it.
     auto writable = [](const std::u16string& t) {
@@ -45,9 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool clean = writable(s.keyw);
     for (const std::u16string& h : s.history) clean = clean && writable(h);
     if (!clean) return 0;
+
+    // Written as the window writes it (UTF-8 with a mark, CR LF) and read again: the same
+    // settings, the history cut to its first 50 entries, the grid spacing to the 15 significant
+    // digits it is written with; and a second round trip changes nothing more.
+    const TDatSettings back = RoundTrip(s);
     TDatSettings expect = s;
     if (expect.history.size() > static_cast<std::size_t>(kDatMaxHistory))
         expect.history.resize(kDatMaxHistory);
+    expect.grdn = back.grdn;
     if (!(back == expect)) std::abort();
+    if (RealToText(back.grdn) != RealToText(s.grdn)) std::abort();
+    if (!(RoundTrip(back) == back)) std::abort();
     return 0;
 }

@@ -1,0 +1,47 @@
+// Models and views shared by the redraw, pick and Escape benchmarks: the synthetic drawings of
+// 10 k, 100 k and 1 M entities, read once per process, and the views the window shows of them.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "app/viewnav.h"
+#include "attributes/graattr.h"
+#include "common/gval.h"
+#include "exchange_gen.h"
+#include "model/jgdata.h"
+#include "platform/platform.h"
+
+namespace kevra::bench {
+
+// The drawing of `entities` entities (seed 1), read as the program reads it; the attribute tables
+// are set up on first use. Kept for the life of the process.
+inline TJGdata& Drawing(int entities) {
+    static std::map<int, std::unique_ptr<TJGdata>> models;
+    auto& d = models[entities];
+    if (!d) {
+        if (!GraAttr) GraAttr = TgraAttribute::CreateConfigured();
+        const std::string bytes = MakeExchangeFile(entities, 1);
+        platform::TextLineReader in;
+        in.OpenBytes(bytes);
+        d = std::make_unique<TJGdata>();
+        d->ReadTempLines(in);
+    }
+    return *d;
+}
+
+// The window's first view of a drawing: its extent fitted to width × height pixels.
+inline void FitView(TJGdata& d, int width, int height) {
+    ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
+    d.GetMinMaxZahyo();
+    FitViewToExtent(width, height);
+}
+
+// The fitted view zoomed in about its centre until it shows a hundredth of the width (and of the
+// height) of the fitted window.
+inline void ZoomToHundredth(TJGdata& d, int width, int height) {
+    FitView(d, width, height);
+    ZoomViewAtPoint(width / 2.0, height / 2.0, 100.0);
+}
+
+}  // namespace kevra::bench

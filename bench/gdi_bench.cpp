@@ -1,0 +1,187 @@
+// gdi_bench: the drawing on the GDI canvas next to its floors, run on Windows (or under Wine).
+// Prints one "name value" line per figure, times in milliseconds (microseconds where named _us):
+//   geometry_redraw_ms   the drawing pass of the 100 k drawing without texts, fitted to 1920 × 1080
+//   polypolyline_ms      the same pixel segments drawn by one PolyPolyline call
+//   text_char_us         the pass of the texts and dimensions of the 100 k drawing, per character
+//   textout_us           one TextOutW of one character with its font already selected
+//   zoomed_1m_ms         the pass zoomed in to a hundredth of the 1 M drawing
+//   fitted_10k_ms        the fitted pass of the 10 k drawing
+//   escape_ms            the longest time from Escape going down to the return of the pass of the
+//                        1 M drawing
+//   escape_poll_us       one poll of the Escape key (GetAsyncKeyState)
+// Each time is the best of a few runs, so that a busy machine disturbs it least.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "bench_models.h"
+#include "graphics/recording_canvas.h"
+#include "graphics/unitgra.h"
+#include "platform/win32/gdi_canvas.h"
+
+namespace {
+
+using kevra::TJGdata;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Best of `runs` timings of f, in milliseconds.
+double Best(int runs, const std::function<void()>& f) {
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = Clock::now();
+        f();
+        best = std::min(best, Ms(Clock::now() - t0));
+    }
+    return best;
+}
+
+// The redraw of the window without its frame and grid: the view cleared, then the drawing pass.
+void Redraw(TJGdata& d, kevra::Canvas& c) {
+    kevra::ClearCanvas(c, kWidth, kHeight);
+    d.GLDrawALL_Kevra(c);
+}
+
+// A drawing made from the 100 k one keeping only some kinds.
+std::unique_ptr<TJGdata> Part(bool texts) {
+    const std::string bytes = kevra::bench::MakeExchangeFile(100000, 1);
+    kevra::platform::TextLineReader in;
+    in.OpenBytes(bytes);
+    auto d = std::make_unique<TJGdata>();
+    d->ReadTempLines(in);
+    d->b_chA = true;
+    if (texts) {
+        // Texts and dimension values only (the dimension lines stay with their dimensions).
+        d->EntLine.clear(), d->EntLineN = 0;
+        d->EntCirc.clear(), d->EntCircN = 0;
+        d->EntArc.clear(), d->EntArcN = 0;
+        d->EntPnt.clear(), d->EntPntN = 0;
+        d->EntMark.clear(), d->EntMarkN = 0;
+        d->EntSld3.clear(), d->EntSld3N = 0;
+        d->EntSld4.clear(), d->EntSld4N = 0;
+        d->EntSldC.clear(), d->EntSldCN = 0;
+    } else {
+        d->EntText.clear(), d->EntTextN = 0;
+        d->EntDim.clear(), d->EntDimN = 0;
+    }
+    return d;
+}
+
+void GeometryRows() {
+    auto d = Part(false);
+    kevra::bench::FitView(*d, kWidth, kHeight);
+    kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
+    const double pass = Best(5, [&] { Redraw(*d, canvas); });
+
+    // The segments the pass drew, as pixel pairs for one PolyPolyline call with a thin pen.
+    kevra::RecordingCanvas rec;
+    Redraw(*d, rec);
+    std::vector<POINT> pts;
+    for (const kevra::RecordedSegment& s : rec.Segments()) {
+        pts.push_back({s.x1, s.y1});
+        pts.push_back({s.x2, s.y2});
+    }
+    const std::vector<DWORD> counts(pts.size() / 2, 2);
+    kevra::GdiBitmapCanvas floor(kWidth, kHeight);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(floor.Dc(), pen);
+    const double poly = Best(5, [&] {
+        floor.Fill(0xFFFFFF);
+        PolyPolyline(floor.Dc(), pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
+    });
+    SelectObject(floor.Dc(), old);
+    DeleteObject(pen);
+    std::printf("geometry_segments %zu\n", counts.size());
+    std::printf("geometry_redraw_ms %.3f\n", pass);
+    std::printf("polypolyline_ms %.3f\n", poly);
+}
+
+void TextRows() {
+    auto d = Part(true);
+    kevra::bench::FitView(*d, kWidth, kHeight);
+    kevra::RecordingCanvas rec;
+    Redraw(*d, rec);
+    const std::size_t chars = rec.Count(kevra::CanvasOp::PutText);
+    kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
+    const double pass = Best(3, [&] { Redraw(*d, canvas); });
+
+    // Floor: one character, its font made and selected once.
+    kevra::GdiBitmapCanvas floor(kWidth, kHeight);
+    HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, L"ＭＳ ゴシック");
+    HGDIOBJ old = SelectObject(floor.Dc(), font);
+    SetBkMode(floor.Dc(), TRANSPARENT);
+    constexpr int kCalls = 20000;
+    const double out = Best(3, [&] {
+        for (int i = 0; i < kCalls; ++i)
+            TextOutW(floor.Dc(), (i * 37) % kWidth, (i * 11) % kHeight, L"\u6F22", 1);
+    });
+    SelectObject(floor.Dc(), old);
+    DeleteObject(font);
+    std::printf("text_chars %zu\n", chars);
+    std::printf("text_char_us %.3f\n", chars ? pass * 1000.0 / static_cast<double>(chars) : 0.0);
+    std::printf("textout_us %.3f\n", out * 1000.0 / kCalls);
+}
+
+void ZoomRows() {
+    kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
+    TJGdata& small = kevra::bench::Drawing(10000);
+    small.b_chA = true;
+    kevra::bench::FitView(small, kWidth, kHeight);
+    const double fitted = Best(5, [&] { Redraw(small, canvas); });
+    TJGdata& big = kevra::bench::Drawing(1000000);
+    big.b_chA = true;
+    kevra::bench::ZoomToHundredth(big, kWidth, kHeight);
+    Redraw(big, canvas);  // the search forms are made once
+    const double zoomed = Best(5, [&] { Redraw(big, canvas); });
+    std::printf("fitted_10k_ms %.3f\n", fitted);
+    std::printf("zoomed_1m_ms %.3f\n", zoomed);
+}
+
+void EscapeRows() {
+    kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
+    TJGdata& big = kevra::bench::Drawing(1000000);
+    big.b_chA = true;
+    kevra::bench::FitView(big, kWidth, kHeight);
+    double worst = 0;
+    for (int delay : {50, 200, 500, 900, 1300}) {
+        // Escape goes down `delay` milliseconds into the pass and stays down.
+        Clock::time_point down;
+        kevra::platform::SetEscapeProbeForTesting([&] { return Clock::now() >= down; });
+        const auto start = Clock::now();
+        down = start + std::chrono::milliseconds(delay);
+        Redraw(big, canvas);
+        const auto end = Clock::now();
+        if (end > down) worst = std::max(worst, Ms(end - down));
+    }
+    kevra::platform::SetEscapeProbeForTesting(nullptr);
+    constexpr int kPolls = 100000;
+    int down = 0;
+    const double polls = Best(3, [&] {
+        for (int i = 0; i < kPolls; ++i) down += (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    });
+    std::printf("escape_ms %.3f\n", worst);
+    std::printf("escape_poll_us %.4f\n", polls * 1000.0 / kPolls + 0 * down);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "geometry") GeometryRows();
+    if (only.empty() || only == "text") TextRows();
+    if (only.empty() || only == "zoom") ZoomRows();
+    if (only.empty() || only == "escape") EscapeRows();
+    std::fflush(stdout);
+    return 0;
+}
