@@ -47,9 +47,15 @@ struct Symbol {
     }
 };
 
-double PenWidthMm(int pen) { return GraAttr ? GraAttr->GetAttrColwid(pen) : 0.0; }
-double PointRadiusMm(int pen) { return GraAttr ? GraAttr->GetAttrColten(pen) : 0.1; }
-TColor Background() { return GraAttr ? static_cast<TColor>(GraAttr->GetBackColor()) : clWhite; }
+double PenWidthMm(int pen) {
+    return GraAttr ? GraAttr->GetAttrColwid(pen) : 0.0;
+}
+double PointRadiusMm(int pen) {
+    return GraAttr ? GraAttr->GetAttrColten(pen) : 0.1;
+}
+TColor Background() {
+    return GraAttr ? static_cast<TColor>(GraAttr->GetBackColor()) : clWhite;
+}
 
 // Radius r, raised to one pixel when it is not larger.
 double AtLeastOnePixel(double r) {
@@ -142,6 +148,18 @@ void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double
             m.Circle(h);
             break;
     }
+}
+
+double PointMarkReach(int code, double scale, int pen, int wid) {
+    const double s = scale > 1e-10 ? scale : 1.0;
+    const double w = wid != 0 ? wid * 0.01 : PenWidthMm(pen);
+    // Code 0: w / 2 + the point radius; code −3: the pen width × s; the other symbols reach at
+    // most √(7.5² + 1.25²) < 8 times s from the position. Circles are at least one pixel.
+    const double pixel = ViewScale > 0 ? 1 / ViewScale : 0.0;
+    double reach = 8 * s;
+    if (code == 0) reach = std::fabs(w) / 2 + std::fabs(PointRadiusMm(pen));
+    if (code == -3) reach = std::fabs(PenWidthMm(pen)) * s;
+    return reach + pixel;
 }
 
 }  // namespace kevra

@@ -14,4 +14,10 @@ namespace kevra {
 void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double scale, int pen,
                    int wid);
 
+// A radius about the position within which DrawPointMark, called with the same values and the
+// same view scale, draws everything (generously: every symbol part's farthest point, the point
+// circle's radius, one pixel). It lets a caller skip symbols far outside the view. Not finite when
+// the values give no bound.
+double PointMarkReach(int code, double scale, int pen, int wid);
+
 }  // namespace kevra

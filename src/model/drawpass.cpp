@@ -7,6 +7,7 @@
 #include "common/gval.h"
 #include "graphics/canvas.h"
 #include "model/jgdata.h"
+#include "model/view_cull.h"
 
 namespace kevra {
 
@@ -58,9 +59,11 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     const std::u16string_view keyw = b_keyw;
     const bool exact = b_chC;
 
-    // Walks one list: draws entity i while drawing is on, then polls Escape at every tenth
-    // index. False when Escape stopped the walk.
-    auto walk = [&](int n, auto&& draw) {
+    // Walks one list: draws entity i while drawing is on, unless it lies wholly outside the
+    // view (then it would draw nothing), and polls Escape at every tenth index. False when
+    // Escape stopped the walk.
+    const TViewCull view;
+    auto walk = [&](int n, auto&& draw, auto&& outside) {
         if (!b_chA) {
             // Nothing to draw: only the polls at indices 0, 10, 20, ... remain.
             for (int i = 0; i < n; i += 10)
@@ -68,10 +71,16 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
             return true;
         }
         for (int i = 0; i < n; ++i) {
-            draw(i);
+            if (!outside(i)) draw(i);
             if (i % 10 == 0 && CheckDrawAbort()) return false;
         }
         return true;
+    };
+    // The outside test of the records of one list.
+    auto outsideOf = [this, &view](const auto& list) {
+        return [this, &view, records = &list](int i) {
+            return view.Outside(GetLGrpScale((*records)[i].att.LGrp), (*records)[i]);
+        };
     };
 
     // Pictures lie under everything else; the walk happens only when drawing.
@@ -85,55 +94,74 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     if (CheckDrawAbort()) return;
 
     // Solids.
-    if (!walk(Valid(EntSld2N, EntSld2),
-              [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); }))
+    if (!walk(
+            Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); },
+            outsideOf(EntSld2)))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSld3N, EntSld3),
-              [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); }))
+    if (!walk(
+            Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); },
+            outsideOf(EntSld3)))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSld4N, EntSld4),
-              [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); }))
+    if (!walk(
+            Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); },
+            outsideOf(EntSld4)))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldCN, EntSldC),
-              [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); }))
+    if (!walk(
+            Valid(EntSldCN, EntSldC), [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); },
+            [&](int i) {
+                return view.Outside(GetLGrpScale(EntSldC[i].att.LGrp), EntSldC[i], false);
+            }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldEN, EntSldE),
-              [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); }))
+    if (!walk(
+            Valid(EntSldEN, EntSldE), [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); },
+            [&](int i) {
+                return view.Outside(GetLGrpScale(EntSldE[i].att.LGrp), EntSldE[i], true);
+            }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldON, EntSldO),
-              [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); }))
+    if (!walk(
+            Valid(EntSldON, EntSldO), [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); },
+            outsideOf(EntSldO)))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldGN, EntSldG),
-              [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); }))
+    if (!walk(
+            Valid(EntSldGN, EntSldG), [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); },
+            outsideOf(EntSldG)))
         return;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);
     if (CheckDrawAbort()) return;
 
     // Lines, circles, arcs.
-    if (!walk(Valid(EntLineN, EntLine), [&](int i) { GLDrawLine(C, dispmode, dcol, EntLine[i]); }))
+    if (!walk(
+            Valid(EntLineN, EntLine), [&](int i) { GLDrawLine(C, dispmode, dcol, EntLine[i]); },
+            outsideOf(EntLine)))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntCircN, EntCirc), [&](int i) { GLDrawCirc(C, dispmode, dcol, EntCirc[i]); }))
+    if (!walk(
+            Valid(EntCircN, EntCirc), [&](int i) { GLDrawCirc(C, dispmode, dcol, EntCirc[i]); },
+            outsideOf(EntCirc)))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntArcN, EntArc), [&](int i) { GLDrawArc(C, dispmode, dcol, EntArc[i]); }))
+    if (!walk(
+            Valid(EntArcN, EntArc), [&](int i) { GLDrawArc(C, dispmode, dcol, EntArc[i]); },
+            outsideOf(EntArc)))
         return;
     if (CheckDrawAbort()) return;
 
     // Points and marks are walked only when drawing; the poll after each list is made anyway.
-    if (b_chA &&
-        !walk(Valid(EntPntN, EntPnt), [&](int i) { GLDrawPnt(C, dispmode, dcol, EntPnt[i]); }))
+    if (b_chA && !walk(
+                     Valid(EntPntN, EntPnt),
+                     [&](int i) { GLDrawPnt(C, dispmode, dcol, EntPnt[i]); }, outsideOf(EntPnt)))
         return;
     if (CheckDrawAbort()) return;
-    if (b_chA &&
-        !walk(Valid(EntMarkN, EntMark), [&](int i) { GLDrawMark(C, dispmode, dcol, EntMark[i]); }))
+    if (b_chA && !walk(
+                     Valid(EntMarkN, EntMark),
+                     [&](int i) { GLDrawMark(C, dispmode, dcol, EntMark[i]); }, outsideOf(EntMark)))
         return;
     if (CheckDrawAbort()) return;
 

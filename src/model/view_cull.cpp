@@ -1,0 +1,121 @@
+// The conservative tests of whether an entity's drawing can reach the view.
+#include "model/view_cull.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "common/gval.h"
+#include "graphics/point_mark.h"
+
+namespace kevra {
+
+namespace {
+
+// Pixels of margin around the window: more than any pen, rounding to pixels or one-pixel minimum
+// of the renderers can add.
+constexpr double kMarginPixels = 16;
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace
+
+TViewCull::TViewCull() {
+    if (!AllFinite({ViewX1, ViewY1, ViewX2, ViewY2, ViewScale}) || !(ViewScale > 0) ||
+        !(ViewX1 < ViewX2) || !(ViewY1 < ViewY2))
+        return;
+    // A relative part too, for the rounding of the view units computed by the renderers.
+    const double scale =
+        std::max({std::fabs(ViewX1), std::fabs(ViewY1), std::fabs(ViewX2), std::fabs(ViewY2)});
+    const double m = kMarginPixels / ViewScale + scale * 1e-9;
+    x1_ = ViewX1 - m;
+    y1_ = ViewY1 - m;
+    x2_ = ViewX2 + m;
+    y2_ = ViewY2 + m;
+    active_ = std::isfinite(x1_) && std::isfinite(x2_) && std::isfinite(y1_) && std::isfinite(y2_);
+}
+
+bool TViewCull::BoxOutside(double minX, double minY, double maxX, double maxY) const {
+    // Written so that a NaN never culls.
+    return active_ && (maxX < x1_ || minX > x2_ || maxY < y1_ || minY > y2_);
+}
+
+bool TViewCull::DiscOutside(double x, double y, double r) const {
+    if (!AllFinite({x, y, r})) return false;
+    const double reach = std::fabs(r) * (1 + 1e-9);
+    return BoxOutside(x - reach, y - reach, x + reach, y + reach);
+}
+
+bool TViewCull::PointsOutside(const double* xy, int n, double s) const {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int k = 0; k < n; ++k) {
+        const double x = xy[2 * k] / s, y = xy[2 * k + 1] / s;
+        if (!AllFinite({x, y})) return false;
+        if (k == 0 || x < minX) minX = x;
+        if (k == 0 || y < minY) minY = y;
+        if (k == 0 || x > maxX) maxX = x;
+        if (k == 0 || y > maxY) maxY = y;
+    }
+    return BoxOutside(minX, minY, maxX, maxY);
+}
+
+bool TViewCull::Outside(double s, const TJwwEntLine& e) const {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2};
+    return PointsOutside(xy, 2, s);
+}
+
+bool TViewCull::Outside(double s, const TJwwEntCircle& e) const {
+    return DiscOutside(e.cx / s, e.cy / s, 2 * (e.cr / s));
+}
+
+// A point of the ellipse lies within r·√(cos² + he² sin²) ≤ r (1 + |he|) of the centre, whatever
+// the tilt; the angles must be finite, or the renderer's points are not numbers.
+bool TViewCull::Outside(double s, const TJwwEntArc& e) const {
+    if (!AllFinite({e.sa, e.ea, e.he, e.ka})) return false;
+    return DiscOutside(e.cx / s, e.cy / s, (e.cr / s) * (1 + std::fabs(e.he)));
+}
+
+bool TViewCull::Outside(double s, const TJwwEntPnt& e) const {
+    return DiscOutside(e.px / s, e.py / s, PointMarkReach(0, 1.0, e.att.Col, e.att.Wid));
+}
+
+bool TViewCull::Outside(double s, const TJwwEntMark& e) const {
+    if (!std::isfinite(e.ang)) return false;
+    return DiscOutside(e.px / s, e.py / s, PointMarkReach(e.cod, e.bai, e.att.Col, e.att.Wid));
+}
+
+bool TViewCull::Outside(double s, const TJwwEntSld2& e) const {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2};
+    return PointsOutside(xy, 2, s);
+}
+
+bool TViewCull::Outside(double s, const TJwwEntSld3& e) const {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
+    return PointsOutside(xy, 3, s);
+}
+
+bool TViewCull::Outside(double s, const TJwwEntSld4& e) const {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
+    return PointsOutside(xy, 4, s);
+}
+
+bool TViewCull::Outside(double s, const TJwwEntSldC& e, bool outline) const {
+    // The apex of a tangent corner may lie anywhere.
+    if (!outline && e.fl != 0 && e.fl != 5 && e.fl != 100) return false;
+    if (!AllFinite({e.he, e.ka, e.sa, e.da})) return false;
+    return DiscOutside(e.cx / s, e.cy / s, (e.cr / s) * (1 + std::fabs(e.he)));
+}
+
+// Ring sectors: the inner edge has semi-axes ri and ri·he (kind O) or r·he − r + ri (kind G),
+// both within (|r| + |ri|)(1 + |he|) of the centre.
+bool TViewCull::Outside(double s, const TJwwEntSldD& e) const {
+    if (!AllFinite({e.he, e.ka, e.sa, e.da})) return false;
+    const double r = std::fabs(e.cr / s) + std::fabs(e.ri / s);
+    return DiscOutside(e.cx / s, e.cy / s, r * (1 + std::fabs(e.he)));
+}
+
+}  // namespace kevra

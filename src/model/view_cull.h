@@ -1,0 +1,42 @@
+// Skipping entities that lie wholly outside the view before their renderers run, so that a redraw
+// zoomed in on a large drawing costs in proportion to what it shows. The tests are conservative:
+// an entity is skipped only when everything its renderer would draw lies beyond one side of the
+// view window by several pixels (the world routines clip such pieces away entirely), and never when
+// a number involved is not finite. Skipping therefore changes no pixel.
+#pragma once
+
+#include "model/jgdata.h"
+
+namespace kevra {
+
+// The view window widened by a margin, taken from the view state when a pass starts.
+class TViewCull {
+  public:
+    // From ViewX1 .. ViewY2 and ViewScale; culls nothing when they are not a usable view.
+    TViewCull();
+
+    // True when the renderer of the entity, with scale divisor s, would draw nothing.
+    bool Outside(double s, const TJwwEntLine& e) const;
+    bool Outside(double s, const TJwwEntCircle& e) const;
+    bool Outside(double s, const TJwwEntArc& e) const;
+    bool Outside(double s, const TJwwEntPnt& e) const;
+    bool Outside(double s, const TJwwEntMark& e) const;
+    bool Outside(double s, const TJwwEntSld2& e) const;
+    bool Outside(double s, const TJwwEntSld3& e) const;
+    bool Outside(double s, const TJwwEntSld4& e) const;
+    // sc (kind C, filled) and se (kind E, outline): a tangent corner of kind C is never skipped.
+    bool Outside(double s, const TJwwEntSldC& e, bool outline) const;
+    bool Outside(double s, const TJwwEntSldD& e) const;
+
+  private:
+    // The box [minX, maxX] × [minY, maxY] (view units) lies beyond one side of the window.
+    bool BoxOutside(double minX, double minY, double maxX, double maxY) const;
+    // A disc of radius r about (x, y), all in view units; false for non-finite values.
+    bool DiscOutside(double x, double y, double r) const;
+    bool PointsOutside(const double* xy, int n, double s) const;
+
+    bool active_ = false;
+    double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+};
+
+}  // namespace kevra

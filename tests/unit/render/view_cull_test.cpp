@@ -1,0 +1,154 @@
+// Skipping entities outside the view: whatever the test skips, its renderer alone would have drawn
+// nothing; entities far away are skipped, and numbers that are not finite are never skipped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "model/view_cull.h"
+#include "render_fixture.h"
+
+namespace kevra {
+namespace {
+
+class ViewCull : public testing::RenderFixture {
+  protected:
+    // Drawing calls (not state changes) since the last check.
+    std::size_t Drawn() {
+        std::size_t n = 0;
+        for (CanvasOp op : {CanvasOp::LineTo, CanvasOp::SetPixel, CanvasOp::Rectangle,
+                            CanvasOp::Polyline, CanvasOp::Polygon, CanvasOp::PutText})
+            n += canvas.Count(op);
+        canvas.ClearCalls();
+        return n;
+    }
+};
+
+// Random entities of every kind the pass may skip, under views from a few pixels per unit to many
+// thousands, many of them just beyond an edge: a skipped entity draws nothing when drawn alone.
+TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
+    std::mt19937_64 rng(7);
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    const double views[][3] = {{0, 0, 2}, {-3, 7, 40}, {1000, -1000, 0.05}, {0.5, 0.5, 5000}};
+    int skipped = 0, kept = 0;
+    for (const auto& v : views) {
+        // A 100 × 100 view at (v[0], v[1]), v[2] pixels per unit.
+        SetView(v[0], v[1], v[0] + 100 / v[2], v[1] + 100 / v[2], v[2], 100, 100);
+        const double w = 100 / v[2];
+        auto coord = [&](double base) { return base + real(-1.5 * w, 2.5 * w); };
+        for (int n = 0; n < 3000; ++n) {
+            const double s = std::vector<double>{1, 100, 0.5, -2}[n % 4];
+            jg.LGrpScale[1] = s;
+            TJwwEntAttr att;
+            att.LGrp = 1;
+            att.Col = 1 + n % 8;
+            att.Ltp = 1 + n % 3;
+            att.Wid = n % 5 == 0 ? 40 * (n % 7) : 0;
+            const TViewCull cull;
+            auto check = [&](bool outside, auto draw) {
+                draw();
+                const std::size_t drawn = Drawn();
+                if (outside) {
+                    ++skipped;
+                    EXPECT_EQ(drawn, 0u) << "entity " << n << " in view " << v[0];
+                } else {
+                    ++kept;
+                }
+            };
+            TJwwEntLine l;
+            l.att = att;
+            l.x1 = coord(v[0]) * s, l.y1 = coord(v[1]) * s;
+            l.x2 = l.x1 + real(-w, w) * s, l.y2 = l.y1 + real(-w, w) * s;
+            check(cull.Outside(s, l), [&] { jg.GLDrawLine(canvas, false, -1, l); });
+            TJwwEntCircle c;
+            c.att = att;
+            c.cx = coord(v[0]) * s, c.cy = coord(v[1]) * s, c.cr = real(0, w / 2) * s;
+            check(cull.Outside(s, c), [&] { jg.GLDrawCirc(canvas, false, -1, c); });
+            TJwwEntArc a;
+            a.att = att;
+            a.cx = coord(v[0]) * s, a.cy = coord(v[1]) * s, a.cr = real(0, w / 2) * s;
+            a.sa = real(-400, 400), a.ea = real(-400, 400), a.he = real(-2, 2), a.ka = real(0, 360);
+            check(cull.Outside(s, a), [&] { jg.GLDrawArc(canvas, false, -1, a); });
+            TJwwEntPnt p;
+            p.att = att;
+            p.px = coord(v[0]) * s, p.py = coord(v[1]) * s;
+            check(cull.Outside(s, p), [&] { jg.GLDrawPnt(canvas, false, -1, p); });
+            TJwwEntMark m;
+            m.att = att;
+            m.px = coord(v[0]) * s, m.py = coord(v[1]) * s;
+            m.bai = real(-1, w / 4), m.ang = real(0, 360), m.cod = n % 21 - 8;
+            check(cull.Outside(s, m), [&] { jg.GLDrawMark(canvas, false, -1, m); });
+            TJwwEntSld4 q;
+            q.att = att;
+            q.x1 = coord(v[0]) * s, q.y1 = coord(v[1]) * s;
+            q.x2 = q.x1 + real(-w, w) * s, q.y2 = q.y1 + real(-w, w) * s;
+            q.x3 = q.x1 + real(-w, w) * s, q.y3 = q.y1 + real(-w, w) * s;
+            q.x4 = q.x1 + real(-w, w) * s, q.y4 = q.y1 + real(-w, w) * s;
+            check(cull.Outside(s, q), [&] { jg.GLDrawSolid4(canvas, false, -1, q); });
+            TJwwEntSldC sc;
+            sc.att = att;
+            sc.cx = coord(v[0]) * s, sc.cy = coord(v[1]) * s, sc.cr = real(0, w / 2) * s;
+            sc.he = real(-2, 2), sc.ka = real(-7, 7), sc.sa = real(-7, 7), sc.da = real(-7, 7);
+            sc.fl = std::vector<int>{0, 5, 100, 3}[n % 4];
+            check(cull.Outside(s, sc, false), [&] { jg.GLDrawSolidC(canvas, false, -1, sc); });
+            check(cull.Outside(s, sc, true), [&] { jg.GLDrawSolidE(canvas, false, -1, sc); });
+            TJwwEntSldD sd;
+            sd.att = att;
+            sd.cx = coord(v[0]) * s, sd.cy = coord(v[1]) * s, sd.cr = real(0, w / 2) * s;
+            sd.ri = real(-w / 2, w) * s;
+            sd.he = real(-2, 2), sd.ka = real(-7, 7), sd.sa = real(-7, 7), sd.da = real(-7, 7);
+            check(cull.Outside(s, sd), [&] { jg.GLDrawSolidO(canvas, false, -1, sd); });
+            check(cull.Outside(s, sd), [&] { jg.GLDrawSolidG(canvas, false, -1, sd); });
+        }
+    }
+    // Both kinds of outcome occur in numbers.
+    EXPECT_GT(skipped, 20000);
+    EXPECT_GT(kept, 20000);
+}
+
+TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    TViewCull cull;  // the fixture's view: [0, 50] × [0, 50] at 2 pixels per unit
+    TJwwEntLine far;
+    far.x1 = far.x2 = 1000;
+    far.y2 = 10;
+    EXPECT_TRUE(cull.Outside(1.0, far));
+    // Within the margin of a few pixels: kept.
+    TJwwEntLine near = far;
+    near.x1 = near.x2 = 52;
+    EXPECT_FALSE(cull.Outside(1.0, near));
+    for (double bad : {nan, inf, -inf}) {
+        TJwwEntLine l = far;
+        l.y1 = bad;
+        EXPECT_FALSE(cull.Outside(1.0, l));
+        EXPECT_FALSE(cull.Outside(0.0, far));  // a scale of 0: coordinates not finite
+        TJwwEntArc a;
+        a.cx = 1000;
+        a.cr = 1;
+        a.sa = bad;
+        EXPECT_FALSE(cull.Outside(1.0, a));
+        TJwwEntMark m;
+        m.px = 1000;
+        m.ang = bad;
+        EXPECT_FALSE(cull.Outside(1.0, m));
+    }
+    // A tangent corner may reach anywhere; its outline kind is only the arc.
+    TJwwEntSldC corner;
+    corner.cx = 1000;
+    corner.cr = 1;
+    corner.fl = 3;
+    EXPECT_FALSE(cull.Outside(1.0, corner, false));
+    EXPECT_TRUE(cull.Outside(1.0, corner, true));
+    // No usable view: nothing is skipped.
+    SetView(0, 0, 50, 50, nan, 100, 100);
+    EXPECT_FALSE(TViewCull().Outside(1.0, far));
+    SetView(0, 0, 0, 50, 2, 100, 100);
+    EXPECT_FALSE(TViewCull().Outside(1.0, far));
+}
+
+}  // namespace
+}  // namespace kevra
