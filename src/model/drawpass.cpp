@@ -173,7 +173,8 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         // Only a text not yet normalised is read: the records are large, the forms compact.
         if (k >= textForms_.Size()) textForms_.Append(EntText[i].st);
         if (SearchTextMatches(textForms_.At(k), keyw, exact)) ++b_out1;
-        if (b_chA) GLDrawText(C, dispmode, dcol, EntText[i]);
+        if (b_chA && !view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
+            GLDrawText(C, dispmode, dcol, EntText[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
     if (CheckDrawAbort()) return;
@@ -185,7 +186,8 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         const auto k = static_cast<std::size_t>(i);
         if (k >= dimForms_.Size()) dimForms_.Append(EntDim[i].txt.st);
         if (SearchTextMatches(dimForms_.At(k), keyw, exact)) ++b_out2;
-        if (b_chA) GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
+        if (b_chA && !view.Outside(*this, EntDim[i]))
+            GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
 }

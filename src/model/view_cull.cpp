@@ -7,6 +7,7 @@
 
 #include "common/gval.h"
 #include "graphics/point_mark.h"
+#include "text/text_entity.h"
 
 namespace kevra {
 
@@ -116,6 +117,17 @@ bool TViewCull::Outside(double s, const TJwwEntSldD& e) const {
     if (!AllFinite({e.he, e.ka, e.sa, e.da})) return false;
     const double r = std::fabs(e.cr / s) + std::fabs(e.ri / s);
     return DiscOutside(e.cx / s, e.cy / s, r * (1 + std::fabs(e.he)));
+}
+
+bool TViewCull::Outside(double s, const TJwwEntText& e) const {
+    double cx, cy, r;
+    if (!active_ || !TextEntityReach(TextEntityFieldsOf(e), s, cx, cy, r)) return false;
+    return DiscOutside(cx, cy, r);
+}
+
+bool TViewCull::Outside(const TJGdata& d, const TJwwEntDim& e) const {
+    return Outside(d.GetLGrpScale(e.lin.att.LGrp), e.lin) &&
+           Outside(d.GetLGrpScale(e.txt.att.LGrp), e.txt);
 }
 
 }  // namespace kevra

@@ -27,6 +27,9 @@ class TViewCull {
     // sc (kind C, filled) and se (kind E, outline): a tangent corner of kind C is never skipped.
     bool Outside(double s, const TJwwEntSldC& e, bool outline) const;
     bool Outside(double s, const TJwwEntSldD& e) const;
+    // Texts (plain ones only; see TextEntityReach) and dimensions (line and text).
+    bool Outside(double s, const TJwwEntText& e) const;
+    bool Outside(const TJGdata& d, const TJwwEntDim& e) const;
 
   private:
     // The box [minX, maxX] × [minY, maxY] (view units) lies beyond one side of the window.

@@ -1,6 +1,8 @@
 // Layout of a text entity.
 #include "text/text_entity.h"
 
+#include <cmath>
+
 #include "graphics/unitgra.h"
 #include "text/text_draw.h"
 #include "util/myfunc.h"
@@ -22,6 +24,29 @@ std::u16string FaceOfMarks(std::u16string_view fo, int& flags) {
     if (fo.starts_with(u'<')) fo.remove_prefix(1);
     if (fo.ends_with(u'>')) fo.remove_suffix(1);
     return std::u16string(fo);
+}
+
+bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r) {
+    const std::u16string_view st = e.st;
+    if (st.empty()) return false;
+    // Special-text codes begin with one of these and may expand to long values; spacing markers
+    // (a caret and a digit, middle dots at the end) and escapes change the advance.
+    constexpr std::u16string_view kCodeStarts = u"$%&=_";
+    if (kCodeStarts.find(st[0]) != std::u16string_view::npos) return false;
+    if (st.find(u'^') != std::u16string_view::npos) return false;
+    if (st.back() == u'\u30FB' || st.back() == u'\uFF65') return false;
+    // Proportional spacing advances by widths the platform measures.
+    if (e.md >= 0.0009999999 && e.md <= 0.0100000001) return false;
+    cx = e.x1 / s;
+    cy = e.y1 / s;
+    // From the base point: the shift to the start of the run (at most its length and height),
+    // the run's end point (where a run with a negative width starts, and where the line drawn
+    // for a size out of range goes), every advance of at most |mw| + |md| per code unit, and
+    // a character cell of at most |mw| + |mh| each way, turned or hanging.
+    const double size = std::fabs(e.mw) + std::fabs(e.mh) + std::fabs(e.md);
+    const double units = static_cast<double>(st.size()) + 2;
+    r = std::fabs(e.x2 / s) + std::fabs(e.y2 / s) + 2 * units * size;
+    return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r);
 }
 
 void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e) {

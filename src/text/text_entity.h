@@ -36,4 +36,10 @@ std::u16string FaceOfMarks(std::u16string_view fo, int& flags);
 // pen colour. A text that describes a picture ("^@BM" with a comma) draws nothing here.
 void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e);
 
+// A disc (view units) that holds everything DrawTextEntity draws for e and s, so that a text far
+// outside the view can be skipped: its centre (cx, cy) and radius r. Only plain texts get one:
+// false (no bound) for a text with escapes or spacing markers, one that may be a special-text
+// code, one with proportional spacing, and any text with a number that is not finite.
+bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r);
+
 }  // namespace kevra

@@ -102,6 +102,27 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
             sd.he = real(-2, 2), sd.ka = real(-7, 7), sd.sa = real(-7, 7), sd.da = real(-7, 7);
             check(cull.Outside(s, sd), [&] { jg.GLDrawSolidO(canvas, false, -1, sd); });
             check(cull.Outside(s, sd), [&] { jg.GLDrawSolidG(canvas, false, -1, sd); });
+            // Texts of every sort near the view: plain ones at any size, pitch, direction and
+            // base point, vertical or not, besides those the test never skips.
+            static const std::u16string kTexts[] = {u"ABC", u"平面図 1F", u"ｱｲｳｴｵｶｷｸｹｺ",
+                                                   u"x",   u"$j",       u"%%ab",
+                                                   u"a^ub", u"ab・・",  u"ab･"};
+            TJwwEntText t;
+            t.att = att;
+            t.no = n % 3 == 0 ? 1 : 0;
+            t.cc = n % 11 - 1;
+            t.st = kTexts[n % 9];
+            t.fo = n % 5 == 0 ? u"@@ＭＳ 明朝!/" : u"ＭＳ ゴシック";
+            t.mw = real(-w / 4, w / 4), t.mh = real(-w / 4, w / 4);
+            t.md = n % 13 == 0 ? 0.005 : real(-w / 8, w / 8);
+            t.x1 = coord(v[0]) * s, t.y1 = coord(v[1]) * s;
+            t.x2 = real(-w, w) * s, t.y2 = real(-w, w) * s;
+            check(cull.Outside(s, t), [&] { jg.GLDrawText(canvas, false, -1, t); });
+            TJwwEntDim dim;
+            dim.lin = l;
+            dim.txt = t;
+            dim.txt.no = 2;
+            check(cull.Outside(jg, dim), [&] { jg.GLDrawDim(canvas, false, false, -1, dim); });
         }
     }
     // Both kinds of outcome occur in numbers.
