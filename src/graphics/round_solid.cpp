@@ -1,6 +1,7 @@
 // Chord polygons of the curved solids, handed to the world polyline and polygon.
 #include "graphics/round_solid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/gval.h"
@@ -23,7 +24,9 @@ struct Ellipse {
     }
 };
 
-bool IsFlag(double fl, double v) { return std::fabs(fl - v) <= 1e-12; }
+bool IsFlag(double fl, double v) {
+    return std::fabs(fl - v) <= 1e-12;
+}
 
 // The 73 points from sa over da, the parameter advanced by da / 72 after each.
 void AddArcRun(const Ellipse& e, double sa, double da) {
@@ -79,7 +82,8 @@ void DrawRoundSolid(Canvas& c, int kind, double cx, double cy, double r, double 
                 if (IsFlag(fl, 0)) {
                     WorldPts.push_back({cx, cy});
                 } else if (!IsFlag(fl, 5)) {
-                    WorldPts.push_back(TangentCorner(cx, cy, ka, sa, da, WorldPts[0], WorldPts[72]));
+                    WorldPts.push_back(
+                        TangentCorner(cx, cy, ka, sa, da, WorldPts[0], WorldPts[72]));
                 }
             }
             WorldPtN = static_cast<int>(WorldPts.size());
@@ -120,6 +124,35 @@ void DrawRoundSolid(Canvas& c, int kind, double cx, double cy, double r, double 
             break;
     }
     Finish();
+}
+
+bool RoundSolidBox(int kind, double cx, double cy, double r, double he, double ka, double sa,
+                   double da, double extra, double& x1, double& y1, double& x2, double& y2) {
+    for (double v : {cx, cy, r, he, ka, sa, da, extra})
+        if (!std::isfinite(v)) return false;
+    // A point (a cos t, a·f sin t) turned about the centre lies within a (1 + |f|) of it; the
+    // inner edge of a ring has semi-axes ri and ri × scale, within (|r| + |ri|)(1 + |he|).
+    double reach = std::fabs(r) * (1 + std::fabs(he));
+    if (kind == kSolidKindO || kind == kSolidKindG) {
+        reach = (std::fabs(r) + std::fabs(extra)) * (1 + std::fabs(he));
+    } else if (kind != kSolidKindC && kind != kSolidKindE) {
+        return false;
+    }
+    reach *= 1 + 1e-9;  // room for the rounding of the points
+    x1 = cx - reach, y1 = cy - reach, x2 = cx + reach, y2 = cy + reach;
+    if (kind == kSolidKindC && !IsFlag(extra, 100) && !IsFlag(extra, 0) && !IsFlag(extra, 5)) {
+        // The apex of the corner, from the first and last of the 73 points as AddArcRun makes
+        // them (the parameter advanced step by step).
+        const Ellipse outer{cx, cy, r, r * he, ka};
+        const double step = da / 72;
+        double t = sa;
+        for (int k = 0; k < 72; ++k) t += step;
+        const TGraph_Point apex = TangentCorner(cx, cy, ka, sa, da, outer.At(sa), outer.At(t));
+        if (!std::isfinite(apex.x) || !std::isfinite(apex.y)) return false;
+        x1 = std::min(x1, apex.x), y1 = std::min(y1, apex.y);
+        x2 = std::max(x2, apex.x), y2 = std::max(y2, apex.y);
+    }
+    return true;
 }
 
 }  // namespace kevra

@@ -21,4 +21,11 @@ inline constexpr int kSolidKindG = 106;  // ring sector of equal width along bot
 void DrawRoundSolid(Canvas& c, int kind, double cx, double cy, double r, double he, double ka,
                     double sa, double da, double extra);
 
+// A box [x1, x2] × [y1, y2] (world units) that holds every point DrawRoundSolid makes with the same
+// values: the ellipses' reach about the centre and, for a tangent corner, its apex computed as the
+// drawing computes it. False when a value is not finite (then there is no bound) or the kind is
+// unknown.
+bool RoundSolidBox(int kind, double cx, double cy, double r, double he, double ka, double sa,
+                   double da, double extra, double& x1, double& y1, double& x2, double& y2);
+
 }  // namespace kevra

@@ -125,12 +125,16 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSldON, EntSldO), [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); },
-            outsideOf(EntSldO)))
+            [&](int i) {
+                return view.Outside(GetLGrpScale(EntSldO[i].att.LGrp), EntSldO[i], false);
+            }))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSldGN, EntSldG), [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); },
-            outsideOf(EntSldG)))
+            [&](int i) {
+                return view.Outside(GetLGrpScale(EntSldG[i].att.LGrp), EntSldG[i], true);
+            }))
         return;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);

@@ -7,6 +7,7 @@
 
 #include "common/gval.h"
 #include "graphics/point_mark.h"
+#include "graphics/round_solid.h"
 #include "text/text_entity.h"
 
 namespace kevra {
@@ -105,18 +106,19 @@ bool TViewCull::Outside(double s, const TJwwEntSld4& e) const {
 }
 
 bool TViewCull::Outside(double s, const TJwwEntSldC& e, bool outline) const {
-    // The apex of a tangent corner may lie anywhere.
-    if (!outline && e.fl != 0 && e.fl != 5 && e.fl != 100) return false;
-    if (!AllFinite({e.he, e.ka, e.sa, e.da})) return false;
-    return DiscOutside(e.cx / s, e.cy / s, (e.cr / s) * (1 + std::fabs(e.he)));
+    double x1, y1, x2, y2;
+    if (!RoundSolidBox(outline ? kSolidKindE : kSolidKindC, e.cx / s, e.cy / s, e.cr / s, e.he,
+                       e.ka, e.sa, e.da, static_cast<double>(e.fl), x1, y1, x2, y2))
+        return false;
+    return BoxOutside(x1, y1, x2, y2);
 }
 
-// Ring sectors: the inner edge has semi-axes ri and ri·he (kind O) or r·he − r + ri (kind G),
-// both within (|r| + |ri|)(1 + |he|) of the centre.
-bool TViewCull::Outside(double s, const TJwwEntSldD& e) const {
-    if (!AllFinite({e.he, e.ka, e.sa, e.da})) return false;
-    const double r = std::fabs(e.cr / s) + std::fabs(e.ri / s);
-    return DiscOutside(e.cx / s, e.cy / s, r * (1 + std::fabs(e.he)));
+bool TViewCull::Outside(double s, const TJwwEntSldD& e, bool equalWidth) const {
+    double x1, y1, x2, y2;
+    if (!RoundSolidBox(equalWidth ? kSolidKindG : kSolidKindO, e.cx / s, e.cy / s, e.cr / s, e.he,
+                       e.ka, e.sa, e.da, e.ri / s, x1, y1, x2, y2))
+        return false;
+    return BoxOutside(x1, y1, x2, y2);
 }
 
 bool TViewCull::Outside(double s, const TJwwEntText& e) const {

@@ -24,9 +24,9 @@ class TViewCull {
     bool Outside(double s, const TJwwEntSld2& e) const;
     bool Outside(double s, const TJwwEntSld3& e) const;
     bool Outside(double s, const TJwwEntSld4& e) const;
-    // sc (kind C, filled) and se (kind E, outline): a tangent corner of kind C is never skipped.
+    // sc (kind C, filled) and se (kind E, outline); so (kind O) and sg (kind G, equal width).
     bool Outside(double s, const TJwwEntSldC& e, bool outline) const;
-    bool Outside(double s, const TJwwEntSldD& e) const;
+    bool Outside(double s, const TJwwEntSldD& e, bool equalWidth) const;
     // Texts (plain ones only; see TextEntityReach) and dimensions (line and text).
     bool Outside(double s, const TJwwEntText& e) const;
     bool Outside(const TJGdata& d, const TJwwEntDim& e) const;

@@ -42,6 +42,10 @@ void DrawTextRunProp(Canvas& c, int flags, std::u16string_view face, double x, d
 void DrawTextChar(Canvas& c, int k, int flags, std::u16string_view ch, std::u16string_view face,
                   double x, double y, double h, double w, double a);
 
+// A character size is drawable when it is 6 to 1000 pixels on screen at scale (pixels per unit).
+// Written so that NaN fails.
+bool TextSizeFits(double size, double scale);
+
 // Nearest integer with halves to the even neighbour, saturating to the 32-bit range (NaN gives 0):
 // the rounding of character fonts and positions.
 int32_t RoundHalfEven(double x);

@@ -1,10 +1,13 @@
 // Layout of a text entity.
 #include "text/text_entity.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/gval.h"
 #include "graphics/unitgra.h"
 #include "text/text_draw.h"
+#include "text/text_units.h"
 #include "util/myfunc.h"
 
 namespace kevra {
@@ -39,13 +42,19 @@ bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& c
     if (e.md >= 0.0009999999 && e.md <= 0.0100000001) return false;
     cx = e.x1 / s;
     cy = e.y1 / s;
-    // From the base point: the shift to the start of the run (at most its length and height),
-    // the run's end point (where a run with a negative width starts, and where the line drawn
-    // for a size out of range goes), every advance of at most |mw| + |md| per code unit, and
-    // a character cell of at most |mw| + |mh| each way, turned or hanging.
-    const double size = std::fabs(e.mw) + std::fabs(e.mh) + std::fabs(e.md);
-    const double units = static_cast<double>(st.size()) + 2;
-    r = std::fabs(e.x2 / s) + std::fabs(e.y2 / s) + 2 * units * size;
+    // From the base point: the shift to the start of the run and the run itself, each at most
+    // (U / 2 + 1) advances of a full-width character (U half-width units), then a character cell
+    // of at most |mw| + |mh| each way, turned or hanging, and the cell height across the run.
+    const double advance = std::max(std::fabs(e.mw), std::fabs(e.mh)) + std::fabs(e.md);
+    const double cell = std::fabs(e.mw) + std::fabs(e.mh);
+    r = (TextWidthUnits(st) + 2) * advance + 3 * cell;
+    // The run's end point matters when the run starts there (a negative width) or when the size
+    // is out of range and a line to it stands for the text.
+    const bool vertical = e.no == 1;
+    const double h = vertical ? e.mw : e.mh;
+    const double w = vertical ? e.mh : e.mw;
+    if (!(w >= 0) || !TextSizeFits(h, ViewScale) || !TextSizeFits(w, ViewScale))
+        r += std::fabs(e.x2 / s) + std::fabs(e.y2 / s);
     return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r);
 }
 

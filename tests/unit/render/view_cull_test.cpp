@@ -100,13 +100,13 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
             sd.cx = coord(v[0]) * s, sd.cy = coord(v[1]) * s, sd.cr = real(0, w / 2) * s;
             sd.ri = real(-w / 2, w) * s;
             sd.he = real(-2, 2), sd.ka = real(-7, 7), sd.sa = real(-7, 7), sd.da = real(-7, 7);
-            check(cull.Outside(s, sd), [&] { jg.GLDrawSolidO(canvas, false, -1, sd); });
-            check(cull.Outside(s, sd), [&] { jg.GLDrawSolidG(canvas, false, -1, sd); });
+            check(cull.Outside(s, sd, false), [&] { jg.GLDrawSolidO(canvas, false, -1, sd); });
+            check(cull.Outside(s, sd, true), [&] { jg.GLDrawSolidG(canvas, false, -1, sd); });
             // Texts of every sort near the view: plain ones at any size, pitch, direction and
             // base point, vertical or not, besides those the test never skips.
-            static const std::u16string kTexts[] = {u"ABC", u"平面図 1F", u"ｱｲｳｴｵｶｷｸｹｺ",
-                                                   u"x",   u"$j",       u"%%ab",
-                                                   u"a^ub", u"ab・・",  u"ab･"};
+            static const std::u16string kTexts[] = {u"ABC",  u"平面図 1F", u"ｱｲｳｴｵｶｷｸｹｺ",
+                                                    u"x",    u"$j",        u"%%ab",
+                                                    u"a^ub", u"ab・・",    u"ab･"};
             TJwwEntText t;
             t.att = att;
             t.no = n % 3 == 0 ? 1 : 0;
@@ -157,13 +157,20 @@ TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
         m.ang = bad;
         EXPECT_FALSE(cull.Outside(1.0, m));
     }
-    // A tangent corner may reach anywhere; its outline kind is only the arc.
+    // A tangent corner reaches its apex, which may lie far from the arc: nearly opposite ends
+    // put it well into the view here, so the corner is drawn.
     TJwwEntSldC corner;
-    corner.cx = 1000;
+    corner.cx = -1000;
+    corner.cy = 25;
     corner.cr = 1;
+    corner.he = 1;
+    corner.sa = -1.5698207168840324;  // the ends at ±θ, cos θ = 1 / 1025: the apex 1025 away
+    corner.da = 2 * 1.5698207168840324;
     corner.fl = 3;
+    EXPECT_TRUE(cull.Outside(1.0, corner, true));  // the outline kind is only the arc
     EXPECT_FALSE(cull.Outside(1.0, corner, false));
-    EXPECT_TRUE(cull.Outside(1.0, corner, true));
+    jg.GLDrawSolidC(canvas, false, -1, corner);
+    EXPECT_GT(Drawn(), 0u);
     // No usable view: nothing is skipped.
     SetView(0, 0, 50, 50, nan, 100, 100);
     EXPECT_FALSE(TViewCull().Outside(1.0, far));
