@@ -126,8 +126,39 @@ void TextRows() {
         for (int i = 0; i < kCalls; ++i)
             TextOutW(floor.Dc(), (i * 37) % kWidth, (i * 11) % kHeight, L"\u6F22", 1);
     });
+    // Where the time of a character goes: a font as the text engine describes it (cell height,
+    // average width, character set 77) selected once; two such fonts taken in turn; the text
+    // colour set before each character.
+    LOGFONTW lf = kevra::GdiCanvas::MakeLogFont(kevra::FontDesc{u"ＭＳ ゴシック", 16, 8, 0, 400,
+                                                                false, false, false, 77});
+    HFONT ours = CreateFontIndirectW(&lf);
+    lf.lfHeight = 17;
+    HFONT other = CreateFontIndirectW(&lf);
+    SelectObject(floor.Dc(), ours);
+    const double same = Best(3, [&] {
+        for (int i = 0; i < kCalls; ++i)
+            TextOutW(floor.Dc(), (i * 37) % kWidth, (i * 11) % kHeight, L"\u6F22", 1);
+    });
+    const double alternate = Best(3, [&] {
+        for (int i = 0; i < kCalls; ++i) {
+            SelectObject(floor.Dc(), i % 2 ? ours : other);
+            TextOutW(floor.Dc(), (i * 37) % kWidth, (i * 11) % kHeight, L"\u6F22", 1);
+        }
+    });
+    SelectObject(floor.Dc(), ours);
+    const double colour = Best(3, [&] {
+        for (int i = 0; i < kCalls; ++i) {
+            SetTextColor(floor.Dc(), RGB(i % 2 * 255, 0, 0));
+            TextOutW(floor.Dc(), (i * 37) % kWidth, (i * 11) % kHeight, L"\u6F22", 1);
+        }
+    });
     SelectObject(floor.Dc(), old);
     DeleteObject(font);
+    DeleteObject(ours);
+    DeleteObject(other);
+    std::printf("textout_engine_font_us %.3f\n", same * 1000.0 / kCalls);
+    std::printf("textout_two_fonts_us %.3f\n", alternate * 1000.0 / kCalls);
+    std::printf("textout_colour_us %.3f\n", colour * 1000.0 / kCalls);
     std::printf("text_chars %zu\n", chars);
     std::printf("text_char_us %.3f\n", chars ? pass * 1000.0 / static_cast<double>(chars) : 0.0);
     std::printf("textout_us %.3f\n", out * 1000.0 / kCalls);

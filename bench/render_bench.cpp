@@ -116,8 +116,73 @@ void BM_PickFloor(benchmark::State& state) {
     state.counters["near"] = near;
 }
 
+// A canvas that draws nothing and counts the characters put.
+class CharCounter final : public kevra::Canvas {
+  public:
+    long long chars = 0;
+    void SetPenColor(kevra::TColor color) override { pen_ = color; }
+    void SetPenWidth(int32_t) override {}
+    void SetPenStyle(kevra::PenStyle) override {}
+    void SetPenMode(kevra::PenMode) override {}
+    kevra::TColor PenColor() const override { return pen_; }
+    void SetBrushColor(kevra::TColor) override {}
+    void SetBrushStyle(kevra::BrushStyle) override {}
+    void MoveTo(int32_t, int32_t) override {}
+    void LineTo(int32_t, int32_t) override {}
+    void SetPixel(int32_t, int32_t, kevra::TColor) override {}
+    void Rectangle(int32_t, int32_t, int32_t, int32_t) override {}
+    void Polyline(const kevra::TPixPoint*, int32_t) override {}
+    void Polygon(const kevra::TPixPoint*, int32_t) override {}
+    void SetFont(const kevra::FontDesc&) override {}
+    void SetFontColor(kevra::TColor) override {}
+    void PutText(int32_t, int32_t, std::u16string_view) override { ++chars; }
+    kevra::TextExtent MeasureText(const kevra::FontDesc& f, std::u16string_view t) override {
+        return {static_cast<int32_t>(t.size()) * f.height, f.height};
+    }
+    std::unique_ptr<kevra::CanvasBitmap> CopyToBitmap(int32_t, int32_t) override { return {}; }
+    void DrawBitmap(int32_t, int32_t, const kevra::CanvasBitmap&) override {}
+
+  private:
+    kevra::TColor pen_ = 0;
+};
+
+// The texts and dimensions of the 100 k drawing fitted, per character drawn: the text engine's own
+// share of what gdi_bench measures on the GDI canvas.
+void BM_TextCharacters100k(benchmark::State& state) {
+    static std::unique_ptr<TJGdata> d;
+    if (!d) {
+        d = std::make_unique<TJGdata>();
+        const std::string bytes = kevra::bench::MakeExchangeFile(100000, 1);
+        kevra::platform::TextLineReader in;
+        in.OpenBytes(bytes);
+        d->ReadTempLines(in);
+        d->EntLine.clear(), d->EntLineN = 0;
+        d->EntCirc.clear(), d->EntCircN = 0;
+        d->EntArc.clear(), d->EntArcN = 0;
+        d->EntPnt.clear(), d->EntPntN = 0;
+        d->EntMark.clear(), d->EntMarkN = 0;
+        d->EntSld3.clear(), d->EntSld3N = 0;
+        d->EntSld4.clear(), d->EntSld4N = 0;
+        d->EntSldC.clear(), d->EntSldCN = 0;
+    }
+    kevra::bench::FitView(*d, kWidth, kHeight);
+    kevra::tools::SetSearch(*d, u"", false, true);
+    CharCounter canvas;
+    d->GLDrawALL_Kevra(canvas);
+    const long long chars = canvas.chars;
+    for (auto _ : state) {
+        d->GLDrawALL_Kevra(canvas);
+        benchmark::DoNotOptimize(d->b_out1);
+    }
+    state.counters["chars"] = static_cast<double>(chars);
+    state.counters["per_char"] = benchmark::Counter(
+        static_cast<double>(chars) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_RedrawFitted10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawZoomed1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextCharacters100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickFloor)->Unit(benchmark::kMillisecond);
 

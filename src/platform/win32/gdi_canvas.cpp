@@ -263,6 +263,7 @@ void GdiCanvas::RealizePen() {
     } else {
         key.style = PenStyle::Solid;  // GDI draws wide cosmetic styles solid anyway
     }
+    if (selPenDesc_ && *selPenDesc_ == key) return;  // the same pen is selected already
     HGDIOBJ pen;
     if (key.style == PenStyle::Clear) {
         pen = GetStockObject(NULL_PEN);
@@ -276,6 +277,7 @@ void GdiCanvas::RealizePen() {
         SelectObject(dc_, pen);
         selPen_ = pen;
     }
+    selPenDesc_ = key;
 }
 
 void GdiCanvas::RealizeBrush() {
@@ -430,18 +432,24 @@ void GdiCanvas::Polygon(const TPixPoint* pts, int32_t count) {
 
 void GdiCanvas::PutText(int32_t x, int32_t y, std::u16string_view text) {
     if (text.empty() || !InRange(x) || !InRange(y)) return;
-    HFONT font = FontFor(font_);
-    if (!font) return;
-    if (font != selFont_) {
-        SelectObject(dc_, font);
-        selFont_ = font;
+    if (!selFontDesc_ || !(*selFontDesc_ == font_)) {
+        HFONT font = FontFor(font_);
+        if (!font) return;
+        if (font != selFont_) {
+            SelectObject(dc_, font);
+            selFont_ = font;
+        }
+        selFontDesc_ = font_;
     }
     RealizeModes();
-    SetTextColor(dc_, fontColor_);
+    if (fontColor_ != appliedTextColor_) {
+        SetTextColor(dc_, fontColor_);
+        appliedTextColor_ = fontColor_;
+    }
     const int len = TextLength(text);
     const bool opaque = brush_.style != BrushStyle::Clear;
-    const int32_t escapement = MakeLogFont(font_).lfEscapement;
-    if (opaque && escapement != 0) {
+    if (opaque && font_.escapement % 3600 != 0) {
+        const int32_t escapement = MakeLogFont(font_).lfEscapement;
         // GDI is asked to fill only unrotated cells: some font engines (Wine's) fill the
         // unrotated rectangle under rotated text. The turned cell is filled here instead.
         SIZE size{};

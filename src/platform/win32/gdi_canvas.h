@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -166,7 +167,12 @@ class GdiCanvas : public Canvas {
 
     // The modes last set on the DC (-1: not yet), so that unchanged modes cost no GDI call.
     int appliedRop2_ = -1, appliedBkMode_ = -1;
-    COLORREF appliedBkColor_ = 0xFFFFFFFF;
+    COLORREF appliedBkColor_ = 0xFFFFFFFF, appliedTextColor_ = 0xFFFFFFFF;
+    // The descriptions behind selPen_ and selFont_ (when those came from them), so that drawing
+    // with an unchanged pen or font skips the cache: the text engine asks for a font per
+    // character, the renderers for a pen per entity.
+    std::optional<PenDesc> selPenDesc_;
+    std::optional<FontDesc> selFontDesc_;
     TPixPoint pos_;  // current position, kept here as it may lie beyond GDI's range
     HGDIOBJ selPen_ = nullptr, selBrush_ = nullptr, selFont_ = nullptr;
     ObjectCache<PenDesc> pens_{kMaxPens};
