@@ -2,7 +2,7 @@
 // Prints one "name value" line per figure, times in milliseconds (microseconds where named _us):
 //   geometry_redraw_ms   the drawing pass of the 100 k drawing without texts, fitted to 1920 × 1080
 //   polypolyline_ms      the same pixel segments drawn by one PolyPolyline call
-//   text_char_us         the pass of the texts and dimensions of the 100 k drawing, per character
+//   text_char_us         the pass of a page of texts, per character drawn
 //   textout_us           one TextOutW of one character with its font already selected
 //   zoomed_1m_ms         the pass zoomed in to a hundredth of the 1 M drawing
 //   fitted_10k_ms        the fitted pass of the 10 k drawing
@@ -51,33 +51,21 @@ void Redraw(TJGdata& d, kevra::Canvas& c) {
     d.GLDrawALL_Kevra(c);
 }
 
-// A drawing made from the 100 k one keeping only some kinds.
-std::unique_ptr<TJGdata> Part(bool texts) {
+// The 100 k drawing without its texts and dimensions.
+std::unique_ptr<TJGdata> Geometry() {
     const std::string bytes = kevra::bench::MakeExchangeFile(100000, 1);
     kevra::platform::TextLineReader in;
     in.OpenBytes(bytes);
     auto d = std::make_unique<TJGdata>();
     d->ReadTempLines(in);
     d->b_chA = true;
-    if (texts) {
-        // Texts and dimension values only (the dimension lines stay with their dimensions).
-        d->EntLine.clear(), d->EntLineN = 0;
-        d->EntCirc.clear(), d->EntCircN = 0;
-        d->EntArc.clear(), d->EntArcN = 0;
-        d->EntPnt.clear(), d->EntPntN = 0;
-        d->EntMark.clear(), d->EntMarkN = 0;
-        d->EntSld3.clear(), d->EntSld3N = 0;
-        d->EntSld4.clear(), d->EntSld4N = 0;
-        d->EntSldC.clear(), d->EntSldCN = 0;
-    } else {
-        d->EntText.clear(), d->EntTextN = 0;
-        d->EntDim.clear(), d->EntDimN = 0;
-    }
+    d->EntText.clear(), d->EntTextN = 0;
+    d->EntDim.clear(), d->EntDimN = 0;
     return d;
 }
 
 void GeometryRows() {
-    auto d = Part(false);
+    auto d = Geometry();
     kevra::bench::FitView(*d, kWidth, kHeight);
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
     const double pass = Best(5, [&] { Redraw(*d, canvas); });
@@ -105,8 +93,30 @@ void GeometryRows() {
     std::printf("polypolyline_ms %.3f\n", poly);
 }
 
+// A text-heavy drawing: a page of short texts, 12 columns of 45 rows, whose characters are about
+// 16 pixels high in the fitted view (so every one is drawn as a character, none as a line).
+std::unique_ptr<TJGdata> TextPage() {
+    static const char* const kWords[] = {"平面図１階ＡＢ", "寸法W=900 GL",   "鉄筋コンクリート",
+                                         "ﾃｽﾄ ｶﾀｶﾅ 12",    "居間と台所の間", "No.12 A-01"};
+    std::string bytes = "\xEF\xBB\xBFhs";
+    for (int g = 0; g < 16; ++g) bytes += " 1";
+    bytes += "\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\ncn0 18 18 2 2\r\n";
+    for (int col = 0; col < 12; ++col) {
+        for (int row = 0; row < 45; ++row) {
+            bytes += "ch " + std::to_string(col * 160) + " " + std::to_string(row * 24) +
+                     " 150 0 \"" + kWords[(col * 45 + row) % 6] + "\r\n";
+        }
+    }
+    kevra::platform::TextLineReader in;
+    in.OpenBytes(bytes);
+    auto d = std::make_unique<TJGdata>();
+    d->ReadTempLines(in);
+    d->b_chA = true;
+    return d;
+}
+
 void TextRows() {
-    auto d = Part(true);
+    auto d = TextPage();
     kevra::bench::FitView(*d, kWidth, kHeight);
     kevra::RecordingCanvas rec;
     Redraw(*d, rec);
@@ -129,8 +139,8 @@ void TextRows() {
     // Where the time of a character goes: a font as the text engine describes it (cell height,
     // average width, character set 77) selected once; two such fonts taken in turn; the text
     // colour set before each character.
-    LOGFONTW lf = kevra::GdiCanvas::MakeLogFont(kevra::FontDesc{u"ＭＳ ゴシック", 16, 8, 0, 400,
-                                                                false, false, false, 77});
+    LOGFONTW lf = kevra::GdiCanvas::MakeLogFont(
+        kevra::FontDesc{u"ＭＳ ゴシック", 16, 8, 0, 400, false, false, false, 77});
     HFONT ours = CreateFontIndirectW(&lf);
     lf.lfHeight = 17;
     HFONT other = CreateFontIndirectW(&lf);

@@ -53,6 +53,32 @@ bool TViewCull::DiscOutside(double x, double y, double r) const {
 }
 
 bool TViewCull::PointsOutside(const double* xy, int n, double s) const {
+    if (!active_) return false;
+    if (s != fileS_) {
+        fileS_ = s;
+        const double a = std::fabs(s);
+        fileValid_ = a >= 1e-300 && a <= 1e300;
+        if (fileValid_) {
+            // For s < 0 the window turns over: x / s ≥ x1 when x ≤ x1 · s.
+            fx1_ = (s > 0 ? x1_ : x2_) * s;
+            fx2_ = (s > 0 ? x2_ : x1_) * s;
+            fy1_ = (s > 0 ? y1_ : y2_) * s;
+            fy2_ = (s > 0 ? y2_ : y1_) * s;
+            fileValid_ = AllFinite({fx1_, fx2_, fy1_, fy2_});
+        }
+    }
+    if (fileValid_) {
+        bool left = true, right = true, below = true, above = true;
+        for (int k = 0; k < n; ++k) {
+            const double x = xy[2 * k], y = xy[2 * k + 1];
+            if (!(x - x == 0) || !(y - y == 0)) return false;  // not finite
+            left = left && x < fx1_;
+            right = right && x > fx2_;
+            below = below && y < fy1_;
+            above = above && y > fy2_;
+        }
+        return left || right || below || above;
+    }
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int k = 0; k < n; ++k) {
         const double x = xy[2 * k] / s, y = xy[2 * k + 1] / s;

@@ -40,6 +40,12 @@ class TViewCull {
 
     bool active_ = false;
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    // The window in file units for the divisor s last asked about (most records share one), so
+    // that points need no division: x / s < x1 exactly when x < x1 · s for s > 0, and the margin
+    // dwarfs the rounding of the product.
+    mutable double fileS_ = 0;
+    mutable bool fileValid_ = false;
+    mutable double fx1_ = 0, fy1_ = 0, fx2_ = 0, fy2_ = 0;
 };
 
 }  // namespace kevra

@@ -47,7 +47,8 @@ bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& c
     // of at most |mw| + |mh| each way, turned or hanging, and the cell height across the run.
     const double advance = std::max(std::fabs(e.mw), std::fabs(e.mh)) + std::fabs(e.md);
     const double cell = std::fabs(e.mw) + std::fabs(e.mh);
-    r = (TextWidthUnits(st) + 2) * advance + 3 * cell;
+    // A text has at most two half-width units per code unit (counting them would cost a pass).
+    r = (2 * static_cast<double>(st.size()) + 2) * advance + 3 * cell;
     // The run's end point matters when the run starts there (a negative width) or when the size
     // is out of range and a line to it stands for the text.
     const bool vertical = e.no == 1;
