@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "bench_models.h"
@@ -86,8 +87,41 @@ void GeometryRows() {
         floor.Fill(0xFFFFFF);
         PolyPolyline(floor.Dc(), pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
     });
+    // Where the difference lies: the same segments one call each as the canvas draws them
+    // (MoveToEx and LineTo, then the end pixel), first with the one solid pen, then with each
+    // segment's own pen (dotted for most line types).
+    const double calls = Best(3, [&] {
+        floor.Fill(0xFFFFFF);
+        for (std::size_t k = 0; k < pts.size(); k += 2) {
+            MoveToEx(floor.Dc(), pts[k].x, pts[k].y, nullptr);
+            LineTo(floor.Dc(), pts[k + 1].x, pts[k + 1].y);
+            SetPixelV(floor.Dc(), pts[k + 1].x, pts[k + 1].y, 0);
+        }
+    });
     SelectObject(floor.Dc(), old);
     DeleteObject(pen);
+    std::map<std::pair<bool, kevra::TColor>, HPEN> made;
+    std::vector<HPEN> pens;  // the pen of each segment
+    for (const kevra::RecordedSegment& seg : rec.Segments()) {
+        const bool dotted = seg.state.penStyle != kevra::PenStyle::Solid;
+        HPEN& p = made[{dotted, seg.state.penColor}];
+        if (!p) p = CreatePen(dotted ? PS_DOT : PS_SOLID, 1, seg.state.penColor);
+        pens.push_back(p);
+    }
+    const double styled = Best(3, [&] {
+        floor.Fill(0xFFFFFF);
+        SetBkMode(floor.Dc(), TRANSPARENT);
+        for (std::size_t k = 0; k < pts.size(); k += 2) {
+            SelectObject(floor.Dc(), pens[k / 2]);
+            MoveToEx(floor.Dc(), pts[k].x, pts[k].y, nullptr);
+            LineTo(floor.Dc(), pts[k + 1].x, pts[k + 1].y);
+            SetPixelV(floor.Dc(), pts[k + 1].x, pts[k + 1].y, 0);
+        }
+    });
+    SelectObject(floor.Dc(), old);
+    for (const auto& [key, p] : made) DeleteObject(p);
+    std::printf("segments_one_call_each_ms %.3f\n", calls);
+    std::printf("segments_own_pens_ms %.3f\n", styled);
     std::printf("geometry_segments %zu\n", counts.size());
     std::printf("geometry_redraw_ms %.3f\n", pass);
     std::printf("polypolyline_ms %.3f\n", poly);
@@ -185,8 +219,22 @@ void ZoomRows() {
     kevra::bench::ZoomToHundredth(big, kWidth, kHeight);
     Redraw(big, canvas);  // the search forms are made once
     const double zoomed = Best(5, [&] { Redraw(big, canvas); });
+    // The same pass without GDI: the part of the time that is the drawing code's own.
+    kevra::RecordingCanvas none;
+    const double zoomedOwn = Best(5, [&] {
+        none.ClearCalls();
+        big.GLDrawALL_Kevra(none);
+    });
+    kevra::platform::SetEscapeProbeForTesting([] { return false; });
+    const double zoomedNoPolls = Best(5, [&] {
+        none.ClearCalls();
+        big.GLDrawALL_Kevra(none);
+    });
+    kevra::platform::SetEscapeProbeForTesting(nullptr);
     std::printf("fitted_10k_ms %.3f\n", fitted);
     std::printf("zoomed_1m_ms %.3f\n", zoomed);
+    std::printf("zoomed_1m_recorded_ms %.3f\n", zoomedOwn);
+    std::printf("zoomed_1m_recorded_no_key_ms %.3f\n", zoomedNoPolls);
 }
 
 void EscapeRows() {
