@@ -7,9 +7,10 @@
 
 namespace kevra::tools {
 
-// Runs kevra-find. `args` are the arguments after the program name. Standard output and standard
-// error go to `out` and `err` as UTF-8 with LF line ends. Returns the exit code: 0 done, 1 a file
-// could not be read, 2 wrong arguments.
+// Runs kevra-find (modes: --info, search, --render, --help; see the usage text). `args` are the
+// arguments after the program name. Standard output and standard error go to `out` and `err` as
+// UTF-8 with LF line ends. Returns the exit code: 0 done, 1 a file could not be read or written,
+// 2 wrong arguments, or rendering asked of a build without the GDI canvas.
 int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std::string& err);
 
 // A real in the shortest form that reads back to the same double; integral values (below 1e16)
