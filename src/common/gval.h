@@ -24,6 +24,7 @@ struct TGraph_Point {
 struct TPixPoint {
     int32_t X = 0;
     int32_t Y = 0;
+    bool operator==(const TPixPoint&) const = default;
 };
 
 // View state. View units are file units divided by the layer-group scale; y grows upwards.

@@ -1,0 +1,125 @@
+// The window host: what the main window's behaviour (TForm1) needs from the window toolkit. The
+// Win32 host implements it over real controls; tests implement it with plain fields.
+//
+// The host owns the window and its controls and lays them out (sizes in form1_layout.h). It calls
+// the TForm1 event methods when the toolkit reports the event; TForm1 calls back only the
+// accessors below. Every call happens on the user-interface thread. Nothing here fails loudly: an
+// accessor that cannot answer gives an empty or zero value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/canvas.h"
+
+namespace kevra {
+
+// A point in pixels (screen or client coordinates, as the accessor says).
+struct THostPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const THostPoint&) const = default;
+};
+
+// A rectangle in pixels by its top-left corner and size.
+struct THostRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool operator==(const THostRect&) const = default;
+
+    // Edges included on all four sides: Left <= x <= Left + Width (the toolkit's own test of
+    // "over a control" counts the pixel just past the right and bottom edges too).
+    bool ContainsInclusive(THostPoint p) const {
+        return int64_t{p.X} >= Left && int64_t{p.X} <= int64_t{Left} + Width &&
+               int64_t{p.Y} >= Top && int64_t{p.Y} <= int64_t{Top} + Height;
+    }
+};
+
+// Virtual-key codes of the keys the view reacts to (the values of the Win32 VK_ constants, so the
+// Win32 host passes wParam unchanged).
+inline constexpr int vkReturn = 0x0D;
+inline constexpr int vkEscape = 0x1B;
+inline constexpr int vkPrior = 0x21;  // Page Up
+inline constexpr int vkNext = 0x22;   // Page Down
+inline constexpr int vkEnd = 0x23;
+inline constexpr int vkHome = 0x24;
+inline constexpr int vkLeft = 0x25;
+inline constexpr int vkUp = 0x26;
+inline constexpr int vkRight = 0x27;
+inline constexpr int vkDown = 0x28;
+inline constexpr int vkInsert = 0x2D;
+inline constexpr int vkDelete = 0x2E;
+
+// Modifier keys and mouse buttons held during an event (bit set).
+using TShiftState = uint32_t;
+inline constexpr TShiftState ssShift = 1;
+inline constexpr TShiftState ssAlt = 2;
+inline constexpr TShiftState ssCtrl = 4;
+inline constexpr TShiftState ssLeft = 8;     // left mouse button held
+inline constexpr TShiftState ssRight = 16;   // right mouse button held
+inline constexpr TShiftState ssMiddle = 32;  // middle mouse button held
+
+// The button an event is about.
+enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+class TFormHost {
+public:
+    virtual ~TFormHost() = default;
+
+    // --- Window ------------------------------------------------------------------------------
+    // Outer bounds of the main window (frame included), screen pixels.
+    virtual THostRect GetWindowBounds() = 0;
+    // Moves and sizes the window. Any values may come (they are read from a settings file); the
+    // host passes them on as the toolkit allows.
+    virtual void SetWindowBounds(const THostRect& bounds) = 0;
+    // Work areas of the monitors (screen pixels, task bars excluded), primary first.
+    virtual std::vector<THostRect> MonitorWorkAreas() = 0;
+    // Asks the window to close. The host then calls TForm1::FormClose exactly once, as it does
+    // for every other way of closing (close box, system menu), and destroys the window.
+    virtual void CloseWindow() = 0;
+
+    // --- Positions for the mouse rules -------------------------------------------------------
+    // Mouse cursor, screen pixels.
+    virtual THostPoint CursorPos() = 0;
+    // Screen position of the top-left corner of the window's client area.
+    virtual THostPoint ClientOrigin() = 0;
+    // The view (paint box) and the side panel, in client coordinates of the window. The paint
+    // box's Width and Height are the view's size in pixels.
+    virtual THostRect PaintBoxBounds() = 0;
+    virtual THostRect SidePanelBounds() = 0;
+    // Height of the search area above the splitter, pixels. The setter takes any value from the
+    // settings file; the host limits it to what the layout can show.
+    virtual int32_t GetSearchPanelHeight() = 0;
+    virtual void SetSearchPanelHeight(int32_t height) = 0;
+
+    // --- Controls ----------------------------------------------------------------------------
+    // Edit text of the keyword box.
+    virtual std::u16string GetKeywordText() = 0;
+    virtual void SetKeywordText(std::u16string_view text) = 0;
+    // Items of the keyword box's drop-down list (the keyword history), first item first.
+    virtual std::vector<std::u16string> GetKeywordHistory() = 0;
+    virtual void SetKeywordHistory(const std::vector<std::u16string>& items) = 0;
+    // Whether the keyword box's drop-down list is open.
+    virtual bool IsKeywordListDropped() = 0;
+    // "完全一致" and "マークを付ける". Setting a box never raises its click event.
+    virtual bool GetExactMatch() = 0;
+    virtual void SetExactMatch(bool checked) = 0;
+    virtual bool GetMarkHits() = 0;
+    virtual void SetMarkHits(bool checked) = 0;
+    // Lines of the report list.
+    virtual void SetReportLines(const std::vector<std::u16string>& lines) = 0;
+    // Texts of the two information labels (under the view, under the side panel).
+    virtual void SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) = 0;
+
+    // --- View --------------------------------------------------------------------------------
+    // The canvas of the paint box, valid for the duration of the event call that asks for it.
+    // What is drawn on it shows on the screen once the event returns (the host may draw into
+    // the window directly or into a buffer it presents); its pixels can be copied to a bitmap.
+    virtual Canvas& ViewCanvas() = 0;
+};
+
+}  // namespace kevra

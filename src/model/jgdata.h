@@ -1,0 +1,302 @@
+// The drawing object TJGdata: the entity records, the fifteen entity lists, the drawing's tables,
+// and the reader's running attribute state. Reader, extent, renderers and picking live in their own
+// source files of this folder.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kevra {
+
+namespace platform {
+struct TextLines;
+}
+
+class TTempTokens;
+
+// Attributes every entity takes from the reader's running state when its line is read.
+struct TJwwEntAttr {
+    int IPNo = 0;  // indicated-point number from a preceding "hhp" line; 0 when none
+    int LGrp = 0;  // layer group 0..15
+    int Lay = 0;   // layer 0..15 within the group; the layer tables use LGrp * 16 + Lay
+    int Col = 0;   // pen number (1..9, 101..356; 10 on solids: use the solid's own Color)
+    int Ltp = 0;   // line-type number
+    int Wid = 0;   // line-width number
+    int Attr = 0;  // flag bits of "z1".."z5": 1, 2, 4, 8, 16
+};
+
+// Straight line from (x1, y1) to (x2, y2), file units.
+struct TJwwEntLine {
+    TJwwEntAttr att;
+    int CrvNo = 0;  // polyline number 1, 2, ... in file order; 0 outside any polyline
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+    TJwwEntAttr att;
+    double cx = 0, cy = 0, cr = 0;
+};
+
+// Elliptic arc: the point at parameter angle t is (cr·cos t, cr·he·sin t) turned by ka about the
+// centre. Angles in degrees.
+struct TJwwEntArc {
+    TJwwEntAttr att;
+    double cx = 0, cy = 0;
+    double cr = 0;  // major radius
+    double sa = 0;  // start angle
+    double ea = 0;  // end angle
+    double he = 0;  // flatness: minor radius = cr * he
+    double ka = 0;  // tilt of the major axis
+};
+
+struct TJwwEntText {
+    TJwwEntAttr att;
+    int no = 0;  // kind from the keyword: ch 0, cv 1, cs 2, cr 3, co 4, cp 5, ct 6, ck 7, cz 8, c2 9
+    int cc = 0;  // base-point code 0..8
+    int cn = 0;  // text type 1..10, or 0 for a text with its own sizes
+    double mw = 0, mh = 0, md = 0;  // character width, height, spacing (view units)
+    double x1 = 0, y1 = 0;          // start point
+    double x2 = 0, y2 = 0;          // vector from the start point to the end of the text line
+    std::u16string fo;              // font name
+    std::u16string st;              // the string
+};
+
+struct TJwwEntPnt {
+    TJwwEntAttr att;
+    double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+    TJwwEntAttr att;
+    double px = 0, py = 0;
+    double bai = 0;  // size factor
+    double ang = 0;  // degrees
+    int cod = 0;     // symbol code
+};
+
+// Dimension: its own attributes, the dimension line (with the attributes it was read with) and the
+// value text (txt.no is always 2).
+struct TJwwEntDim {
+    TJwwEntAttr att;
+    TJwwEntLine lin;
+    TJwwEntText txt;
+};
+
+// Block insertion: stored only, never drawn, counted or picked.
+struct TJwwEntBlk {
+    TJwwEntAttr att;
+    double px = 0, py = 0;
+    std::u16string nam;
+};
+
+// Solids. Color is 0x00BBGGRR and is used when att.Col is 10.
+struct TJwwEntSld2 {
+    TJwwEntAttr att;
+    int Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+    TJwwEntAttr att;
+    int Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+// Quadrilateral solid, corners in file order.
+struct TJwwEntSld4 {
+    TJwwEntAttr att;
+    int Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+// Circular solid of the "sc" and "se" kinds. Angles in radians.
+struct TJwwEntSldC {
+    TJwwEntAttr att;
+    int Color = 0;
+    double cx = 0, cy = 0, cr = 0;
+    double he = 0;  // flatness
+    double ka = 0;  // tilt
+    double sa = 0;  // start angle
+    double da = 0;  // swept angle
+    int fl = 0;     // shape flag
+};
+
+// Ring solid of the "so" and "sg" kinds: as TJwwEntSldC with the inner radius ri (file units).
+struct TJwwEntSldD {
+    TJwwEntAttr att;
+    int Color = 0;
+    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+    double ri = 0;
+};
+
+struct TJwwIndPoint {
+    bool flg = false;  // present
+    double x = 0, y = 0;  // file units
+    int sta = 0;  // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// One entry of the entity index: kind code and 0-based index in that kind's list.
+struct TJwwEntNo {
+    int yn = 0;
+    int no = 0;
+};
+
+// Entity kind codes, as stored in TJwwEntNo::yn and reported by picking.
+enum TJwwEntKind : int {
+    kEntLine = 1,
+    kEntCircle = 2,
+    kEntArc = 3,
+    kEntText = 4,
+    kEntPnt = 5,
+    kEntMark = 6,
+    kEntDim = 7,
+    kEntBlk = 8,
+    kEntSld2 = 9,
+    kEntSld3 = 10,
+    kEntSld4 = 11,
+    kEntSldC = 12,  // "sc"
+    kEntSldE = 13,  // "se"
+    kEntSldO = 14,  // "so"
+    kEntSldG = 15,  // "sg"
+};
+
+// One of the ten text types: sizes in view units and the pen number.
+struct TJwwMojisyu {
+    double w = 0, h = 0, d = 0;
+    int c = 0;
+};
+
+class TJGdata {
+public:
+    TJGdata();
+    virtual ~TJGdata();
+    TJGdata(const TJGdata&) = delete;
+    TJGdata& operator=(const TJGdata&) = delete;
+
+    void DataInit();
+    // Releases the storage of every table and list and sets the counts to 0.
+    void DataFree();
+    void SetEntNo(int yn, int no);
+    void SetEntAttr(TJwwEntAttr& at) const;
+
+    // --- Reader of the exchange file (reader.cpp) ---
+    // Reads the file at fn; false (and nothing added) when it is missing or unreadable.
+    bool OpenTempFile(std::u16string_view fn);
+    // Reads already decoded lines, first to last; MojiCode tells whether they were UTF-8.
+    void ReadTempText(const platform::TextLines& file);
+    // Interprets one line.
+    void ReadTempLine(std::u16string_view line);
+
+    // --- Drawing extent (extent.cpp) ---
+    // Sets ExtMinX, ExtMinY, ExtMaxX, ExtMaxY (view units) from the model.
+    void GetMinMaxZahyo();
+
+    // The divisor from file units to view units for an entity of layer group lgrp: 1 when Zusun,
+    // else LGrpScale[lgrp] (a group outside 0..15 counts as 1).
+    double GetLGrpScale(int lgrp) const {
+        if (Zusun || lgrp < 0 || lgrp > 15) return 1.0;
+        return LGrpScale[lgrp];
+    }
+
+private:
+    // Running attribute state of the reader. The Flg fields are true until the first line of
+    // their kind has been read (the last four are set and never consulted).
+    bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs;
+    bool w_FlgMbs, w_FlgFont, w_FlgPCol, w_FlgSCol;
+    int w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs;
+    double w_MjsW, w_MjsH, w_MjsD;
+    int w_MjsC, w_Mbs;
+    std::u16string w_Font;
+    int w_Attr, w_CrvNo;
+    bool w_CrvFl, w_DimFl;
+    int w_PtCol, w_SlCol;
+
+    void ReadTempTokens(const TTempTokens& t);
+    void ReadTextOrDim(const TTempTokens& t, int kind);
+    void ReadSolid(const TTempTokens& t);
+    void FillText(TJwwEntText& e, const TTempTokens& t, int kind) const;
+    void ResetAfterEntity();
+    // Appends a default record to a kind's list, indexes it, and returns it for filling.
+    template <class T>
+    T& AddEnt(std::vector<T>& list, int& count, int yn) {
+        SetEntNo(yn, count);
+        ++count;
+        return list.emplace_back();
+    }
+
+    void ExtentStart(double s, double x, double y);
+    void ExtentAdd(double s, double x, double y);
+    void ExtentAddEllipse(double s, double cx, double cy, double radius, double flatness,
+                          double tilt, double startAngle, double endAngle);
+
+public:
+    bool MojiCode;   // the exchange file was read as UTF-8
+    double Jikukaku;  // "hk" value
+    std::u16string ZumenFile;  // path of the drawing the selection comes from ("file=")
+    std::array<double, 16> LGrpScale;  // scale denominator per layer group (100 for 1:100)
+    double ZumenXsize, ZumenYsize;      // "hzs" values
+    std::array<TJwwMojisyu, 11> Mojisyu;  // text types 1..10; entry 0 unused
+    std::array<int, 357> RGB{};         // "hrgb" values, entries 1..356; entry 0 unused
+    bool Zusun;  // coordinates are already in view units ("bz")
+    double AreaX1, AreaY1, AreaX2, AreaY2;  // "hn" values
+    // Values of the first "lg", "ly", "lc", "lt", "lw", "cn" lines of the file.
+    int CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs;
+    double CurMjsW, CurMjsH, CurMjsD;  // sizes of the first "cn" line when it names type 0
+    int CurMjsC;
+    std::u16string CurFont;  // font of the first "cn$" line that names one
+    std::array<TJwwIndPoint, 100> IPoints;  // by number 1..99; entry 0 unused
+    int IPointN;  // indicated-point lines accepted (a repeated number counts again)
+    bool WidF;    // the file had an "lw" line
+    std::array<int, 16> LGrpStat;
+    std::array<std::u16string, 16> LGrpName;
+    std::array<int, 256> LayStat;  // index LGrp * 16 + Lay
+    std::array<std::u16string, 256> LayName;
+
+    // Entity lists. Each count equals its list's size; entries are in file order.
+    int EntN;                       // entities of all kinds
+    std::vector<TJwwEntNo> EntNo;   // every entity in file order
+    int EntLineN;
+    std::vector<TJwwEntLine> EntLine;
+    TJwwEntLine EntSunLine;  // the pending dimension line
+    int EntCircN;
+    std::vector<TJwwEntCircle> EntCirc;
+    int EntArcN;
+    std::vector<TJwwEntArc> EntArc;
+    int EntTextN;
+    std::vector<TJwwEntText> EntText;
+    int EntPntN;
+    std::vector<TJwwEntPnt> EntPnt;
+    int EntMarkN;
+    std::vector<TJwwEntMark> EntMark;
+    int EntDimN;
+    std::vector<TJwwEntDim> EntDim;
+    int EntBlkN;
+    std::vector<TJwwEntBlk> EntBlk;
+    int EntSld2N;
+    std::vector<TJwwEntSld2> EntSld2;
+    int EntSld3N;
+    std::vector<TJwwEntSld3> EntSld3;
+    int EntSld4N;
+    std::vector<TJwwEntSld4> EntSld4;
+    int EntSldCN;
+    std::vector<TJwwEntSldC> EntSldC;
+    int EntSldEN;
+    std::vector<TJwwEntSldC> EntSldE;
+    int EntSldON;
+    std::vector<TJwwEntSldD> EntSldO;
+    int EntSldGN;
+    std::vector<TJwwEntSldD> EntSldG;
+
+    int aCol;  // colour of the pick marker (0x00BBGGRR)
+
+    // Search state, set by the window; DataInit leaves it alone.
+    bool b_chA = false;      // the drawing pass draws
+    bool b_chC = false;      // exact match
+    std::u16string b_keyw;   // normalised keyword
+    int b_out1 = 0;          // matching texts
+    int b_out2 = 0;          // matching dimensions
+};
+
+}  // namespace kevra

@@ -1,0 +1,538 @@
+// Reader of the exchange file JWC_TEMP.TXT: one pass over the lines, each split once into tokens
+// and matched against the line kinds in a fixed order; attribute lines set a running state that
+// every following entity takes.
+#include <cmath>
+
+#include "model/jgdata.h"
+#include "model/temp_tokens.h"
+#include "platform/platform.h"
+#include "util/myfunc.h"
+
+namespace kevra {
+
+namespace {
+
+constexpr double kSamePointTolerance = 1e-12;  // solids: corners this close are one corner
+
+bool SameSolidPoint(double x1, double y1, double x2, double y2) {
+    return std::fabs(x1 - x2) <= kSamePointTolerance && std::fabs(y1 - y2) <= kSamePointTolerance;
+}
+
+// Value of one hexadecimal digit; 0 for anything else.
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return 0;
+}
+
+// The layer (group) digit of "lg"/"ly" lines: one hexadecimal digit at index 2, else 0.
+int LayerDigit(std::u16string_view t0) { return t0.size() > 2 ? HexDigit(t0[2]) : 0; }
+
+// Kind number of a text keyword, or -1.
+int TextKind(std::u16string_view t0) {
+    if (t0.size() != 2 || t0[0] != u'c') return -1;
+    switch (t0[1]) {
+        case u'h': return 0;
+        case u'v': return 1;
+        case u's': return 2;
+        case u'r': return 3;
+        case u'o': return 4;
+        case u'p': return 5;
+        case u't': return 6;
+        case u'k': return 7;
+        case u'z': return 8;
+        case u'2': return 9;
+        default: return -1;
+    }
+}
+
+// First characters of every keyword of the rules before the plain four-number line. A token 0
+// starting otherwise (a number, usually) can only be a line.
+bool MayBeKeyword(char16_t c) {
+    switch (c) {
+        case u'h': case u'b': case u'l': case u'c': case u'z':
+        case u'p': case u'm': case u'#': case u'B': case u's':
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::u16string_view From(std::u16string_view s, std::size_t index) {
+    return index < s.size() ? s.substr(index) : std::u16string_view();
+}
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(std::u16string_view fn) {
+    MojiCode = false;
+    const platform::ReadResult r = platform::ReadTextFile(fn);
+    if (r.status != platform::ReadStatus::Ok) return false;
+    ReadTempText(r.file);
+    return true;
+}
+
+void TJGdata::ReadTempText(const platform::TextLines& file) {
+    MojiCode = file.encoding == platform::TextEncoding::Utf8;
+    TTempTokens tokens;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        tokens.Split(file.line(i));
+        ReadTempTokens(tokens);
+    }
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line) {
+    TTempTokens tokens;
+    tokens.Split(line);
+    ReadTempTokens(tokens);
+}
+
+void TJGdata::ResetAfterEntity() {
+    w_Attr = 0;
+    w_IPNo = 0;
+    w_CrvFl = false;
+    w_DimFl = false;
+}
+
+void TJGdata::FillText(TJwwEntText& e, const TTempTokens& t, int kind) const {
+    SetEntAttr(e.att);
+    e.no = kind;
+    e.cc = w_Mbs;
+    e.cn = w_Mjs;
+    if (e.cn >= 1 && e.cn <= 10) {
+        const TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(e.cn)];
+        e.mw = m.w;
+        e.mh = m.h;
+        e.md = m.d;
+        e.att.Col = m.c;
+    } else {
+        e.mw = w_MjsW;
+        e.mh = w_MjsH;
+        e.md = w_MjsD;
+        e.att.Col = w_MjsC;
+    }
+    e.x1 = TextToReal(t[1]);
+    e.y1 = TextToReal(t[2]);
+    e.x2 = TextToReal(t[3]);
+    e.y2 = TextToReal(t[4]);
+    e.fo = w_Font;
+    e.st.assign(t[5]);
+}
+
+void TJGdata::ReadTextOrDim(const TTempTokens& t, int kind) {
+    if (w_DimFl && kind == 2) {
+        TJwwEntDim& d = AddEnt(EntDim, EntDimN, kEntDim);
+        SetEntAttr(d.att);
+        d.lin = EntSunLine;
+        d.lin.CrvNo = 0;
+        FillText(d.txt, t, 2);
+    } else {
+        FillText(AddEnt(EntText, EntTextN, kEntText), t, kind);
+    }
+    ResetAfterEntity();
+}
+
+void TJGdata::ReadSolid(const TTempTokens& t) {
+    const int n = t.Count();
+    double p[9];
+    for (int k = 1; k <= 8; ++k) p[k] = TextToReal(t[k]);
+    const double x1 = p[1], y1 = p[2], x2 = p[3], y2 = p[4], x3 = p[5], y3 = p[6], x4 = p[7],
+                 y4 = p[8];
+    auto two = [&](double ax, double ay, double bx, double by) {
+        TJwwEntSld2& e = AddEnt(EntSld2, EntSld2N, kEntSld2);
+        SetEntAttr(e.att);
+        e.Color = w_SlCol;
+        e.x1 = ax, e.y1 = ay, e.x2 = bx, e.y2 = by;
+    };
+    auto three = [&](double ax, double ay, double bx, double by, double cx, double cy) {
+        TJwwEntSld3& e = AddEnt(EntSld3, EntSld3N, kEntSld3);
+        SetEntAttr(e.att);
+        e.Color = w_SlCol;
+        e.x1 = ax, e.y1 = ay, e.x2 = bx, e.y2 = by, e.x3 = cx, e.y3 = cy;
+    };
+    const bool e12 = SameSolidPoint(x1, y1, x2, y2);
+    const bool e13 = SameSolidPoint(x1, y1, x3, y3);
+    const bool e23 = SameSolidPoint(x2, y2, x3, y3);
+    if (n == 5) {
+        two(x1, y1, x2, y2);
+    } else if (n == 7) {
+        if (e12) {
+            two(x1, y1, x3, y3);
+        } else if (e23) {
+            two(x1, y1, x2, y2);
+        } else {
+            three(x1, y1, x2, y2, x3, y3);
+        }
+    } else {
+        const bool e14 = SameSolidPoint(x1, y1, x4, y4);
+        const bool e24 = SameSolidPoint(x2, y2, x4, y4);
+        const bool e34 = SameSolidPoint(x3, y3, x4, y4);
+        if (e12 && e13) {
+            two(x1, y1, x4, y4);
+        } else if (e23 && e24) {
+            two(x1, y1, x2, y2);
+        } else if (e12 && e34) {
+            two(x1, y1, x3, y3);
+        } else if (e14 || e24 || e34) {
+            three(x1, y1, x2, y2, x3, y3);
+        } else if (e13 || e23) {
+            three(x1, y1, x2, y2, x4, y4);
+        } else if (e12) {
+            three(x1, y1, x3, y3, x4, y4);
+        } else {
+            TJwwEntSld4& e = AddEnt(EntSld4, EntSld4N, kEntSld4);
+            SetEntAttr(e.att);
+            e.Color = w_SlCol;
+            e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+            e.x3 = x3, e.y3 = y3, e.x4 = x4, e.y4 = y4;
+        }
+    }
+    ResetAfterEntity();
+}
+
+void TJGdata::ReadTempTokens(const TTempTokens& t) {
+    const int n = t.Count();
+    const std::u16string_view t0 = t[0];
+    if (t0.empty()) return;  // empty or blank line
+    auto R = [&t](int k) { return TextToReal(t[k]); };
+    auto I = [&t](int k) { return TextToInt(t[k]); };
+    auto starts = [t0](std::u16string_view prefix) { return t0.starts_with(prefix); };
+
+    // 1: the drawing's path ("file=" anywhere in token 0; the first five characters go).
+    if (t0.find(u"file=") != std::u16string_view::npos) {
+        ZumenFile.assign(From(t0, 5));
+        return;
+    }
+
+    if (MayBeKeyword(t0[0])) {
+        // 2-11: header values.
+        if (t0 == u"hk" && n >= 2) {
+            Jikukaku = R(1);
+            return;
+        }
+        if (t0 == u"hs" && n >= 17) {
+            for (int g = 0; g < 16; ++g) LGrpScale[static_cast<std::size_t>(g)] = R(g + 1);
+            return;
+        }
+        if (t0 == u"hzs" && n >= 3) {
+            ZumenXsize = R(1);
+            ZumenYsize = R(2);
+            return;
+        }
+        if ((t0 == u"hcw" || t0 == u"hch" || t0 == u"hcd" || t0 == u"hcc") && n >= 11) {
+            for (int j = 1; j <= 10; ++j) {
+                TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(j)];
+                switch (t0[2]) {
+                    case u'w': m.w = R(j); break;
+                    case u'h': m.h = R(j); break;
+                    case u'd': m.d = R(j); break;
+                    default: m.c = I(j); break;
+                }
+            }
+            return;
+        }
+        if (t0 == u"bz") {
+            Zusun = true;
+            return;
+        }
+        if (t0 == u"hn" && n >= 5) {
+            AreaX1 = R(1);
+            AreaY1 = R(2);
+            AreaX2 = R(3);
+            AreaY2 = R(4);
+            return;
+        }
+        if (t0 == u"hrgb" && n >= 9) {
+            const int last = n - 1 < 356 ? n - 1 : 356;  // later values are dropped
+            for (int j = 1; j <= last; ++j) RGB[static_cast<std::size_t>(j)] = I(j);
+            return;
+        }
+
+        // 12, 13: names; blanks between words become single spaces.
+        if (starts(u"lgn") || starts(u"lyn")) {
+            std::u16string name(From(t0, 3));
+            for (int k = 1; k < n; ++k) {
+                name += u' ';
+                name += t[k];
+            }
+            if (t0[1] == u'g') {
+                LGrpName[static_cast<std::size_t>(w_LGrp)] = std::move(name);
+            } else {
+                LayName[static_cast<std::size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
+            }
+            return;
+        }
+
+        // 14-21, 23: attribute lines; each ends a polyline.
+        if (starts(u"lg")) {
+            const int v = LayerDigit(t0);
+            if (w_FlgLGrp) {
+                CurLGrp = v;
+                w_FlgLGrp = false;
+            }
+            w_LGrp = v;
+            if (n >= 2) LGrpStat[static_cast<std::size_t>(v)] = I(1);
+            w_CrvFl = false;
+            return;
+        }
+        if (starts(u"ly")) {
+            const int v = LayerDigit(t0);
+            if (w_FlgLay) {
+                CurLay = v;
+                w_FlgLay = false;
+            }
+            w_Lay = v;
+            if (n >= 2) LayStat[static_cast<std::size_t>(w_LGrp * 16 + v)] = I(1);
+            w_CrvFl = false;
+            return;
+        }
+        if (starts(u"lc")) {
+            const int v = TextToInt(From(t0, 2));
+            if (w_FlgCol) {
+                CurCol = v;
+                w_FlgCol = false;
+            }
+            w_Col = v;
+            if (v == 10 && n >= 2) w_SlCol = I(1);  // pen 10: the solids' own colour
+            w_CrvFl = false;
+            return;
+        }
+        if (starts(u"lt")) {
+            const int v = TextToInt(From(t0, 2));
+            if (w_FlgLtp) {
+                CurLtp = v;
+                w_FlgLtp = false;
+            }
+            w_Ltp = v;
+            w_CrvFl = false;
+            return;
+        }
+        if (starts(u"lw")) {
+            const int v = TextToInt(From(t0, 2));
+            if (w_FlgWid) {
+                CurWid = v;
+                w_FlgWid = false;
+            }
+            w_Wid = v;
+            w_CrvFl = false;
+            WidF = true;
+            return;
+        }
+        if (starts(u"cn$")) {
+            const std::u16string_view f = From(t0, 3);
+            if (CurFont.empty()) CurFont.assign(f);
+            w_Font.assign(f);
+            w_CrvFl = false;
+            return;
+        }
+        if (starts(u"cn")) {
+            const int v = TextToInt(From(t0, 2));
+            const bool sizes = v == 0 && n >= 5;
+            if (w_FlgMjs) {
+                CurMjs = v;
+                if (sizes) {
+                    CurMjsW = R(1);
+                    CurMjsH = R(2);
+                    CurMjsD = R(3);
+                    CurMjsC = I(4);
+                }
+                w_FlgMjs = false;
+            }
+            w_Mjs = v;
+            if (sizes) {
+                w_MjsW = R(1);
+                w_MjsH = R(2);
+                w_MjsD = R(3);
+                w_MjsC = I(4);
+            }
+            w_CrvFl = false;
+            return;
+        }
+        if (starts(u"cc")) {
+            int v = TextToInt(t0.substr(2, 1));
+            if (v < 0 || v > 8) v = 0;
+            w_Mbs = v;
+            w_CrvFl = false;
+            return;
+        }
+
+        // 22: flag bits for the next entity.
+        if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
+            w_Attr |= 1 << (t0[1] - u'1');
+            return;
+        }
+        if (starts(u"pn")) {
+            w_PtCol = TextToInt(From(t0, 2));
+            w_CrvFl = false;
+            return;
+        }
+
+        // 24-26: polylines and dimensions.
+        if (t0 == u"pl") {
+            ++w_CrvNo;
+            w_CrvFl = true;
+            w_DimFl = false;
+            return;
+        }
+        if (t0 == u"msg") {
+            w_DimFl = true;
+            w_CrvFl = false;
+            return;
+        }
+        if (t0 == u"#") {
+            w_CrvFl = false;
+            w_DimFl = false;
+            return;
+        }
+
+        // 27: indicated point "hp<number>[-|ln|ci|ch] x y"; the last suffix found wins.
+        if (starts(u"hp") && n >= 3) {
+            std::u16string_view s = From(t0, 2);
+            int sta = 0;
+            static constexpr std::u16string_view kSuffix[] = {u"-", u"ln", u"ci", u"ch"};
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t p = t0.find(kSuffix[k]);
+                if (p != std::u16string_view::npos && p >= 2) {
+                    s = t0.substr(2, p - 2);
+                    sta = k + 1;
+                }
+            }
+            const int m = TextToInt(s);
+            if (m >= 1 && m <= 99) {
+                IPoints[static_cast<std::size_t>(m)] = TJwwIndPoint{true, R(1), R(2), sta};
+                ++IPointN;
+            }
+            return;
+        }
+        // 28: indicated-point number of the next entity.
+        if (starts(u"hhp")) {
+            std::size_t len = t0.size();
+            for (std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
+                const std::size_t p = t0.find(suffix);
+                if (p != std::u16string_view::npos && p >= 3) len = p - 3;
+            }
+            w_IPNo = TextToInt(t0.substr(3, len));
+            return;
+        }
+
+        // 29-41: entities.
+        if (t0 == u"ci" && n == 4) {
+            TJwwEntCircle& e = AddEnt(EntCirc, EntCircN, kEntCircle);
+            SetEntAttr(e.att);
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+            ResetAfterEntity();
+            return;
+        }
+        if (t0 == u"ci" && n >= 8) {
+            TJwwEntArc& e = AddEnt(EntArc, EntArcN, kEntArc);
+            SetEntAttr(e.att);
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+            e.sa = R(4);
+            e.ea = R(5);
+            e.he = R(6);
+            e.ka = R(7);
+            ResetAfterEntity();
+            return;
+        }
+        if (n >= 6) {
+            const int kind = TextKind(t0);
+            if (kind >= 0) {
+                ReadTextOrDim(t, kind);
+                return;
+            }
+        }
+        if (t0 == u"pt" && n == 3) {
+            TJwwEntPnt& e = AddEnt(EntPnt, EntPntN, kEntPnt);
+            SetEntAttr(e.att);
+            e.px = R(1);
+            e.py = R(2);
+            e.att.Col = w_PtCol;
+            ResetAfterEntity();
+            return;
+        }
+        if (t0 == u"pt" && n >= 6) {
+            TJwwEntMark& e = AddEnt(EntMark, EntMarkN, kEntMark);
+            SetEntAttr(e.att);
+            e.px = R(1);
+            e.py = R(2);
+            e.bai = R(3);
+            e.ang = R(4);
+            e.cod = I(5);
+            e.att.Col = w_PtCol;
+            ResetAfterEntity();
+            return;
+        }
+        if (t0 == u"BL" && n >= 4) {
+            TJwwEntBlk& e = AddEnt(EntBlk, EntBlkN, kEntBlk);
+            SetEntAttr(e.att);
+            e.px = R(1);
+            e.py = R(2);
+            e.nam.assign(t[3]);
+            ResetAfterEntity();
+            return;
+        }
+        if (t0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
+            ReadSolid(t);
+            return;
+        }
+        if ((t0 == u"sc" || t0 == u"se") && n >= 9) {
+            TJwwEntSldC& e = t0[1] == u'c' ? AddEnt(EntSldC, EntSldCN, kEntSldC)
+                                           : AddEnt(EntSldE, EntSldEN, kEntSldE);
+            SetEntAttr(e.att);
+            e.Color = w_SlCol;
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+            e.he = R(4);
+            e.ka = R(5);
+            e.sa = R(6);
+            e.da = R(7);
+            e.fl = I(8);
+            ResetAfterEntity();
+            return;
+        }
+        if ((t0 == u"so" || t0 == u"sg") && n >= 9) {
+            TJwwEntSldD& e = t0[1] == u'o' ? AddEnt(EntSldO, EntSldON, kEntSldO)
+                                           : AddEnt(EntSldG, EntSldGN, kEntSldG);
+            SetEntAttr(e.att);
+            e.Color = w_SlCol;
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+            e.he = R(4);
+            e.ka = R(5);
+            e.sa = R(6);
+            e.da = R(7);
+            e.ri = R(8);
+            ResetAfterEntity();
+            return;
+        }
+    }
+
+    // 42: four tokens are a line, whatever token 0 is (a keyword reads as 0); inside a dimension
+    // it is the dimension's line, kept until the value text arrives.
+    if (n == 4) {
+        TJwwEntLine* e;
+        if (w_DimFl) {
+            e = &EntSunLine;
+        } else {
+            e = &AddEnt(EntLine, EntLineN, kEntLine);
+        }
+        SetEntAttr(e->att);
+        e->CrvNo = (!w_DimFl && w_CrvFl) ? w_CrvNo : 0;
+        e->x1 = R(0);
+        e->y1 = R(1);
+        e->x2 = R(2);
+        e->y2 = R(3);
+        // Polyline and dimension state carry on to the next segment.
+        w_Attr = 0;
+        w_IPNo = 0;
+    }
+}
+
+}  // namespace kevra
