@@ -1,0 +1,227 @@
+// The canvas over GDI: draws on any device context (a window's paint DC or a memory DC with a DIB
+// section), caching one pen, brush or font per distinct description.
+//
+// What it maps to in GDI:
+//  - pens: CreatePen with PS_SOLID / PS_DASH / PS_DOT / PS_DASHDOT / PS_DASHDOTDOT / PS_NULL, the
+//    platform's standard cosmetic patterns; a pen wider than one pixel is solid;
+//  - pen mode: SetROP2 R2_COPYPEN or R2_XORPEN (it applies to brush fills too, as in GDI);
+//  - brushes: CreateSolidBrush, CreateHatchBrush HS_*; clear = the stock NULL_BRUSH;
+//  - background mode: OPAQUE with the brush colour while the brush is solid (the gaps of dotted pens
+//    and text cells take it), TRANSPARENT otherwise (hatch gaps and pen gaps keep the pixels);
+//  - polygons: SetPolyFillMode ALTERNATE (even-odd);
+//  - text: CreateFontIndirectW with a positive lfHeight (cell height), lfEscapement = lfOrientation,
+//    TextOutW aligned TA_TOP | TA_LEFT; faces beginning with "@" are the font engine's vertical
+//    forms; MeasureText selects the font into a scratch DC and uses GetTextExtentPoint32W;
+//  - bitmaps: CreateCompatibleBitmap + BitBlt.
+//
+// Coordinates beyond ±2^26 never reach GDI, which limits device coordinates to 27 bits: lines,
+// polylines and polygons are clipped against that square first, rectangles clamped to it, and
+// pixels, texts and bitmaps placed outside it are not drawn.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "graphics/canvas.h"
+
+namespace kevra {
+
+// A bitmap made by GdiCanvas::CopyToBitmap; owns its GDI bitmap.
+class GdiCanvasBitmap final : public CanvasBitmap {
+public:
+    GdiCanvasBitmap(HBITMAP bitmap, int32_t width, int32_t height)
+        : bitmap_(bitmap), width_(width), height_(height) {}
+    ~GdiCanvasBitmap() override;
+    GdiCanvasBitmap(const GdiCanvasBitmap&) = delete;
+    GdiCanvasBitmap& operator=(const GdiCanvasBitmap&) = delete;
+
+    int32_t Width() const override { return width_; }
+    int32_t Height() const override { return height_; }
+    HBITMAP Handle() const { return bitmap_; }
+
+private:
+    HBITMAP bitmap_;
+    int32_t width_, height_;
+};
+
+class GdiCanvas : public Canvas {
+public:
+    // Draws on dc, which the caller keeps alive while the canvas lives. The canvas changes the DC's
+    // selected pen, brush and font and its modes; it selects the original objects back when it
+    // is destroyed, and deletes every object it made.
+    explicit GdiCanvas(HDC dc);
+    ~GdiCanvas() override;
+    GdiCanvas(const GdiCanvas&) = delete;
+    GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+    // At most this many fonts are kept; beyond it the least recently used one that is not
+    // selected is deleted. The text engine makes a font per character size, and a session of
+    // zooming makes many sizes, while a process has only 10000 GDI objects.
+    static constexpr std::size_t kMaxFonts = 128;
+    // Pens and brushes come from a few colour tables, but colours are data too.
+    static constexpr std::size_t kMaxPens = 128;
+    static constexpr std::size_t kMaxBrushes = 64;
+
+    // --- Canvas --------------------------------------------------------------------------------
+    void SetPenColor(TColor color) override { pen_.color = color & 0xFFFFFF; }
+    void SetPenWidth(int32_t width) override { pen_.width = width < 0 ? 0 : width; }
+    void SetPenStyle(PenStyle style) override { pen_.style = style; }
+    void SetPenMode(PenMode mode) override { penMode_ = mode; }
+    TColor PenColor() const override { return pen_.color; }
+    void SetBrushColor(TColor color) override { brush_.color = color & 0xFFFFFF; }
+    void SetBrushStyle(BrushStyle style) override { brush_.style = style; }
+    void MoveTo(int32_t x, int32_t y) override;
+    void LineTo(int32_t x, int32_t y) override;
+    void SetPixel(int32_t x, int32_t y, TColor color) override;
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+    void Polyline(const TPixPoint* pts, int32_t count) override;
+    void Polygon(const TPixPoint* pts, int32_t count) override;
+    void SetFont(const FontDesc& font) override { font_ = font; }
+    void SetFontColor(TColor color) override { fontColor_ = color & 0xFFFFFF; }
+    void PutText(int32_t x, int32_t y, std::u16string_view text) override;
+    TextExtent MeasureText(const FontDesc& font, std::u16string_view text) override;
+    std::unique_ptr<CanvasBitmap> CopyToBitmap(int32_t width, int32_t height) override;
+    void DrawBitmap(int32_t x, int32_t y, const CanvasBitmap& bitmap) override;
+
+    // --- Inspection ----------------------------------------------------------------------------
+    HDC Dc() const { return dc_; }
+    // Number of pens, brushes and fonts the canvas holds now (stock objects not counted).
+    std::size_t GdiObjectCount() const;
+    // Their handles; once the canvas is destroyed, none of them is a valid object any more.
+    std::vector<HGDIOBJ> GdiObjects() const;
+    // The face the font engine chose for a description (GetTextFaceW), for tests of font matching.
+    std::u16string ChosenFace(const FontDesc& font);
+
+    // The LOGFONTW made from a description (no GDI call; exposed for tests).
+    static LOGFONTW MakeLogFont(const FontDesc& font);
+
+private:
+    struct PenDesc {
+        TColor color = clBlack;
+        int32_t width = 1;
+        PenStyle style = PenStyle::Solid;
+        auto operator<=>(const PenDesc&) const = default;
+    };
+    struct BrushDesc {
+        TColor color = clWhite;
+        BrushStyle style = BrushStyle::Solid;
+        auto operator<=>(const BrushDesc&) const = default;
+    };
+    struct FontKey {
+        FontDesc desc;
+        bool operator<(const FontKey& o) const;
+    };
+
+    // A bounded cache of GDI objects by description, least recently used first in `order`.
+    template <class Key>
+    class ObjectCache {
+    public:
+        explicit ObjectCache(std::size_t capacity) : capacity_(capacity) {}
+        // The object of the key, made with make() when missing; `keep` is never evicted.
+        template <class Make>
+        HGDIOBJ Get(const Key& key, HGDIOBJ keep, Make make);
+        void DeleteAll();
+        std::size_t Size() const { return map_.size(); }
+        void AppendHandles(std::vector<HGDIOBJ>& out) const;
+
+    private:
+        struct Entry {
+            HGDIOBJ handle;
+            typename std::list<Key>::iterator pos;
+        };
+        std::size_t capacity_;
+        std::list<Key> order_;  // least recently used first
+        std::map<Key, Entry> map_;
+    };
+
+    // Selects the pen, brush and modes for a figure: `fill` when the brush fills it.
+    void RealizePen();
+    void RealizeBrush(bool fill);
+    void RealizeModes();
+    HFONT FontFor(const FontDesc& font);
+
+    HDC dc_;
+    HDC scratch_ = nullptr;  // memory DC for measuring and for bitmap copies
+    // What the DCs had selected before the canvas touched them, restored at the end.
+    HGDIOBJ origPen_ = nullptr, origBrush_ = nullptr, origFont_ = nullptr;
+    HGDIOBJ scratchOrigFont_ = nullptr;
+    int origRop2_ = 0, origBkMode_ = 0, origPolyFill_ = 0, origGraphicsMode_ = 0;
+    COLORREF origBkColor_ = 0, origTextColor_ = 0;
+    UINT origTextAlign_ = 0;
+
+    PenDesc pen_;
+    PenMode penMode_ = PenMode::Copy;
+    BrushDesc brush_;
+    FontDesc font_;
+    TColor fontColor_ = clBlack;
+
+    // The modes last set on the DC (-1: not yet), so that unchanged modes cost no GDI call.
+    int appliedRop2_ = -1, appliedBkMode_ = -1;
+    COLORREF appliedBkColor_ = 0xFFFFFFFF;
+    TPixPoint pos_;  // current position, kept here as it may lie beyond GDI's range
+    HGDIOBJ selPen_ = nullptr, selBrush_ = nullptr, selFont_ = nullptr;
+    ObjectCache<PenDesc> pens_{kMaxPens};
+    ObjectCache<BrushDesc> brushes_{kMaxBrushes};
+    ObjectCache<FontKey> fonts_{kMaxFonts};
+};
+
+// A 32-bit top-down DIB section selected into its own memory DC. Pixels are 0x00RRGGBB in memory
+// order B, G, R, 0 (note: not TColor's 0x00BBGGRR); row y starts at Pixels() + y * Width().
+class DibSection {
+public:
+    // A width × height surface, all pixels 0 (black). Sizes below 1 become 1.
+    DibSection(int32_t width, int32_t height);
+    ~DibSection();
+    DibSection(const DibSection&) = delete;
+    DibSection& operator=(const DibSection&) = delete;
+
+    bool Valid() const { return bits_ != nullptr; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    HDC Dc() const { return dc_; }
+    HBITMAP Bitmap() const { return bitmap_; }
+    // The pixels after any pending GDI drawing has been flushed.
+    const uint32_t* Pixels() const;
+    uint32_t* MutablePixels();
+    // The pixel as a TColor (0x00BBGGRR); 0 outside the surface.
+    TColor PixelColor(int32_t x, int32_t y) const;
+    // Sets every pixel to the colour, bypassing GDI.
+    void Fill(TColor color);
+
+private:
+    int32_t width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ origBitmap_ = nullptr;
+    uint32_t* bits_ = nullptr;
+};
+
+// 0x00BBGGRR <-> a DIB pixel 0x00RRGGBB.
+constexpr uint32_t ColorToDibPixel(TColor c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr TColor DibPixelToColor(uint32_t p) { return ColorToDibPixel(p & 0xFFFFFF); }
+
+// A canvas drawing into its own DIB section: the off-screen target of tests and golden images.
+class GdiBitmapCanvas final : private DibSection, public GdiCanvas {
+public:
+    GdiBitmapCanvas(int32_t width, int32_t height)
+        : DibSection(width, height), GdiCanvas(DibSection::Dc()) {}
+
+    const DibSection& Surface() const { return *this; }
+    DibSection& Surface() { return *this; }
+    using DibSection::Fill;
+    using DibSection::Height;
+    using DibSection::PixelColor;
+    using DibSection::Pixels;
+    using DibSection::Width;
+    HDC Dc() const { return DibSection::Dc(); }
+};
+
+}  // namespace kevra
