@@ -74,6 +74,19 @@ std::vector<std::u16string> DatFileLines(const TDatSettings& s) {
     return lines;
 }
 
+std::optional<TDatSettings> LoadDatSettings(std::u16string_view path) {
+    if (!FileExistsAt(path)) return std::nullopt;
+    const platform::ReadResult r = platform::ReadTextFile(path);
+    if (r.status != platform::ReadStatus::Ok) return std::nullopt;
+    return ParseDatLines(r.file);
+}
+
+bool SaveDatSettings(std::u16string_view path, const TDatSettings& settings) {
+    // Written beside and renamed over the old file: a failure (disk full, no rights) leaves the
+    // previous settings and history in place instead of deleting or truncating them.
+    return platform::WriteTextFileAtomic(path, DatFileLines(settings));
+}
+
 std::u16string DatFilePath(std::u16string_view programPath) {
     std::size_t dot = std::u16string_view::npos;
     for (std::size_t i = programPath.size(); i-- > 0;) {

@@ -2,6 +2,7 @@
 // exact-match option, last keyword and keyword history, one value per line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,14 @@ TDatSettings ParseDatLines(const platform::TextLines& file);
 // empty ones among them skipped. The grid spacing is written with "." as the decimal point
 // whatever the locale, so that it reads back as the same value.
 std::vector<std::u16string> DatFileLines(const TDatSettings& settings);
+
+// Reads the file at path: nothing when it is missing or cannot be read (the caller keeps the
+// defaults).
+std::optional<TDatSettings> LoadDatSettings(std::u16string_view path);
+
+// Replaces the file at path in one step. False when writing failed; the previous file, if any,
+// then stays as it was, so the settings and history are not lost.
+bool SaveDatSettings(std::u16string_view path, const TDatSettings& settings);
 
 // The file's path: the program's path with its extension replaced by ".dat".
 std::u16string DatFilePath(std::u16string_view programPath);

@@ -104,6 +104,8 @@ void TJGdata::DataInit() {
     EntSldO.clear();
     EntSldGN = 0;
     EntSldG.clear();
+    textForms_.Clear();
+    dimForms_.Clear();
 
     aCol = 0;
 }
@@ -145,6 +147,8 @@ void TJGdata::DataFree() {
     Release(EntSldO);
     EntSldGN = 0;
     Release(EntSldG);
+    textForms_.Clear();
+    dimForms_.Clear();
 }
 
 void TJGdata::SetEntNo(int yn, int no) {

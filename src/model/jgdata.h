@@ -8,12 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "model/search_forms.h"
+
 namespace kevra {
 
 namespace platform {
 struct TextLines;
 }
 
+class Canvas;
 class TTempTokens;
 
 // Attributes every entity takes from the reader's running state when its line is read.
@@ -193,6 +196,50 @@ public:
     // Sets ExtMinX, ExtMinY, ExtMaxX, ExtMaxY (view units) from the model.
     void GetMinMaxZahyo();
 
+    // --- Renderers (render.cpp). dispmode is the display mode (always off here); dcol ≥ 0 draws
+    // in that colour instead of the entity's own; −1 keeps it. hojof is accepted for the
+    // auxiliary-line switch, which is always on. ---
+    void GLDrawSolid2(Canvas& C, bool dispmode, int dcol, const TJwwEntSld2& e);
+    void GLDrawSolid3(Canvas& C, bool dispmode, int dcol, const TJwwEntSld3& e);
+    void GLDrawSolid4(Canvas& C, bool dispmode, int dcol, const TJwwEntSld4& e);
+    void GLDrawSolidC(Canvas& C, bool dispmode, int dcol, const TJwwEntSldC& e);
+    void GLDrawSolidE(Canvas& C, bool dispmode, int dcol, const TJwwEntSldC& e);
+    void GLDrawSolidO(Canvas& C, bool dispmode, int dcol, const TJwwEntSldD& e);
+    void GLDrawSolidG(Canvas& C, bool dispmode, int dcol, const TJwwEntSldD& e);
+    void GLDrawLine(Canvas& C, bool dispmode, int dcol, const TJwwEntLine& e);
+    void GLDrawCirc(Canvas& C, bool dispmode, int dcol, const TJwwEntCircle& e);
+    void GLDrawArc(Canvas& C, bool dispmode, int dcol, const TJwwEntArc& e);
+    void GLDrawPnt(Canvas& C, bool dispmode, int dcol, const TJwwEntPnt& e);
+    void GLDrawMark(Canvas& C, bool dispmode, int dcol, const TJwwEntMark& e);
+    void GLDrawText(Canvas& C, bool dispmode, int dcol, const TJwwEntText& e);
+    void GLDrawDim(Canvas& C, bool dispmode, bool hojof, int dcol, const TJwwEntDim& e);
+    // The hatched frame of a text that stands for a picture; nothing for any other text.
+    void GLDrawImage(Canvas& C, const TJwwEntText& e);
+
+    // --- Drawing pass and search counting (drawpass.cpp) ---
+    // Draws every entity (while b_chA) and counts the texts (b_out1) and dimensions (b_out2)
+    // that match b_keyw; holding Escape stops it with the counts reached so far.
+    void GLDrawALL_Kevra(Canvas& C);
+    // Whether text i / dimension i matches the keyword (b_keyw, b_chC).
+    bool TextMatches(int i);
+    bool DimMatches(int i);
+    // The normalised search form of text i / of dimension i's text (0 <= i < count), computed
+    // once per entity and kept until DataInit or DataFree.
+    std::u16string_view TextSearchForm(int i);
+    std::u16string_view DimSearchForm(int i);
+
+    // --- Hit marks (marking.cpp) ---
+    // Circles of radius mr (view units) on the base points of the matching texts and dimension
+    // texts, red and 3 pixels wide; Escape stops it.
+    void GLDrawMarking2(Canvas& C, double mr);
+
+    // --- Picking (picking.cpp) ---
+    // The first entity with a characteristic point, outline or area under the square of half
+    // size sra about (srx, sry) (view units): its kind code, index and picked point. False, with
+    // etp and eno 0, when there is none.
+    bool GetElement2(double srx, double sry, double sra, int& etp, int& eno, double& picx,
+                     double& picy);
+
     // The divisor from file units to view units for an entity of layer group lgrp: 1 when Zusun,
     // else LGrpScale[lgrp] (a group outside 0..15 counts as 1).
     double GetLGrpScale(int lgrp) const {
@@ -297,6 +344,12 @@ public:
     std::u16string b_keyw;   // normalised keyword
     int b_out1 = 0;          // matching texts
     int b_out2 = 0;          // matching dimensions
+
+private:
+    // Normalised search forms of EntText[i].st and EntDim[i].txt.st, filled in list order as the
+    // search reaches them.
+    TSearchForms textForms_;
+    TSearchForms dimForms_;
 };
 
 }  // namespace kevra

@@ -1,6 +1,7 @@
 // The settings file's lines: defaults, the minimum size, the history limit, round trips.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -132,11 +133,34 @@ TEST(DatFile, RoundTripThroughTheFile) {
     s.history = {u"ＡＢＣ𠮷", u"寸法", u"x y"};
     const std::u16string path =
         platform::FromUtf8(::testing::TempDir()) + u"kevra_datfile_roundtrip.dat";
-    ASSERT_TRUE(platform::WriteTextFileAtomic(path, DatFileLines(s)));
+    ASSERT_TRUE(SaveDatSettings(path, s));
     const platform::ReadResult r = platform::ReadTextFile(path);
     ASSERT_EQ(r.status, platform::ReadStatus::Ok);
     EXPECT_EQ(r.file.encoding, platform::TextEncoding::Utf8);
-    EXPECT_EQ(ParseDatLines(r.file), s);
+    ASSERT_EQ(r.file.size(), 12u);
+    EXPECT_EQ(LoadDatSettings(path), s);
+    platform::DeleteFileAt(path);
+    // No file (or a folder in its place): nothing, and the caller keeps the defaults.
+    EXPECT_EQ(LoadDatSettings(path), std::nullopt);
+    EXPECT_EQ(LoadDatSettings(platform::FromUtf8(::testing::TempDir())), std::nullopt);
+}
+
+TEST(DatFile, TheFileIsUtf8WithAMarkAndCrLfAfterEveryLine) {
+    const std::u16string path =
+        platform::FromUtf8(::testing::TempDir()) + u"kevra_datfile_bytes.dat";
+    TDatSettings s;
+    s.keyw = u"壁";
+    ASSERT_TRUE(SaveDatSettings(path, s));
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(platform::ToUtf8(path).c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[256];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF" "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n1\r\n\xE5\xA3\x81\r\n");
     platform::DeleteFileAt(path);
 }
 

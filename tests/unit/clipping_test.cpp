@@ -72,7 +72,9 @@ TEST(Clipping, Segments) {
         // Vertical through bottom and top: never moved onto a side edge.
         {4, -3, 4, 13, 1, 4, 0, 4, 10},
         // Sloped, clipped at the bottom and the right.
-        {5, -5, 15, 5, 1, 10, 0, 10, 0},
+        {5, -5, 15, 10, 1, 5 + 5 / 1.5, 0, 10, 2.5},
+        // Touching only the corner (10, 0): clips to a point, nothing to draw.
+        {5, -5, 15, 5, 2, 10, 0, 10, 0},
         // Both ends beyond the top: nothing.
         {-5, 11, 15, 12, 2, -5, 11, 15, 12},
         // Lying exactly on the left edge: both ends outside it.

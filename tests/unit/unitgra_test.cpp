@@ -253,10 +253,13 @@ TEST_F(Gra, ArcRunsOverTheSweepEitherWay) {
     EXPECT_EQ(ch[35].y2, 50);
     EXPECT_EQ(ch[71].x2, 50);
     EXPECT_EQ(ch[71].y2, 60);
-    // A zero sweep degenerates into 72 one-point chords, which clip away as nothing to draw.
+    // A zero sweep inside the view gives 72 chords of one point: only the set end pixel shows.
     RecordingCanvas rc;
-    WorldEllipseArc(rc, 50, 50, 10, 1, 0, 1, 0);
-    EXPECT_EQ(rc.Segments().size(), 0u);
+    WorldEllipseArc(rc, 50, 50, 10, 1, 0, 0, 0);
+    auto zero = rc.Segments();
+    ASSERT_EQ(zero.size(), 72u);
+    for (const auto& s : zero) EXPECT_TRUE(s.x1 == 60 && s.x2 == 60 && s.y1 == 50 && s.y2 == 50);
+    EXPECT_EQ(rc.Count(CanvasOp::SetPixel), 72u);
 }
 
 void SetWorld(std::initializer_list<TGraph_Point> pts) {
@@ -292,9 +295,15 @@ TEST_F(Gra, PolylineRejectsAndDegenerates) {
     WorldPolyline(canvas);
     SetWorld({{5, 5}});  // one point
     WorldPolyline(canvas);
-    SetWorld({{5, 5}, {5, 5}, {5, 5}});  // repeated point: each segment clips to nothing
-    WorldPolyline(canvas);
     EXPECT_EQ(canvas.Calls().size(), 0u);
+    // A repeated point beyond one edge clips to nothing, whereas inside it is drawn as it is.
+    SetWorld({{5, 5}, {-5, 20}, {-5, 20}, {5, 6}});
+    WorldPolyline(canvas);
+    auto runs = canvas.CallsOf(CanvasOp::Polyline);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].pts.front(), (TPixPoint{10, 90}));
+    EXPECT_EQ(runs[1].pts.back(), (TPixPoint{10, 88}));
+    canvas.ClearCalls();
     // A count beyond the stored points reads only the stored points.
     WorldPts = {{1, 1}, {2, 2}};
     WorldPtN = 5;
@@ -325,10 +334,12 @@ TEST_F(Gra, PolygonFilledWhenSmallOutlinedWhenHuge) {
     ASSERT_EQ(WorldPts.size(), 4u);
     EXPECT_EQ(WorldPts[3].x, 10);
     EXPECT_EQ(WorldPts[3].y, 10);
+    // Each clipped edge is a run of its own; the closing edge comes back to the start.
     auto runs = big.CallsOf(CanvasOp::Polyline);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].pts, Pts({{20, 80}, {100, 80}}));  // to the right edge
-    EXPECT_EQ(runs[1].pts.back(), (TPixPoint{20, 80}));   // closed back to the start
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].pts, Pts({{20, 80}, {100, 80}}));
+    EXPECT_EQ(runs[1].pts.back(), (TPixPoint{20, 60}));
+    EXPECT_EQ(runs[2].pts, Pts({{20, 60}, {20, 80}}));
 }
 
 TEST_F(Gra, PolygonRejectsAndDegenerates) {

@@ -1,0 +1,174 @@
+// TForm1's life: creation, start-up, closing, the settings file and the close buttons.
+#include "app/form1.h"
+
+#include "app/datfile.h"
+#include "app/placement.h"
+#include "attributes/graattr.h"
+#include "common/gval.h"
+#include "model/jgdata.h"
+#include "platform/platform.h"
+#include "util/myfunc.h"
+
+namespace kevra {
+
+namespace {
+
+// The folder of a path, with its trailing delimiter; empty when the path has none.
+std::u16string FolderOf(std::u16string_view path) {
+    const std::size_t i = path.find_last_of(u"\\/:");
+    return i == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, i + 1));
+}
+
+}  // namespace
+
+TForm1::TForm1(TFormHost& host) : ProgramFile(platform::ProgramPath()), host_(host) {}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    FirstDrawFlag = false;
+    GraAttr = TgraAttribute::CreateConfigured();
+    mwheel1 = 0;
+    mwheel2 = 1.5;
+    MouseBtnState = 0;
+    MouseBtnX = MouseBtnY = 0;
+    DrawRB1 = DrawRB2 = false;
+    DrawRBx1 = DrawRBy1 = DrawRBx2 = DrawRBy2 = 0;
+    RepBmp.reset();
+    WrkBmp.reset();
+    WrkBmpFlag = false;
+}
+
+void TForm1::FormShow() {
+    ExeDir = FolderOf(ProgramFile);
+    DatFile = DatFilePath(ProgramFile);
+    OpenDatFile();
+
+    // A stored place off every monitor (a monitor removed since) is brought onto the nearest.
+    host_.SetWindowBounds(PlaceOnMonitor({Fmx, Fmy, Fmw, Fmh}, host_.MonitorWorkAreas()));
+    host_.SetSearchPanelHeight(P4h);
+
+    host_.SetReportLines({});
+    host_.SetInfoTexts(u"", u"");
+    OKflag = true;
+
+    host_.SetKeywordText(keyw);
+    host_.SetExactMatch(chA);
+    host_.SetMarkHits(false);
+
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
+
+    // Indicated points switch the grid on, its origin on point 1 as read.
+    if (JG->IPointN > 1) {
+        grd = 1;
+        grdx = JG->IPoints[1].x;
+        grdy = JG->IPoints[1].y;
+    }
+
+    // The drawing pass compares with the normalised keyword; nothing shows its counts before
+    // the first search.
+    JG->b_chA = true;
+    JG->b_chC = chA;
+    JG->b_keyw = NormalizeSearchText(keyw);
+
+    VarFileName = JG->ZumenFile;
+    VarTimeText = u"0:00";
+    VarM1Text = u"%m1";
+    VarM2Text = u"%m2";
+    VarScale = JG->CurLGrp >= 0 && JG->CurLGrp < 16 ? JG->LGrpScale[JG->CurLGrp] : 1.0;
+    VarScaleDivisor = 1.0;
+    SetFileDate();
+
+    ZoomFitAll();  // computes the view; draws nothing yet
+    FirstDrawFlag = true;
+}
+
+// The date of the drawing file for the text variables: its modification time at the two-second
+// resolution of a packed date-time, or now when there is no such file.
+void TForm1::SetFileDate() {
+    if (!JG->ZumenFile.empty() && FileExistsAt(JG->ZumenFile)) {
+        if (const auto t = platform::FileModifiedTime(JG->ZumenFile)) {
+            VarFileDate = *t;
+            VarFileDate.second -= VarFileDate.second % 2;
+            VarFileDate.millisecond = 0;
+            return;
+        }
+    }
+    VarFileDate = platform::LocalNow();
+}
+
+void TForm1::FormClose() {
+    if (OKflag) {
+        const THostRect b = host_.GetWindowBounds();
+        Fmx = b.Left;
+        Fmy = b.Top;
+        Fmw = b.Width;
+        Fmh = b.Height;
+        P4h = host_.GetSearchPanelHeight();
+        chA = host_.GetExactMatch();
+        keyw = host_.GetKeywordText();
+        SaveDatFile();
+    }
+    RepBmp.reset();
+    WrkBmp.reset();
+    WrkBmpFlag = false;
+    GraAttr.reset();
+    JG.reset();
+    FirstDrawFlag = false;
+}
+
+void TForm1::OpenDatFile() {
+    const std::optional<TDatSettings> loaded = LoadDatSettings(DatFile);
+    const TDatSettings s = loaded.value_or(TDatSettings{});
+    Fmx = s.Fmx;
+    Fmy = s.Fmy;
+    Fmw = s.Fmw;
+    Fmh = s.Fmh;
+    P4h = s.P4h;
+    grd = s.grd;
+    grdn = s.grdn;
+    chA = s.chA;
+    keyw = s.keyw;
+    host_.SetKeywordText(u"");
+    host_.SetKeywordHistory(s.history);
+}
+
+void TForm1::SaveDatFile() {
+    TDatSettings s;
+    s.Fmx = Fmx;
+    s.Fmy = Fmy;
+    s.Fmw = Fmw;
+    s.Fmh = Fmh;
+    s.P4h = P4h;
+    s.grd = grd;
+    s.grdn = grdn;
+    s.chA = chA;
+    s.keyw = keyw;
+    s.history = host_.GetKeywordHistory();
+    // A failure is silent and leaves the previous file as it was.
+    SaveDatSettings(DatFile, s);
+}
+
+void TForm1::Button1Click() {
+    OKflag = true;
+    host_.CloseWindow();
+}
+
+void TForm1::Button2Click() {
+    OKflag = false;
+    host_.CloseWindow();
+}
+
+bool TForm1::ComboBox1KeyPress(char16_t key) {
+    if (!JG || key != u'\r') return false;
+    if (host_.IsKeywordListDropped()) {
+        Button2Click();
+    } else {
+        // The help text asks for Enter to search; it neither closes nor saves.
+        Button3Click();
+    }
+    return true;
+}
+
+}  // namespace kevra

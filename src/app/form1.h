@@ -1,0 +1,117 @@
+// TForm1, the main window's behaviour: start-up and shutdown with the settings file, the view
+// window's navigation by keys, wheel and mouse, the redraw, and the search command. It reaches the
+// window only through TFormHost; the host calls the event methods below.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/host.h"
+#include "graphics/canvas.h"
+
+namespace kevra {
+
+class TJGdata;
+
+class TForm1 {
+public:
+    explicit TForm1(TFormHost& host);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // --- Life of the window ----------------------------------------------------------------
+    // When the window object is made, before it is shown: the attribute tables, the input state.
+    void FormCreate();
+    // When the window is shown for the first time: settings, placement, the exchange file, the
+    // grid from indicated points, the text-variable context, the fit. Drawing is allowed after it.
+    void FormShow();
+    // When the window closes, by any means: saves the settings unless cancelled, releases all.
+    void FormClose();
+    // Loads the fields and the keyword history from DatFile, with defaults for what is missing.
+    void OpenDatFile();
+    // Writes the fields and up to 50 history entries to DatFile. The file is replaced in one step:
+    // when writing fails the previous file stays as it was.
+    void SaveDatFile();
+    // "閉じる (&X)": close and save.
+    void Button1Click();
+    // "キャンセル (&N)" (hidden): close without saving.
+    void Button2Click();
+    // A character reaching the keyword box; true when it is consumed. Enter with the history list
+    // dropped down closes without saving; Enter with the list closed searches and keeps the
+    // window open. The host gives Enter in the keyword box here, never to the default button.
+    bool ComboBox1KeyPress(char16_t key);
+
+    // --- View window ------------------------------------------------------------------------
+    // The window's size changed: the view keeps its centre and scale; no redraw.
+    void FormResize();
+    void ZoomFitAll();
+    // Scale × m about the pixel (px, py) of the view.
+    void ZoomAtPoint(int px, int py, double m);
+    void ZoomToBox(TGraph_Point P, TGraph_Point Q);
+    void ZoomOutAtBox(TGraph_Point P, TGraph_Point Q);
+    void PanToPoint(TGraph_Point P);
+    // Swaps the view with the previous one.
+    void ExchangePrevView();
+    // The rubber band DrawRBx1 .. DrawRBy2 in exclusive-or: drawing it twice removes it.
+    void DrawRubberBand();
+
+    // --- Input on the view (all do nothing before start-up has finished) -------------------
+    // A key, seen before the focused control; true when consumed (the control does not see it).
+    bool FormKeyDown(int key, TShiftState shift);
+    // The wheel turned towards the user (down) or away (up), mouse at mousePos in screen pixels;
+    // true when handled.
+    bool FormMouseWheelDown(TShiftState shift, THostPoint mousePos);
+    bool FormMouseWheelUp(TShiftState shift, THostPoint mousePos);
+    // Buttons on the view; X, Y in view pixels; shift holds the buttons down after the event.
+    void PaintBox1MouseDown(TMouseButton button, TShiftState shift, int X, int Y);
+    void PaintBox1MouseMove(TShiftState shift, int X, int Y);
+    void PaintBox1MouseUp(TMouseButton button, TShiftState shift, int X, int Y);
+
+    // --- Redraw and search ------------------------------------------------------------------
+    // Paints the whole view afresh and keeps a copy of it.
+    void RedrawView();
+    // The platform asks for the view: the copy of the last redraw, or a fit when there is none.
+    void PaintBox1Paint();
+    // "検索(&S)" and the click of "マークを付ける".
+    void Button3Click();
+
+    // --- Fields -----------------------------------------------------------------------------
+    std::u16string DatFile;  // full path of the settings file
+    bool OKflag = false;     // closing saves the settings
+    int Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 480;  // window left, top, outer width, height
+    int P4h = 300;                                  // height of the search area
+    int grd = 0;           // 1: the grid is drawn
+    double grdn = 10.0;    // grid spacing, view units
+    double grdx = 0;       // grid origin, view units; never stored
+    double grdy = 0;
+    bool FirstDrawFlag = false;  // start-up finished: drawing and view input allowed
+    int mwheel1 = 0;             // not used
+    double mwheel2 = 1.5;        // zoom step of keys and wheel
+    int MouseBtnState = 0;       // buttons held since the first press: 1 left, 2 right, 4 middle
+    int MouseBtnX = 0, MouseBtnY = 0;  // press position, view pixels
+    bool DrawRB1 = false;              // the rubber band is on the view
+    int DrawRBx1 = 0, DrawRBy1 = 0, DrawRBx2 = 0, DrawRBy2 = 0;
+    bool DrawRB2 = false;                  // not used
+    std::unique_ptr<CanvasBitmap> RepBmp;  // copy of the last finished redraw
+    std::unique_ptr<CanvasBitmap> WrkBmp;  // snapshot for the middle-button drag
+    bool WrkBmpFlag = false;
+    bool chA = true;    // exact match as stored
+    std::u16string keyw;  // last keyword as stored
+    std::unique_ptr<TJGdata> JG;
+
+    // The running program's path, from which the program folder and the settings file follow.
+    // Taken from the platform when the form is made; tests point it elsewhere before FormShow.
+    std::u16string ProgramFile;
+
+private:
+    TFormHost& host_;
+
+    bool Running() const;  // start-up finished and the drawing object exists
+    int PaintBoxWidth();
+    int PaintBoxHeight();
+    THostRect OnScreen(const THostRect& clientRect);
+    void SetFileDate();
+};
+
+}  // namespace kevra

@@ -1,0 +1,65 @@
+// TForm1's redraw of the view, the paint event, and the search command.
+#include "app/form1.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/search.h"
+#include "app/viewbackground.h"
+#include "attributes/graattr.h"
+#include "common/gval.h"
+#include "graphics/unitgra.h"
+#include "model/jgdata.h"
+#include "util/myfunc.h"
+
+namespace kevra {
+
+void TForm1::RedrawView() {
+    if (!FirstDrawFlag || !JG || !GraAttr) return;
+    // A held Escape would stop the drawing pass at once: wait for its release.
+    while (CheckDrawAbort()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    DrawRB1 = false;
+
+    Canvas& c = host_.ViewCanvas();
+    const int w = PaintBoxWidth();
+    const int h = PaintBoxHeight();
+    DrawViewBackground(c, w, h, {grd, grdn, grdx, grdy});
+    JG->GLDrawALL_Kevra(c);
+    if (host_.GetMarkHits()) JG->GLDrawMarking2(c, 10 / ViewScale);
+
+    // The copy that paint events show; a picture cut short by Escape is kept as it is.
+    RepBmp.reset();
+    RepBmp = c.CopyToBitmap(w, h);
+}
+
+void TForm1::PaintBox1Paint() {
+    if (!Running()) return;
+    DrawRB1 = false;
+    if (!RepBmp) {
+        ZoomFitAll();  // first paint after start-up, or the last copy failed
+        return;
+    }
+    Canvas& c = host_.ViewCanvas();
+    const int w = PaintBoxWidth();
+    const int h = PaintBoxHeight();
+    // After an enlargement the blue frame and the background show beyond the old picture.
+    ClearCanvas(c, w, h);
+    SetPlainPen(c, clBlue, 0, 0);
+    PixRect(c, 0, 0, w - 1, h - 1);
+    c.DrawBitmap(0, 0, *RepBmp);
+}
+
+void TForm1::Button3Click() {
+    if (!JG) return;
+    const std::u16string t = host_.GetKeywordText();
+    if (!t.empty()) host_.SetKeywordHistory(PutKeywordFirst(host_.GetKeywordHistory(), t));
+    host_.SetKeywordText(t);  // changing the list can empty the edit field
+
+    JG->b_chA = true;
+    JG->b_chC = host_.GetExactMatch();
+    JG->b_keyw = NormalizeSearchText(t);
+    RedrawView();
+    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2));
+}
+
+}  // namespace kevra

@@ -1,0 +1,204 @@
+// TForm1's view window: fit, zoom and pan operations, the previous view, the rubber band, resizing,
+// and the key, wheel and mouse rules on the view.
+#include "app/form1.h"
+
+#include "app/viewnav.h"
+#include "attributes/graattr.h"
+#include "common/gval.h"
+#include "graphics/unitgra.h"
+#include "model/jgdata.h"
+
+namespace kevra {
+
+bool TForm1::Running() const { return JG && FirstDrawFlag; }
+
+int TForm1::PaintBoxWidth() { return host_.PaintBoxBounds().Width; }
+int TForm1::PaintBoxHeight() { return host_.PaintBoxBounds().Height; }
+
+// A rectangle of the client area in screen pixels.
+THostRect TForm1::OnScreen(const THostRect& r) {
+    const THostPoint o = host_.ClientOrigin();
+    return {r.Left + o.X, r.Top + o.Y, r.Width, r.Height};
+}
+
+// --- Operations ---------------------------------------------------------------------------------
+
+void TForm1::ZoomFitAll() {
+    SavePrevView();
+    if (JG) JG->GetMinMaxZahyo();
+    FitViewToExtent(PaintBoxWidth(), PaintBoxHeight());
+    RedrawView();
+}
+
+void TForm1::ZoomAtPoint(int px, int py, double m) {
+    SavePrevView();
+    ZoomViewAtPoint(px, py, m);
+    RedrawView();
+}
+
+void TForm1::ZoomToBox(TGraph_Point P, TGraph_Point Q) {
+    SavePrevView();
+    ZoomViewToBox(PaintBoxWidth(), PaintBoxHeight(), P, Q);
+    RedrawView();
+}
+
+void TForm1::ZoomOutAtBox(TGraph_Point P, TGraph_Point Q) {
+    SavePrevView();
+    ZoomViewOutAtBox(PaintBoxWidth(), PaintBoxHeight(), P, Q);
+    RedrawView();
+}
+
+void TForm1::PanToPoint(TGraph_Point P) {
+    SavePrevView();
+    PanViewToPoint(PaintBoxWidth(), PaintBoxHeight(), P);
+    RedrawView();
+}
+
+void TForm1::ExchangePrevView() {
+    kevra::ExchangePrevView();
+    RedrawView();
+}
+
+void TForm1::DrawRubberBand() {
+    Canvas& c = host_.ViewCanvas();
+    SetXorPen(c);
+    const bool whiteBack = !GraAttr || GraAttr->GetBackColorNo() == 0;
+    SetPlainPen(c, whiteBack ? clAqua : clRed, 0, 3);
+    SetPlainBrush(c, clBlack, 0);
+    PixRect(c, DrawRBx1, DrawRBy1, DrawRBx2, DrawRBy2);
+}
+
+void TForm1::FormResize() {
+    if (!Running()) return;
+    // No redraw: the paint event shows the last picture until the next view change.
+    ResizeView(PaintBoxWidth(), PaintBoxHeight());
+}
+
+// --- Keys and wheel -------------------------------------------------------------------------------
+
+bool TForm1::FormKeyDown(int key, TShiftState shift) {
+    if (!Running()) return false;
+    const THostPoint cursor = host_.CursorPos();
+    const TViewKeyDecision d =
+        DecideViewKey(key, OnScreen(host_.SidePanelBounds()).ContainsInclusive(cursor),
+                      OnScreen(host_.PaintBoxBounds()).ContainsInclusive(cursor));
+    switch (d.action) {
+        case TViewKeyAction::None: break;
+        case TViewKeyAction::ZoomIn:
+            ZoomAtPoint(PaintBoxWidth() / 2, PaintBoxHeight() / 2, mwheel2);
+            break;
+        case TViewKeyAction::ZoomOut:
+            ZoomAtPoint(PaintBoxWidth() / 2, PaintBoxHeight() / 2, 1 / mwheel2);
+            break;
+        case TViewKeyAction::CentreExtent:
+            // The extent of the last fit, at the current scale.
+            SavePrevView();
+            CentreViewOnExtent();
+            RedrawView();
+            break;
+        case TViewKeyAction::FitAll: ZoomFitAll(); break;
+        case TViewKeyAction::ShowLeft:
+        case TViewKeyAction::ShowRight:
+        case TViewKeyAction::ShowUp:
+        case TViewKeyAction::ShowDown:
+            SavePrevView();
+            ShowViewSide(d.action, (shift & ssShift) != 0);
+            RedrawView();
+            break;
+    }
+    return d.consumed;
+}
+
+bool TForm1::FormMouseWheelDown(TShiftState, THostPoint mousePos) {
+    if (!Running()) return false;
+    const THostRect view = OnScreen(host_.PaintBoxBounds());
+    if (!view.ContainsInclusive(mousePos)) return false;
+    ZoomAtPoint(mousePos.X - view.Left, mousePos.Y - view.Top, mwheel2);
+    return true;
+}
+
+bool TForm1::FormMouseWheelUp(TShiftState, THostPoint mousePos) {
+    if (!Running()) return false;
+    const THostRect view = OnScreen(host_.PaintBoxBounds());
+    if (!view.ContainsInclusive(mousePos)) return false;
+    ZoomAtPoint(mousePos.X - view.Left, mousePos.Y - view.Top, 1 / mwheel2);
+    return true;
+}
+
+// --- Mouse buttons ---------------------------------------------------------------------------------
+
+void TForm1::PaintBox1MouseDown(TMouseButton, TShiftState shift, int X, int Y) {
+    if (!Running()) return;
+    // A second button pressed while the first is held keeps the first press position.
+    if ((MouseBtnState & 3) == 0) {
+        MouseBtnX = X;
+        MouseBtnY = Y;
+    }
+    if (shift & ssLeft) MouseBtnState |= 1;
+    if (shift & ssRight) MouseBtnState |= 2;
+    if (shift & ssMiddle) MouseBtnState |= 4;
+    if (shift & ssMiddle) {
+        WrkBmp.reset();
+        WrkBmp = host_.ViewCanvas().CopyToBitmap(PaintBoxWidth(), PaintBoxHeight());
+        WrkBmpFlag = WrkBmp != nullptr;
+    }
+}
+
+void TForm1::PaintBox1MouseMove(TShiftState, int X, int Y) {
+    if (!Running()) return;
+    if ((MouseBtnState & 3) == 3) {
+        if (DrawRB1) DrawRubberBand();  // erase the old band
+        DrawRBx1 = MouseBtnX;
+        DrawRBy1 = MouseBtnY;
+        DrawRBx2 = X;
+        DrawRBy2 = Y;
+        DrawRubberBand();
+        DrawRB1 = true;
+    } else if ((MouseBtnState & 4) && WrkBmpFlag && WrkBmp) {
+        // The picture follows the mouse; the drawing itself is redrawn on release.
+        DrawRB1 = false;
+        Canvas& c = host_.ViewCanvas();
+        ClearCanvas(c, PaintBoxWidth(), PaintBoxHeight());
+        c.DrawBitmap(X - MouseBtnX, Y - MouseBtnY, *WrkBmp);
+    }
+}
+
+void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState, int X, int Y) {
+    if (!Running()) return;
+    const TGraph_Point Ps = PixelToView(MouseBtnX, MouseBtnY);
+    const TGraph_Point Pr = PixelToView(X, Y);
+    const int state = MouseBtnState;
+    // Cleared first: the operations below may take long, and the state belongs to this press.
+    MouseBtnState = 0;
+    if ((state & 3) == 3) {
+        if (DrawRB1) {
+            DrawRubberBand();
+            DrawRB1 = false;
+        }
+        switch (DecideBothButtonDrag(Ps, Pr, ViewScale)) {
+            case TBothButtonAction::PanToPress: PanToPoint(Ps); break;
+            case TBothButtonAction::ZoomToBox: ZoomToBox(Ps, Pr); break;
+            case TBothButtonAction::ZoomOutAtBox: ZoomOutAtBox(Ps, Pr); break;
+            case TBothButtonAction::FitAll: ZoomFitAll(); break;
+            case TBothButtonAction::PreviousView: ExchangePrevView(); break;
+        }
+    } else if (state & 4) {
+        WrkBmp.reset();
+        WrkBmpFlag = false;
+        SavePrevView();
+        MoveView(Ps.x - Pr.x, Ps.y - Pr.y);  // the drawing follows the mouse
+        RedrawView();
+    } else if (state & 1) {
+        // Frame the entity point under the press with a 10-pixel square, on the view only.
+        const double r = 5 / ViewScale;
+        int etp = 0, eno = 0;
+        double qx = 0, qy = 0;
+        if (JG->GetElement2(Ps.x, Ps.y, r, etp, eno, qx, qy)) {
+            Canvas& c = host_.ViewCanvas();
+            SetPlainPen(c, static_cast<TColor>(JG->aCol), 0, 2);
+            WorldRect(c, qx - r, qy - r, qx + r, qy + r);
+        }
+    }
+}
+
+}  // namespace kevra

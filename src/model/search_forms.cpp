@@ -1,0 +1,27 @@
+// The keyword match rule and the store of normalised search forms.
+#include "model/search_forms.h"
+
+#include "util/myfunc.h"
+
+namespace kevra {
+
+bool SearchTextMatches(std::u16string_view T, std::u16string_view keyw, bool exact) {
+    if (exact) return T == keyw;
+    return FindText(keyw, T) >= 0;
+}
+
+void TSearchForms::Append(std::u16string_view text) {
+    NormalizeSearchTextInto(text, scratch_);
+    pool_ += scratch_;
+    ends_.push_back(pool_.size());
+}
+
+void TSearchForms::Clear() {
+    pool_.clear();
+    pool_.shrink_to_fit();
+    ends_.clear();
+    ends_.shrink_to_fit();
+    scratch_.clear();
+}
+
+}  // namespace kevra

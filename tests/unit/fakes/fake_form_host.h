@@ -1,0 +1,88 @@
+// A window host made of plain fields, for driving TForm1 in tests: controls are values, the view
+// is a recording canvas, closing calls FormClose as the real host does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/host.h"
+#include "graphics/recording_canvas.h"
+
+namespace kevra::testing {
+
+class FakeFormHost final : public TFormHost {
+public:
+    // Window and monitors (screen pixels).
+    THostRect window{0, 0, 0, 0};
+    std::vector<THostRect> monitors{{0, 0, 1920, 1040}};
+    int setWindowCalls = 0;
+    // The form to notify on closing; CloseWindow calls its FormClose once.
+    TForm1* form = nullptr;
+    int closeCount = 0;
+
+    // Layout: client area at (100, 200) on the screen; the view 400 × 300 at the client's
+    // top-left, the side panel to its right.
+    THostPoint cursor{0, 0};
+    THostPoint clientOrigin{100, 200};
+    THostRect paintBox{0, 0, 400, 300};
+    THostRect sidePanel{404, 0, 196, 373};
+    int32_t searchPanelHeight = 0;
+
+    std::u16string keywordText;
+    std::vector<std::u16string> history;
+    bool listDropped = false;
+    bool exactMatch = false;
+    bool markHits = false;
+    std::vector<std::u16string> reportLines{u"(untouched)"};
+    std::u16string viewLabel = u"(untouched)", panelLabel = u"(untouched)";
+
+    RecordingCanvas canvas;
+
+    // Puts the cursor over a pixel of the view / of the side panel.
+    void CursorOverView(int x, int y) {
+        cursor = {clientOrigin.X + paintBox.Left + x, clientOrigin.Y + paintBox.Top + y};
+    }
+    void CursorOverSidePanel() {
+        cursor = {clientOrigin.X + sidePanel.Left + 10, clientOrigin.Y + sidePanel.Top + 10};
+    }
+    // Screen position of a pixel of the view.
+    THostPoint ViewToScreen(int x, int y) const {
+        return {clientOrigin.X + paintBox.Left + x, clientOrigin.Y + paintBox.Top + y};
+    }
+
+    // --- TFormHost ---------------------------------------------------------------------------
+    THostRect GetWindowBounds() override { return window; }
+    void SetWindowBounds(const THostRect& bounds) override {
+        window = bounds;
+        ++setWindowCalls;
+    }
+    std::vector<THostRect> MonitorWorkAreas() override { return monitors; }
+    void CloseWindow() override {
+        ++closeCount;
+        if (form) form->FormClose();
+    }
+    THostPoint CursorPos() override { return cursor; }
+    THostPoint ClientOrigin() override { return clientOrigin; }
+    THostRect PaintBoxBounds() override { return paintBox; }
+    THostRect SidePanelBounds() override { return sidePanel; }
+    int32_t GetSearchPanelHeight() override { return searchPanelHeight; }
+    void SetSearchPanelHeight(int32_t height) override { searchPanelHeight = height; }
+    std::u16string GetKeywordText() override { return keywordText; }
+    void SetKeywordText(std::u16string_view text) override { keywordText = text; }
+    std::vector<std::u16string> GetKeywordHistory() override { return history; }
+    void SetKeywordHistory(const std::vector<std::u16string>& items) override { history = items; }
+    bool IsKeywordListDropped() override { return listDropped; }
+    bool GetExactMatch() override { return exactMatch; }
+    void SetExactMatch(bool checked) override { exactMatch = checked; }
+    bool GetMarkHits() override { return markHits; }
+    void SetMarkHits(bool checked) override { markHits = checked; }
+    void SetReportLines(const std::vector<std::u16string>& lines) override { reportLines = lines; }
+    void SetInfoTexts(std::u16string_view v, std::u16string_view p) override {
+        viewLabel = v;
+        panelLabel = p;
+    }
+    Canvas& ViewCanvas() override { return canvas; }
+};
+
+}  // namespace kevra::testing

@@ -1,0 +1,155 @@
+// The drawing extent in view units: start point, margin, per-entity scales, arcs, pictures, limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "common/gval.h"
+#include "model/jgdata.h"
+#include "platform/platform.h"
+#include "reader_test_util.h"
+
+using kevra::ExtMaxX;
+using kevra::ExtMaxY;
+using kevra::ExtMinX;
+using kevra::ExtMinY;
+using kevra::testing::ReadLines;
+
+namespace {
+
+struct Box {
+    double x1, y1, x2, y2;
+};
+
+Box ExtentOf(std::u16string_view lines, Box before = {0, 0, 0, 0}) {
+    ExtMinX = before.x1;
+    ExtMinY = before.y1;
+    ExtMaxX = before.x2;
+    ExtMaxY = before.y2;
+    ReadLines(lines)->GetMinMaxZahyo();
+    return {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
+}
+
+constexpr double kTol = 1e-9;
+const double kR = 10 * std::sqrt(0.5);  // 7.0711: cos 45° on a radius of 10
+
+}  // namespace
+
+TEST(Extent, Cases) {
+    struct Case {
+        const char* name;
+        std::u16string lines;
+        Box expected;
+    } cases[] = {
+        {"empty model", u"", {-100, -100, 100, 100}},
+        {"one entity gets a margin", u" 0 0 1000 0", {-100, -100, 1000, 100}},
+        {"two lines, no margin", u" 0 0 10 0\n 0 0 0 20", {0, 0, 10, 20}},
+        {"circle and point", u"ci 0 0 5\npt 100 100", {-5, -5, 100, 100}},
+        {"arc 0 to 90", u"ci 0 0 10 0 90 1 0\npt 0 0", {0, 0, 10, 10}},
+        {"arc 45 to 135", u"ci 0 0 10 45 135 1 0\npt 0 0", {-kR, 0, kR, 10}},
+        {"arc 350 to 10 passes 0",
+         u"ci 0 0 10 350 10 1 0\npt 0 0",
+         {0, -10 * std::sin(std::numbers::pi / 18), 10, 10 * std::sin(std::numbers::pi / 18)}},
+        {"arc 10 to 350 passes 90, 180 and 270",
+         u"ci 0 0 10 10 350 1 0\npt 0 0",
+         {-10, -10, 10 * std::cos(std::numbers::pi / 18), 10}},
+        {"angles by whole turns", u"ci 0 0 10 -315 -225 1 0\npt 0 0", {-kR, 0, kR, 10}},
+        {"angles far beyond a turn", u"ci 0 0 10 36000 36090 1 0\npt 0 0", {0, 0, 10, 10}},
+        {"tilted flat full ellipse", u"ci 0 0 10 0 360 0.5 90\npt 0 0", {-5, -10, 5, 10}},
+        {"circular solid, quarter",
+         u"sc 0 0 10 1 0 0 1.5707963267948966 0\npt 0 0", {0, 0, 10, 10}},
+        {"circular solid, negative sweep",
+         u"so 0 0 10 1 0 1.5707963267948966 -1.5707963267948966 2\npt 0 0", {0, 0, 10, 10}},
+        {"ring solid tilted by radians",
+         u"sg 0 0 10 0.5 1.5707963267948966 0 0 2\nse 0 0 1 1 0 0 0 0", {-5, -10, 5, 10}},
+        {"solids by their corners",
+         u"sl 0 0 1 5\nsl 0 0 -3 1 2 2\nsl 0 0 1 0 1 1 0 -7", {-3, -7, 2, 5}},
+        {"texts by their start point only", u"ch 5 5 100 0 long text\nch 6 7 0 0 x", {5, 5, 6, 7}},
+        {"scale of each layer group",
+         u"hs 100 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n 0 0 5000 0\n 0 0 0 2000", {0, 0, 50, 20}},
+        {"paper units ignore the scales",
+         u"hs 100 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nbz\n 0 0 5000 0\n 0 0 0 2000",
+         {0, 0, 5000, 2000}},
+        {"each entity its own group",
+         u"hs 100 10 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n 0 0 5000 0\nlg1\n 0 0 0 2000", {0, 0, 50, 200}},
+        {"dimension by its line ends and text start",
+         u"hs 1 10 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nmsg\n 0 0 100 0\nlg1\ncs 50 -30 1 0 v\npt 0 0",
+         {0, -3, 10, 0}},
+        {"limit", u"pt 5e8 0\npt -5e8 -1e300", {-1e8, -1e8, 1e8, 0}},
+        {"limit of a single far point", u"pt 5e8 3e8", {1e8 - 100, 1e8 - 100, 1e8, 1e8}},
+    };
+    for (const Case& c : cases) {
+        const Box b = ExtentOf(c.lines);
+        EXPECT_NEAR(b.x1, c.expected.x1, kTol) << c.name;
+        EXPECT_NEAR(b.y1, c.expected.y1, kTol) << c.name;
+        EXPECT_NEAR(b.x2, c.expected.x2, kTol) << c.name;
+        EXPECT_NEAR(b.y2, c.expected.y2, kTol) << c.name;
+    }
+}
+
+TEST(Extent, OnlyBlocksLeaveTheExtentAsItWas) {
+    const Box b = ExtentOf(u"BL 1000 1000 a\nBL -5 -5 b", {1, 2, 3, 4});
+    EXPECT_EQ(b.x1, 1);
+    EXPECT_EQ(b.y1, 2);
+    EXPECT_EQ(b.x2, 3);
+    EXPECT_EQ(b.y2, 4);
+    // One block: no start point, but the margin of a single entity.
+    const Box one = ExtentOf(u"BL 1000 1000 a", {1, 2, 3, 4});
+    EXPECT_EQ(one.x1, -99);
+    EXPECT_EQ(one.y2, 104);
+}
+
+// A picture frame reaches from the text's start point, divided by the scale, to that point plus
+// the picture's size, which is not divided.
+TEST(Extent, PictureCorner) {
+    const std::u16string scale100 = u"hs 100 100 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+    struct Case {
+        const char* name;
+        std::u16string lines;
+        Box expected;
+    } cases[] = {
+        {"scale 100", scale100 + u"ch 1000 2000 1 0 \"^@BMplan.bmp,100,50\npt 1000 2000",
+         {10, 20, 110, 70}},
+        {"scale 1", u"ch 10 20 1 0 \"^@BMplan.bmp,100,50\npt 10 20", {10, 20, 110, 70}},
+        {"paper units", scale100 + u"bz\nch 10 20 1 0 \"^@BMplan.bmp,100,50\npt 10 20",
+         {10, 20, 110, 70}},
+        {"square", scale100 + u"ch 1000 2000 1 0 \"^@BMplan.bmp,100\npt 1000 2000",
+         {10, 20, 110, 120}},
+        {"no comma", scale100 + u"ch 1000 2000 1 0 \"^@BMplan.bmp\npt 1000 2000",
+         {10, 20, 10, 20}},
+        {"lower case", scale100 + u"ch 1000 2000 1 0 \"^@bmplan.bmp,100,50\npt 1000 2000",
+         {10, 20, 10, 20}},
+        {"negative size", u"ch 10 20 1 0 \"^@BMp,-30,-40\npt 10 20", {-20, -20, 10, 20}},
+    };
+    for (const Case& c : cases) {
+        const Box b = ExtentOf(c.lines);
+        EXPECT_NEAR(b.x1, c.expected.x1, kTol) << c.name;
+        EXPECT_NEAR(b.y1, c.expected.y1, kTol) << c.name;
+        EXPECT_NEAR(b.x2, c.expected.x2, kTol) << c.name;
+        EXPECT_NEAR(b.y2, c.expected.y2, kTol) << c.name;
+    }
+}
+
+// A layer-group scale of 0 gives infinite and undefined (0 / 0) coordinates; the extent stays
+// finite and within its limit.
+TEST(Extent, ScaleZeroStaysFinite) {
+    const char16_t* inputs[] = {
+        u"hs 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n 0 0 10 -5\n 3 3 4 4",
+        u"hs 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nci 0 0 0 0 90 0 0\nch 0 0 1 0 \"^@BMp,5,5\nsc 0 0 1 1 0 0 1 0",
+        u"hs 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\npt 0 0",
+    };
+    for (const char16_t* in : inputs) {
+        const Box b = ExtentOf(in);
+        for (double v : {b.x1, b.y1, b.x2, b.y2}) {
+            EXPECT_TRUE(std::isfinite(v)) << kevra::platform::ToUtf8(in);
+            EXPECT_LE(std::fabs(v), 1e8) << kevra::platform::ToUtf8(in);
+        }
+        EXPECT_LE(b.x1, b.x2);
+        EXPECT_LE(b.y1, b.y2);
+    }
+    // The well-defined entity still counts: 0 / 0 does not pin the extent.
+    const Box b = ExtentOf(u"hs 1 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nlg1\n 0 0 0 0\nlg0\n 5 6 7 8");
+    EXPECT_EQ(b.x2, 7);
+    EXPECT_EQ(b.y2, 8);
+}
