@@ -27,7 +27,7 @@ std::u16string FaceName(std::u16string_view face) {
     constexpr std::size_t kMax = 31;
     if (face.size() <= kMax) return std::u16string(face);
     std::size_t n = kMax;
-    if (face[n - 1] >= 0xD800 && face[n - 1] <= 0xDBFF) --n;
+    if (IsLeadSurrogate(face[n - 1])) --n;
     return std::u16string(face.substr(0, n));
 }
 

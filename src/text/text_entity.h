@@ -8,8 +8,8 @@
 
 namespace kevra {
 
-// The fields of a text entity record that its drawing reads (the record belongs to the drawing
-// object; TextEntityFieldsOf copies them from it).
+// The fields of a text entity record that its drawing reads (the record, TJwwEntText, belongs to
+// the drawing object; TextEntityFieldsOf takes them from it).
 struct TTextEntityFields {
     int Col = 0;  // pen number: the text colour
     int no = 0;   // 1 vertical writing, anything else horizontal
@@ -23,7 +23,7 @@ struct TTextEntityFields {
 
 template <class TText>
 TTextEntityFields TextEntityFieldsOf(const TText& e) {
-    return {e.Col, e.no, e.cc, e.mw, e.mh, e.md, e.x1, e.y1, e.x2, e.y2, e.fo, e.st};
+    return {e.att.Col, e.no, e.cc, e.mw, e.mh, e.md, e.x1, e.y1, e.x2, e.y2, e.fo, e.st};
 }
 
 // Takes the style marks off a face name: a trailing "!/" or "/!" (bold italic), else "/"
