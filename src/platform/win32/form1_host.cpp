@@ -776,11 +776,10 @@ LRESULT CALLBACK TForm1Host::PaintBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    return self->OnPaintBoxMessage(msg, wp, lp);
+    return self->OnPaintBoxMessage(hwnd, msg, wp, lp);
 }
 
-LRESULT TForm1Host::OnPaintBoxMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    HWND hwnd = Control(idPaintBox1);
+LRESULT TForm1Host::OnPaintBoxMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     switch (msg) {
         case WM_ERASEBKGND:
@@ -845,11 +844,10 @@ LRESULT CALLBACK TForm1Host::SplitterProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    return self->OnSplitterMessage(msg, wp, lp);
+    return self->OnSplitterMessage(hwnd, msg, wp, lp);
 }
 
-LRESULT TForm1Host::OnSplitterMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    HWND hwnd = Control(idSplitter1);
+LRESULT TForm1Host::OnSplitterMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND:
             return 1;

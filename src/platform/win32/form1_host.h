@@ -154,8 +154,8 @@ private:
     static LRESULT CALLBACK SplitterProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnFormMessage(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnPanelMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT OnPaintBoxMessage(UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT OnSplitterMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnPaintBoxMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnSplitterMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     bool RegisterClasses();
     bool CreateControls();
