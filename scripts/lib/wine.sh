@@ -1,7 +1,9 @@
 # Sourced by the scripts: a private Wine prefix in the build tree, booted once, served by one
 # persistent wineserver whose input and output are detached, stopped again when the script exits.
 # Font replacements map the faces that exchange files name to Debian's IPA fonts, and the window
-# font links to a Japanese face as on a Japanese Windows.
+# font links to a Japanese face as on a Japanese Windows. Windows are not left to a window manager
+# (there is none on Xvfb): Wine then draws their frames and captions itself, and does not wait two
+# seconds at every hidden or destroyed window for a manager that never answers.
 
 KEVRA_ROOT=${KEVRA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 export WINEPREFIX=${KEVRA_WINEPREFIX:-$KEVRA_ROOT/build/win64/wineprefix}
@@ -41,6 +43,9 @@ Windows Registry Editor Version 5.00
 "MS Shell Dlg"=hex(7):$link
 "MS Shell Dlg 2"=hex(7):$link
 "Microsoft Sans Serif"=hex(7):$link
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
