@@ -33,8 +33,12 @@ namespace fs = std::filesystem;
 
 const Lines kReportWith2 = {u"Report:", u"該当文字要素数　　：2", u"該当寸法図形要素数：0"};
 
-std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
-std::u16string U(std::wstring_view s) { return std::u16string(s.begin(), s.end()); }
+std::wstring W(std::u16string_view s) {
+    return std::wstring(s.begin(), s.end());
+}
+std::u16string U(std::wstring_view s) {
+    return std::u16string(s.begin(), s.end());
+}
 
 std::u16string TextOf(HWND hwnd) {
     wchar_t buf[512] = {};
@@ -52,10 +56,13 @@ RECT RectInParent(HWND child) {
 
 // Mouse coordinates of a message: two signed 16-bit values.
 LPARAM Lp(int x, int y) {
-    return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
+    return static_cast<LPARAM>(
+        static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
 }
 
-RECT Rc(LONG l, LONG t, LONG r, LONG b) { return RECT{l, t, r, b}; }
+RECT Rc(LONG l, LONG t, LONG r, LONG b) {
+    return RECT{l, t, r, b};
+}
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -65,7 +72,7 @@ std::string Show(const RECT& r) {
 }
 
 class HostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::path(::testing::TempDir()) / (std::string("kevra_host_") + info->name());
@@ -150,9 +157,7 @@ protected:
     HWND Win() { return host_->Window(); }
     bool Open_() const { return host_ && host_->IsOpen(); }
 
-    void SetKeyword(std::u16string_view text) {
-        SetWindowTextW(C(idComboBox1), W(text).c_str());
-    }
+    void SetKeyword(std::u16string_view text) { SetWindowTextW(C(idComboBox1), W(text).c_str()); }
     Lines Report() {
         Lines out;
         HWND list = C(idListBox1);
@@ -211,7 +216,8 @@ protected:
     std::vector<TColor> ViewPixels() {
         std::vector<TColor> out;
         for (int y = 0; y < host_->ViewBufferHeight(); ++y)
-            for (int x = 0; x < host_->ViewBufferWidth(); ++x) out.push_back(host_->ViewPixel(x, y));
+            for (int x = 0; x < host_->ViewBufferWidth(); ++x)
+                out.push_back(host_->ViewPixel(x, y));
         return out;
     }
     static double Centre(double a, double b) { return (a + b) / 2; }
@@ -329,8 +335,7 @@ TEST_F(HostTest, ControlsSitWhereDesigned) {
 
     // The help text, line by line.
     HWND memo = C(idMemo1);
-    ASSERT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0),
-              static_cast<LRESULT>(kHelpLines.size()));
+    ASSERT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(kHelpLines.size()));
     for (size_t i = 0; i < kHelpLines.size(); ++i) {
         wchar_t buf[128] = {};
         buf[0] = 127;
@@ -368,9 +373,9 @@ TEST_F(HostTest, PanelsAndMemoHaveTheirColours) {
     };
     auto brushFor = [](HWND panel, HWND child) {
         HDC dc = GetDC(child);
-        auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(panel, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(child)));
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(panel, WM_CTLCOLORSTATIC,
+                                                           reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(child)));
         ReleaseDC(child, dc);
         LOGBRUSH lb{};
         GetObjectW(brush, sizeof(lb), &lb);
@@ -524,8 +529,8 @@ TEST_F(HostTest, EnterElsewherePressesTheDefaultOrTheFocusedButton) {
 TEST_F(HostTest, TabWalksTheControlsInOrder) {
     Open();
     SetFocus(C(idComboBox1));
-    const TForm1ControlId order[] = {idCheckBoxA, idCheckBoxB, idButton3, idListBox1, idButton1,
-                                     idComboBox1};
+    const TForm1ControlId order[] = {idCheckBoxA, idCheckBoxB, idButton3,
+                                     idListBox1,  idButton1,   idComboBox1};
     for (TForm1ControlId id : order) {
         PressKey(VK_TAB);
         EXPECT_TRUE(FocusIn(id)) << "expected control " << id;
@@ -659,8 +664,8 @@ TEST_F(HostTest, CloseBoxSavesTheSettings) {
     SendMessageW(C(idCheckBoxA), BM_CLICK, 0, 0);
     SendMessageW(Win(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(Open_());
-    EXPECT_EQ(ReadDat(), (Lines{u"50", u"50", u"480", u"480", u"300", u"0", u"10", u"0",
-                                u"typed only"}));
+    EXPECT_EQ(ReadDat(),
+              (Lines{u"50", u"50", u"480", u"480", u"300", u"0", u"10", u"0", u"typed only"}));
 }
 
 TEST_F(HostTest, CloseButtonSavesOnceAndTheDestructorAddsNothing) {

@@ -32,10 +32,16 @@ constexpr int32_t kKeywordDropHeight = 220;
 // Largest search-area height taken from the settings (the layout shows what fits).
 constexpr int32_t kMaxSearchPanelHeight = 30000;
 
-std::wstring W(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
-std::u16string U(std::wstring_view s) { return std::u16string(s.begin(), s.end()); }
+std::wstring W(std::u16string_view s) {
+    return std::wstring(s.begin(), s.end());
+}
+std::u16string U(std::wstring_view s) {
+    return std::u16string(s.begin(), s.end());
+}
 
-COLORREF Ref(TColor c) { return static_cast<COLORREF>(c & 0xFFFFFF); }
+COLORREF Ref(TColor c) {
+    return static_cast<COLORREF>(c & 0xFFFFFF);
+}
 
 RECT Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return RECT{left, top, std::max(left, right), std::max(top, bottom)};
@@ -218,9 +224,8 @@ HWND TForm1Host::MakePanel(HWND parent, int id, TColor color) {
 
 HWND TForm1Host::MakeControl(HWND parent, int id, const wchar_t* cls, std::u16string_view text,
                              DWORD style, int x, int y, int w, int h, DWORD exStyle) {
-    HWND hwnd = CreateWindowExW(exStyle, cls, W(text).c_str(), WS_CHILD | style, x, y, w, h,
-                                parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                instance_, this);
+    HWND hwnd = CreateWindowExW(exStyle, cls, W(text).c_str(), WS_CHILD | style, x, y, w, h, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, this);
     if (hwnd) {
         controls_[id - idPanel1] = hwnd;
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -237,10 +242,8 @@ bool TForm1Host::CreateControls() {
     if (!panel1 || !panel2) return false;
 
     // The view first: the side panel is laid over nothing, the view never takes the focus.
-    MakeControl(panel1, idPaintBox1, kPaintBoxClass, u"", WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
-                0);
-    MakeControl(panel1, idLabelM, L"STATIC", u"", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0,
-                0);
+    MakeControl(panel1, idPaintBox1, kPaintBoxClass, u"", WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0);
+    MakeControl(panel1, idLabelM, L"STATIC", u"", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0);
     HWND panel3 = MakePanel(panel1, idPanel3, kFormColor);
     if (!panel3) return false;
     HWND panel4 = MakePanel(panel3, idPanel4, kFormColor);
@@ -253,11 +256,10 @@ bool TForm1Host::CreateControls() {
     }
     // Read-only, both scroll bars, no word wrap (ES_AUTOHSCROLL), not a tab stop.
     MakeControl(panel3, idMemo1, L"EDIT", help,
-                WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                    ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
+                    ES_AUTOHSCROLL,
                 0, 0, 0, 0, WS_EX_CLIENTEDGE);
-    MakeControl(panel3, idLabelN, L"STATIC", u"", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0,
-                0);
+    MakeControl(panel3, idLabelN, L"STATIC", u"", WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0);
 
     HWND panel5 = MakePanel(panel4, idPanel5, kSearchColor);
     if (!panel5) return false;
@@ -271,24 +273,23 @@ bool TForm1Host::CreateControls() {
                 kLabel2Top, kLabelWidth, kInfoLabelHeight);
     // Tab order inside Panel5: keyword box, "完全一致", "マークを付ける", "検索(&S)".
     MakeControl(panel5, idComboBox1, L"COMBOBOX", u"",
-                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                kKeywordLeft, kKeywordTop, kKeywordWidth, kKeywordDropHeight);
+                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, kKeywordLeft,
+                kKeywordTop, kKeywordWidth, kKeywordDropHeight);
     MakeControl(panel5, idCheckBoxA, L"BUTTON", kExactText,
                 WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kExactLeft, kExactTop, kExactWidth,
                 kCheckBoxHeight);
     MakeControl(panel5, idCheckBoxB, L"BUTTON", kMarkText,
                 WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kMarkLeft, kMarkTop, kMarkWidth,
                 kCheckBoxHeight);
-    MakeControl(panel5, idButton3, L"BUTTON", kSearchText,
-                WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kSearchLeft, kSearchTop, kSearchWidth,
-                kSearchHeight);
+    MakeControl(panel5, idButton3, L"BUTTON", kSearchText, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                kSearchLeft, kSearchTop, kSearchWidth, kSearchHeight);
 
     MakeControl(panel2, idButton1, L"BUTTON", kCloseText,
                 WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kCloseLeft, kCloseTop, kCloseWidth,
                 kCloseHeight);
     // Hidden: its action is reached from the keyword box only.
-    MakeControl(panel2, idButton2, L"BUTTON", kCancelText, WS_TABSTOP | BS_PUSHBUTTON,
-                kCancelLeft, kCancelTop, kCancelWidth, kCancelHeight);
+    MakeControl(panel2, idButton2, L"BUTTON", kCancelText, WS_TABSTOP | BS_PUSHBUTTON, kCancelLeft,
+                kCancelTop, kCancelWidth, kCancelHeight);
 
     for (int id = idPanel1; id <= idLastControl; ++id)
         if (!controls_[id - idPanel1]) return false;
@@ -434,20 +435,30 @@ THostRect BoundsIn(HWND child, HWND ancestor) {
 }
 }  // namespace
 
-THostRect TForm1Host::PaintBoxBounds() { return BoundsIn(Control(idPaintBox1), hwnd_); }
+THostRect TForm1Host::PaintBoxBounds() {
+    return BoundsIn(Control(idPaintBox1), hwnd_);
+}
 
-THostRect TForm1Host::SidePanelBounds() { return BoundsIn(Control(idPanel3), hwnd_); }
+THostRect TForm1Host::SidePanelBounds() {
+    return BoundsIn(Control(idPanel3), hwnd_);
+}
 
-int32_t TForm1Host::GetSearchPanelHeight() { return p4h_; }
+int32_t TForm1Host::GetSearchPanelHeight() {
+    return p4h_;
+}
 
 void TForm1Host::SetSearchPanelHeight(int32_t height) {
     p4h_ = std::clamp(height, 0, kMaxSearchPanelHeight);
     LayoutControls();
 }
 
-std::u16string TForm1Host::GetKeywordText() { return WindowText(Control(idComboBox1)); }
+std::u16string TForm1Host::GetKeywordText() {
+    return WindowText(Control(idComboBox1));
+}
 
-void TForm1Host::SetKeywordText(std::u16string_view text) { SetText(Control(idComboBox1), text); }
+void TForm1Host::SetKeywordText(std::u16string_view text) {
+    SetText(Control(idComboBox1), text);
+}
 
 std::vector<std::u16string> TForm1Host::GetKeywordHistory() {
     std::vector<std::u16string> items;
@@ -673,7 +684,8 @@ LRESULT TForm1Host::OnFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_SIZE:
             if (wp != SIZE_MINIMIZED) {
-                // A minimised window keeps its layout and view, so restoring shows them as they were.
+                // A minimised window keeps its layout and view, so restoring shows them as they
+                // were.
                 LayoutControls();
                 if (form_ && !closed_) form_->FormResize();
             }

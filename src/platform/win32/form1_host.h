@@ -78,7 +78,7 @@ TForm1Layout ComputeForm1Layout(int32_t clientWidth, int32_t clientHeight,
                                 int32_t searchPanelHeight);
 
 class TForm1Host final : public TFormHost {
-public:
+  public:
     // Smallest height the splitter leaves to the search area and to the memo below it.
     static constexpr int32_t kSplitterMinSize = 30;
 
@@ -145,7 +145,7 @@ public:
     void SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) override;
     Canvas& ViewCanvas() override;
 
-private:
+  private:
     struct PanelInfo;
 
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -160,8 +160,8 @@ private:
     bool RegisterClasses();
     bool CreateControls();
     HWND MakePanel(HWND parent, int id, TColor color);
-    HWND MakeControl(HWND parent, int id, const wchar_t* cls, std::u16string_view text,
-                     DWORD style, int x, int y, int w, int h, DWORD exStyle = 0);
+    HWND MakeControl(HWND parent, int id, const wchar_t* cls, std::u16string_view text, DWORD style,
+                     int x, int y, int w, int h, DWORD exStyle = 0);
     void LayoutControls();
     void OnCommand(int id, int code);
     void FormCloseOnce();
@@ -193,9 +193,9 @@ private:
 
     int32_t p4h_ = 300;  // search area height as the settings hold it
     bool shown_ = false;
-    bool closed_ = false;          // FormClose has run
+    bool closed_ = false;  // FormClose has run
     bool quitOnDestroy_ = false;
-    int wheelRemainder_ = 0;       // wheel turn not yet worth a notch (units of WHEEL_DELTA/120)
+    int wheelRemainder_ = 0;  // wheel turn not yet worth a notch (units of WHEEL_DELTA/120)
     HWND focusBeforeDeactivate_ = nullptr;
     // Splitter drag: offset of the grab point below the top of the splitter.
     bool splitterDragging_ = false;

@@ -1,6 +1,6 @@
 // The program's entry point: the one main window and its message loop.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include "platform/win32/form1_host.h"
 
