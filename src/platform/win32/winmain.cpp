@@ -1,6 +1,7 @@
 // The program's entry point: the one main window and its message loop.
-#include <commctrl.h>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <commctrl.h>
 
 #include "platform/win32/form1_host.h"
 
