@@ -414,7 +414,6 @@ void TForm1Host::CloseWindow() {
 }
 
 THostPoint TForm1Host::CursorPos() {
-    if (cursorOverride_) return *cursorOverride_;
     POINT p{};
     if (!GetCursorPos(&p)) return {};
     return {p.x, p.y};

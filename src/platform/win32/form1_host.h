@@ -30,7 +30,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,8 +117,6 @@ class TForm1Host final : public TFormHost {
     int32_t ViewBufferHeight() const { return bufHeight_; }
     // The search area's height as the settings hold it (the layout may show less).
     int32_t SearchPanelHeightStored() const { return p4h_; }
-    // Replaces the mouse position the host reports (screen pixels); nothing: the real cursor.
-    void SetCursorPosForTesting(std::optional<THostPoint> pos) { cursorOverride_ = pos; }
 
     // --- TFormHost ---------------------------------------------------------------------------
     THostRect GetWindowBounds() override;
@@ -200,7 +197,6 @@ class TForm1Host final : public TFormHost {
     // Splitter drag: offset of the grab point below the top of the splitter.
     bool splitterDragging_ = false;
     int32_t splitterGrab_ = 0;
-    std::optional<THostPoint> cursorOverride_;
 };
 
 // Creates the main window for a program at programFile (its folder holds JWC_TEMP.TXT, its
