@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     const unsigned long long seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
     const std::string bytes = kevra::bench::MakeExchangeFile(static_cast<int>(n), seed);
     std::FILE* f = std::fopen(argv[2], "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0) {
         std::fprintf(stderr, "gen_exchange: cannot write %s\n", argv[2]);
         return 1;
     }

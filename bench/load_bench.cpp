@@ -20,7 +20,8 @@ namespace {
 const std::string& Bytes(int entities) {
     static std::map<int, std::string> cache;
     auto it = cache.find(entities);
-    if (it == cache.end()) it = cache.emplace(entities, kevra::bench::MakeExchangeFile(entities, 1)).first;
+    if (it == cache.end())
+        it = cache.emplace(entities, kevra::bench::MakeExchangeFile(entities, 1)).first;
     return it->second;
 }
 
@@ -31,7 +32,8 @@ const std::string& FilePath(int entities) {
         const auto path = std::filesystem::temp_directory_path() /
                           ("kevra_load_bench_" + std::to_string(entities) + ".txt");
         const std::string& bytes = Bytes(entities);
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         it = paths.emplace(entities, path.string()).first;
     }
     return it->second;
@@ -51,7 +53,8 @@ void BM_CountLines(benchmark::State& state) {
         std::size_t lines = 0;
         const char* p = bytes.data();
         const char* end = p + bytes.size();
-        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+        while ((p = static_cast<const char*>(
+                    std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
             ++lines;
             ++p;
         }
@@ -87,7 +90,8 @@ void BM_ReadTempText(benchmark::State& state) {
 
 // The whole load as the program does it: read the file, decode, interpret.
 void BM_OpenTempFile(benchmark::State& state) {
-    const std::u16string path = kevra::platform::FromUtf8(FilePath(static_cast<int>(state.range(0))));
+    const std::u16string path =
+        kevra::platform::FromUtf8(FilePath(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         auto d = std::make_unique<kevra::TJGdata>();
         d->OpenTempFile(path);

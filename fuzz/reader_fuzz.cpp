@@ -16,13 +16,15 @@ bool InStep(int count, const std::vector<T>& list) {
     return count >= 0 && static_cast<std::size_t>(count) == list.size();
 }
 
-bool WithinLimit(double v) { return std::isfinite(v) && std::fabs(v) <= 1e8; }
+bool WithinLimit(double v) {
+    return std::isfinite(v) && std::fabs(v) <= 1e8;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const kevra::platform::TextLines lines = kevra::platform::DecodeText(
-        std::string_view(reinterpret_cast<const char*>(data), size));
+    const kevra::platform::TextLines lines =
+        kevra::platform::DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     kevra::TJGdata d;
     d.ReadTempText(lines);
 
