@@ -22,15 +22,40 @@
 namespace {
 
 class Input {
-public:
+  public:
     Input(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
     uint8_t Byte() { return p_ < end_ ? *p_++ : 0; }
     double Number() {
         static const double kPalette[] = {
-            0, 1, 2, 4, 6, 10, 0.5, 3.7, 100, 1000, 12345.678, -1, -4, -6, -100,
-            0.005, 0.001, 0.01, 0.0009999999, 0.0100000001, 1e-13, 1e-300, 1e15, 1e308, -1e308,
-            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(),
+            0,
+            1,
+            2,
+            4,
+            6,
+            10,
+            0.5,
+            3.7,
+            100,
+            1000,
+            12345.678,
+            -1,
+            -4,
+            -6,
+            -100,
+            0.005,
+            0.001,
+            0.01,
+            0.0009999999,
+            0.0100000001,
+            1e-13,
+            1e-300,
+            1e15,
+            1e308,
+            -1e308,
+            std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::denorm_min(),
         };
         const uint8_t b = Byte();
         if (b != 0xFF) return kPalette[b % (sizeof kPalette / sizeof kPalette[0])];
@@ -50,7 +75,7 @@ public:
     }
     size_t UnitsLeft() const { return static_cast<size_t>(end_ - p_) / 2; }
 
-private:
+  private:
     const uint8_t* p_;
     const uint8_t* end_;
 };

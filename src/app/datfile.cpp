@@ -34,16 +34,34 @@ TDatSettings ParseDatLines(const platform::TextLines& file) {
     for (std::size_t i = 0; i < file.size(); ++i) {
         const std::u16string_view line = file.line(i);
         switch (i + 1) {
-            case 1: s.Fmx = TextToInt(line); break;
-            case 2: s.Fmy = TextToInt(line); break;
-            case 3: s.Fmw = TextToInt(line); break;
-            case 4: s.Fmh = TextToInt(line); break;
-            case 5: s.P4h = TextToInt(line); break;
-            case 6: s.grd = TextToInt(line); break;
+            case 1:
+                s.Fmx = TextToInt(line);
+                break;
+            case 2:
+                s.Fmy = TextToInt(line);
+                break;
+            case 3:
+                s.Fmw = TextToInt(line);
+                break;
+            case 4:
+                s.Fmh = TextToInt(line);
+                break;
+            case 5:
+                s.P4h = TextToInt(line);
+                break;
+            case 6:
+                s.grd = TextToInt(line);
+                break;
             // A file written where the decimal separator is not "." may hold "2,5".
-            case 7: s.grdn = TextToReal(Replaced(std::u16string(line), foreignSep, u'.')); break;
-            case 8: s.chA = TextToBool(line); break;
-            case 9: s.keyw = std::u16string(line); break;
+            case 7:
+                s.grdn = TextToReal(Replaced(std::u16string(line), foreignSep, u'.'));
+                break;
+            case 8:
+                s.chA = TextToBool(line);
+                break;
+            case 9:
+                s.keyw = std::u16string(line);
+                break;
             default:
                 if (!line.empty()) s.history.emplace_back(line);
                 break;

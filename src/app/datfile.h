@@ -13,21 +13,21 @@ namespace kevra {
 
 // The values the file holds, with the defaults used when the file or a line is missing.
 struct TDatSettings {
-    int Fmx = 50;   // window left, screen pixels
-    int Fmy = 50;   // window top
-    int Fmw = 480;  // outer width; at least kDatMinSize once read from a file
-    int Fmh = 480;  // outer height; likewise
-    int P4h = 300;  // height of the search area
-    int grd = 0;    // 1: grid on
-    double grdn = 10.0;  // grid spacing, view units
-    bool chA = true;     // exact match
-    std::u16string keyw;  // last keyword (may be empty)
+    int Fmx = 50;                         // window left, screen pixels
+    int Fmy = 50;                         // window top
+    int Fmw = 480;                        // outer width; at least kDatMinSize once read from a file
+    int Fmh = 480;                        // outer height; likewise
+    int P4h = 300;                        // height of the search area
+    int grd = 0;                          // 1: grid on
+    double grdn = 10.0;                   // grid spacing, view units
+    bool chA = true;                      // exact match
+    std::u16string keyw;                  // last keyword (may be empty)
     std::vector<std::u16string> history;  // keyword history, most recent first
 
     bool operator==(const TDatSettings&) const = default;
 };
 
-inline constexpr int kDatMinSize = 320;   // smallest width and height taken from a file
+inline constexpr int kDatMinSize = 320;    // smallest width and height taken from a file
 inline constexpr int kDatMaxHistory = 50;  // history lines written at most
 
 // Fields from the lines of a file: lines 1 to 9 are the values, every non-empty line from line 10

@@ -16,7 +16,8 @@ namespace {
 // The folder of a path, with its trailing delimiter; empty when the path has none.
 std::u16string FolderOf(std::u16string_view path) {
     const std::size_t i = path.find_last_of(u"\\/:");
-    return i == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, i + 1));
+    return i == std::u16string_view::npos ? std::u16string()
+                                          : std::u16string(path.substr(0, i + 1));
 }
 
 }  // namespace

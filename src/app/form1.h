@@ -14,7 +14,7 @@ namespace kevra {
 class TJGdata;
 
 class TForm1 {
-public:
+  public:
     explicit TForm1(TFormHost& host);
     ~TForm1();
     TForm1(const TForm1&) = delete;
@@ -77,13 +77,13 @@ public:
     void Button3Click();
 
     // --- Fields -----------------------------------------------------------------------------
-    std::u16string DatFile;  // full path of the settings file
-    bool OKflag = false;     // closing saves the settings
+    std::u16string DatFile;                        // full path of the settings file
+    bool OKflag = false;                           // closing saves the settings
     int Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 480;  // window left, top, outer width, height
-    int P4h = 300;                                  // height of the search area
-    int grd = 0;           // 1: the grid is drawn
-    double grdn = 10.0;    // grid spacing, view units
-    double grdx = 0;       // grid origin, view units; never stored
+    int P4h = 300;                                 // height of the search area
+    int grd = 0;                                   // 1: the grid is drawn
+    double grdn = 10.0;                            // grid spacing, view units
+    double grdx = 0;                               // grid origin, view units; never stored
     double grdy = 0;
     bool FirstDrawFlag = false;  // start-up finished: drawing and view input allowed
     int mwheel1 = 0;             // not used
@@ -96,7 +96,7 @@ public:
     std::unique_ptr<CanvasBitmap> RepBmp;  // copy of the last finished redraw
     std::unique_ptr<CanvasBitmap> WrkBmp;  // snapshot for the middle-button drag
     bool WrkBmpFlag = false;
-    bool chA = true;    // exact match as stored
+    bool chA = true;      // exact match as stored
     std::u16string keyw;  // last keyword as stored
     std::unique_ptr<TJGdata> JG;
 
@@ -104,7 +104,7 @@ public:
     // Taken from the platform when the form is made; tests point it elsewhere before FormShow.
     std::u16string ProgramFile;
 
-private:
+  private:
     TFormHost& host_;
 
     bool Running() const;  // start-up finished and the drawing object exists

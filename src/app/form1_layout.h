@@ -20,7 +20,7 @@ inline constexpr int32_t kFontHeight = 13;
 inline constexpr int32_t kDesignClientWidth = 613;
 inline constexpr int32_t kDesignClientHeight = 414;
 
-inline constexpr TColor kFormColor = 0xC0DCC0;  // clMoneyGreen: form and panels 1, 2
+inline constexpr TColor kFormColor = 0xC0DCC0;    // clMoneyGreen: form and panels 1, 2
 inline constexpr TColor kSearchColor = 0xFFFFFF;  // Panel5, the search controls
 inline constexpr TColor kMemoColor = 0xF4EBBB;
 
@@ -44,11 +44,10 @@ inline constexpr int32_t kLabel1Left = 8, kLabel1Top = 8;
 inline constexpr std::u16string_view kLabel2Text = u"文字列要素を探します。";
 inline constexpr int32_t kLabel2Left = 8, kLabel2Top = 24;
 inline constexpr int32_t kKeywordLeft = 8, kKeywordTop = 44, kKeywordWidth = 176;  // ComboBox1
-inline constexpr std::u16string_view kExactText = u"完全一致";                    // CheckBoxA
+inline constexpr std::u16string_view kExactText = u"完全一致";                     // CheckBoxA
 inline constexpr int32_t kExactLeft = 8, kExactTop = 74;
 inline constexpr std::u16string_view kSearchText = u"検索(&S)";  // Button3
-inline constexpr int32_t kSearchLeft = 120, kSearchTop = 74, kSearchWidth = 65,
-                         kSearchHeight = 39;
+inline constexpr int32_t kSearchLeft = 120, kSearchTop = 74, kSearchWidth = 65, kSearchHeight = 39;
 inline constexpr std::u16string_view kMarkText = u"マークを付ける";  // CheckBoxB
 inline constexpr int32_t kMarkLeft = 8, kMarkTop = 96;
 // Tab order inside Panel5: keyword box, "完全一致", "マークを付ける", "検索(&S)".

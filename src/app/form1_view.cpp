@@ -10,10 +10,16 @@
 
 namespace kevra {
 
-bool TForm1::Running() const { return JG && FirstDrawFlag; }
+bool TForm1::Running() const {
+    return JG && FirstDrawFlag;
+}
 
-int TForm1::PaintBoxWidth() { return host_.PaintBoxBounds().Width; }
-int TForm1::PaintBoxHeight() { return host_.PaintBoxBounds().Height; }
+int TForm1::PaintBoxWidth() {
+    return host_.PaintBoxBounds().Width;
+}
+int TForm1::PaintBoxHeight() {
+    return host_.PaintBoxBounds().Height;
+}
 
 // A rectangle of the client area in screen pixels.
 THostRect TForm1::OnScreen(const THostRect& r) {
@@ -74,7 +80,8 @@ void TForm1::FormResize() {
     ResizeView(PaintBoxWidth(), PaintBoxHeight());
 }
 
-// --- Keys and wheel -------------------------------------------------------------------------------
+// --- Keys and wheel
+// -------------------------------------------------------------------------------
 
 bool TForm1::FormKeyDown(int key, TShiftState shift) {
     if (!Running()) return false;
@@ -83,7 +90,8 @@ bool TForm1::FormKeyDown(int key, TShiftState shift) {
         DecideViewKey(key, OnScreen(host_.SidePanelBounds()).ContainsInclusive(cursor),
                       OnScreen(host_.PaintBoxBounds()).ContainsInclusive(cursor));
     switch (d.action) {
-        case TViewKeyAction::None: break;
+        case TViewKeyAction::None:
+            break;
         case TViewKeyAction::ZoomIn:
             ZoomAtPoint(PaintBoxWidth() / 2, PaintBoxHeight() / 2, mwheel2);
             break;
@@ -96,7 +104,9 @@ bool TForm1::FormKeyDown(int key, TShiftState shift) {
             CentreViewOnExtent();
             RedrawView();
             break;
-        case TViewKeyAction::FitAll: ZoomFitAll(); break;
+        case TViewKeyAction::FitAll:
+            ZoomFitAll();
+            break;
         case TViewKeyAction::ShowLeft:
         case TViewKeyAction::ShowRight:
         case TViewKeyAction::ShowUp:
@@ -125,7 +135,8 @@ bool TForm1::FormMouseWheelUp(TShiftState, THostPoint mousePos) {
     return true;
 }
 
-// --- Mouse buttons ---------------------------------------------------------------------------------
+// --- Mouse buttons
+// ---------------------------------------------------------------------------------
 
 void TForm1::PaintBox1MouseDown(TMouseButton, TShiftState shift, int X, int Y) {
     if (!Running()) return;
@@ -176,11 +187,21 @@ void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState, int X, int Y) {
             DrawRB1 = false;
         }
         switch (DecideBothButtonDrag(Ps, Pr, ViewScale)) {
-            case TBothButtonAction::PanToPress: PanToPoint(Ps); break;
-            case TBothButtonAction::ZoomToBox: ZoomToBox(Ps, Pr); break;
-            case TBothButtonAction::ZoomOutAtBox: ZoomOutAtBox(Ps, Pr); break;
-            case TBothButtonAction::FitAll: ZoomFitAll(); break;
-            case TBothButtonAction::PreviousView: ExchangePrevView(); break;
+            case TBothButtonAction::PanToPress:
+                PanToPoint(Ps);
+                break;
+            case TBothButtonAction::ZoomToBox:
+                ZoomToBox(Ps, Pr);
+                break;
+            case TBothButtonAction::ZoomOutAtBox:
+                ZoomOutAtBox(Ps, Pr);
+                break;
+            case TBothButtonAction::FitAll:
+                ZoomFitAll();
+                break;
+            case TBothButtonAction::PreviousView:
+                ExchangePrevView();
+                break;
         }
     } else if (state & 4) {
         WrkBmp.reset();

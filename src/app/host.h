@@ -1,10 +1,26 @@
 // The window host: what the main window's behaviour (TForm1) needs from the window toolkit. The
 // Win32 host implements it over real controls; tests implement it with plain fields.
 //
-// The host owns the window and its controls and lays them out (sizes in form1_layout.h). It calls
-// the TForm1 event methods when the toolkit reports the event; TForm1 calls back only the
-// accessors below. Every call happens on the user-interface thread. Nothing here fails loudly: an
-// accessor that cannot answer gives an empty or zero value.
+// The host owns the window and its controls and lays them out (texts and sizes in form1_layout.h).
+// It calls the TForm1 event methods when the toolkit reports the event; TForm1 calls back only
+// the accessors below. Every call happens on the user-interface thread. Nothing here fails
+// loudly: an accessor that cannot answer gives an empty or zero value.
+//
+// Event wiring the host provides (TForm1 methods):
+// - FormCreate once the controls exist; FormShow when the window is first shown; FormClose on
+//   every way of closing; FormResize after the paint box changed size; PaintBox1Paint when the
+//   view must be painted.
+// - FormKeyDown for every key-down of the window and of every control, before the control sees
+//   it; a true result swallows the key.
+// - ComboBox1KeyPress for every character typed in the keyword box; a true result swallows it.
+//   Enter in the keyword box goes there whether or not the drop-down list is open (ask the list's
+//   state before the box closes it) and never activates the default button. Enter on any other
+//   control that is not a button activates Button1Click; on a button, that button.
+// - FormMouseWheelDown / Up with the cursor's screen position: down is the wheel turned towards
+//   the user (negative delta), up away from the user; a false result leaves it unhandled.
+// - PaintBox1MouseDown / Move / Up with view pixels and the buttons held after the event.
+// - Button1Click, Button3Click for the buttons; Button3Click also for a user's click on the
+//   "マークを付ける" box (not for SetMarkHits).
 #pragma once
 
 #include <cstdint>
@@ -67,11 +83,12 @@ inline constexpr TShiftState ssMiddle = 32;  // middle mouse button held
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 class TFormHost {
-public:
+  public:
     virtual ~TFormHost() = default;
 
     // --- Window ------------------------------------------------------------------------------
-    // Outer bounds of the main window (frame included), screen pixels.
+    // Outer bounds of the main window (frame included), screen pixels. While the window is
+    // minimised, the bounds it will be restored to (not the parking place of a minimised window).
     virtual THostRect GetWindowBounds() = 0;
     // Moves and sizes the window. Any values may come (they are read from a settings file); the
     // host passes them on as the toolkit allows.

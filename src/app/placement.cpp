@@ -13,10 +13,16 @@ struct Span64 {
     int64_t lo, hi;  // [lo, hi)
 };
 
-Span64 XSpan(const THostRect& r) { return {r.Left, int64_t{r.Left} + std::max(0, r.Width)}; }
-Span64 YSpan(const THostRect& r) { return {r.Top, int64_t{r.Top} + std::max(0, r.Height)}; }
+Span64 XSpan(const THostRect& r) {
+    return {r.Left, int64_t{r.Left} + std::max(0, r.Width)};
+}
+Span64 YSpan(const THostRect& r) {
+    return {r.Top, int64_t{r.Top} + std::max(0, r.Height)};
+}
 
-bool Overlap(Span64 a, Span64 b) { return a.lo < b.hi && b.lo < a.hi; }
+bool Overlap(Span64 a, Span64 b) {
+    return a.lo < b.hi && b.lo < a.hi;
+}
 
 // Distance between two spans along one axis; 0 when they overlap or touch.
 int64_t Gap(Span64 a, Span64 b) {

@@ -91,7 +91,9 @@ void PanViewToPoint(int width, int height, TGraph_Point P) {
     MoveView(P.x - (ViewX1 + ViewX2) / 2, P.y - (ViewY1 + ViewY2) / 2);
 }
 
-void CentreViewOnExtent() { CentreViewAt((ExtMaxX + ExtMinX) / 2, (ExtMaxY + ExtMinY) / 2); }
+void CentreViewOnExtent() {
+    CentreViewAt((ExtMaxX + ExtMinX) / 2, (ExtMaxY + ExtMinY) / 2);
+}
 
 void MoveView(double dx, double dy) {
     ViewX1 += dx;
@@ -111,11 +113,15 @@ void ResizeView(int width, int height) {
 TViewKeyDecision DecideViewKey(int key, bool cursorOverSidePanel, bool cursorOverView) {
     if (cursorOverSidePanel) return {};
     switch (key) {
-        case vkPrior: return {TViewKeyAction::ZoomIn, true};
-        case vkNext: return {TViewKeyAction::ZoomOut, true};
+        case vkPrior:
+            return {TViewKeyAction::ZoomIn, true};
+        case vkNext:
+            return {TViewKeyAction::ZoomOut, true};
         case vkEnd:
-        case vkInsert: return {TViewKeyAction::CentreExtent, true};
-        case vkHome: return {TViewKeyAction::FitAll, true};
+        case vkInsert:
+            return {TViewKeyAction::CentreExtent, true};
+        case vkHome:
+            return {TViewKeyAction::FitAll, true};
         case vkLeft:
         case vkRight:
         case vkUp:
@@ -128,8 +134,10 @@ TViewKeyDecision DecideViewKey(int key, bool cursorOverSidePanel, bool cursorOve
             return {a, true};
         }
         case vkDelete:
-        case vkEscape: return {TViewKeyAction::None, true};
-        default: return {};
+        case vkEscape:
+            return {TViewKeyAction::None, true};
+        default:
+            return {};
     }
 }
 
@@ -138,11 +146,20 @@ void ShowViewSide(TViewKeyAction arrow, bool shift) {
     const double dx = std::fabs(ViewX2 - ViewX1) / 2 / divisor;
     const double dy = std::fabs(ViewY2 - ViewY1) / 2 / divisor;
     switch (arrow) {
-        case TViewKeyAction::ShowLeft: MoveView(-dx, 0); break;
-        case TViewKeyAction::ShowRight: MoveView(dx, 0); break;
-        case TViewKeyAction::ShowUp: MoveView(0, dy); break;
-        case TViewKeyAction::ShowDown: MoveView(0, -dy); break;
-        default: break;
+        case TViewKeyAction::ShowLeft:
+            MoveView(-dx, 0);
+            break;
+        case TViewKeyAction::ShowRight:
+            MoveView(dx, 0);
+            break;
+        case TViewKeyAction::ShowUp:
+            MoveView(0, dy);
+            break;
+        case TViewKeyAction::ShowDown:
+            MoveView(0, -dy);
+            break;
+        default:
+            break;
     }
 }
 

@@ -11,8 +11,8 @@ constexpr std::u16string_view kImagePrefix = u"^@BM";
 // The field that starts at `from` and runs to the next comma or the end; npos-safe.
 std::u16string_view FieldAt(std::u16string_view text, std::size_t from, std::size_t& comma) {
     comma = text.find(u',', from);
-    return text.substr(from, comma == std::u16string_view::npos ? std::u16string_view::npos
-                                                                : comma - from);
+    return text.substr(
+        from, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - from);
 }
 }  // namespace
 
@@ -20,8 +20,7 @@ bool IsImageText(std::u16string_view text) {
     return text.starts_with(kImagePrefix) && text.find(u',') != std::u16string_view::npos;
 }
 
-void ParseImageText(std::u16string_view text, std::u16string& name, double& width,
-                    double& height) {
+void ParseImageText(std::u16string_view text, std::u16string& name, double& width, double& height) {
     name.clear();
     width = 0;
     height = 0;

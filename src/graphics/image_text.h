@@ -15,7 +15,6 @@ bool IsImageText(std::u16string_view text);
 // height from the second (the width when there is no second field). Fields are plain decimal
 // numbers; anything else, a trailing blank included, reads as 0. A text that is no image
 // reference gives an empty name and a size of 0 by 0.
-void ParseImageText(std::u16string_view text, std::u16string& name, double& width,
-                    double& height);
+void ParseImageText(std::u16string_view text, std::u16string& name, double& width, double& height);
 
 }  // namespace kevra

@@ -17,8 +17,8 @@ int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// The attribute look-ups tolerate a missing GraAttr (tests, or drawing before start-up): white
-// background, and the configured defaults otherwise would be unknown, so the background colour.
+// Without GraAttr (drawing before start-up) every pen reads as having no entry: the colour is the
+// white background's.
 TColor BackColorOf() { return GraAttr ? static_cast<TColor>(GraAttr->GetBackColor()) : clWhite; }
 TColor PenColorOf(int pen) {
     return GraAttr ? static_cast<TColor>(GraAttr->GetAttrColcol(pen)) : clWhite;

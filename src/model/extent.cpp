@@ -1,4 +1,5 @@
-// The drawing extent: the rectangle in view units that the selection occupies, for fitting the view.
+// The drawing extent: the rectangle in view units that the selection occupies, for fitting the
+// view.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,7 +12,7 @@ namespace kevra {
 
 namespace {
 
-constexpr double kExtentLimit = 1e8;    // extent values stay within ±1e8 view units
+constexpr double kExtentLimit = 1e8;          // extent values stay within ±1e8 view units
 constexpr double kFullTurnTolerance = 1e-10;  // degrees: a sweep this small is a full ellipse
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
@@ -73,10 +74,18 @@ void TJGdata::ExtentAddEllipse(double s, double cx, double cy, double radius, do
     // The ends of the axes, exactly.
     auto addAxis = [&](int quarter) {
         switch (quarter) {
-            case 0: addAt(a, 0); break;
-            case 1: addAt(0, b); break;
-            case 2: addAt(-a, 0); break;
-            default: addAt(0, -b); break;
+            case 0:
+                addAt(a, 0);
+                break;
+            case 1:
+                addAt(0, b);
+                break;
+            case 2:
+                addAt(-a, 0);
+                break;
+            default:
+                addAt(0, -b);
+                break;
         }
     };
 

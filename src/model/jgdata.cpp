@@ -12,9 +12,13 @@ void Release(std::vector<T>& list) {
 
 }  // namespace
 
-TJGdata::TJGdata() { DataInit(); }
+TJGdata::TJGdata() {
+    DataInit();
+}
 
-TJGdata::~TJGdata() { DataFree(); }
+TJGdata::~TJGdata() {
+    DataFree();
+}
 
 void TJGdata::DataInit() {
     MojiCode = false;

@@ -45,6 +45,10 @@ TPolar PolarOf(const TPickQuery& q, const TPickArc& a) {
     return p;
 }
 
+// a ≤ b, false when either is NaN: the area tests are written as exclusions, and an entity
+// with a NaN radius or centre must not take every click.
+bool Within(double a, double b) { return a <= b; }
+
 bool OnRim(const TPickQuery& q, const TPolar& p) {
     return p.rho - q.sra <= p.d && p.d <= p.rho + q.sra;
 }
@@ -176,7 +180,7 @@ bool InEllipse(const TPickQuery& q, const TPickArc& a) {
 
 bool InSector(const TPickQuery& q, const TPickArc& a) {
     const TPolar p = PolarOf(q, a);
-    if (p.d > p.rho + q.sra) return false;
+    if (!Within(p.d, p.rho + q.sra)) return false;
     if (AngleInArc(a, p.phi)) return true;
     return EndInSquare(q, a);
 }
@@ -185,7 +189,7 @@ bool InSector(const TPickQuery& q, const TPickArc& a) {
 // from the centre, or within sra of it.
 bool InSegment(const TPickQuery& q, const TPickArc& a) {
     const TPolar p = PolarOf(q, a);
-    if (p.d > p.rho + q.sra) return false;
+    if (!Within(p.d, p.rho + q.sra)) return false;
     if (!AngleInArc(a, p.phi)) return EndInSquare(q, a);
     double sx, sy, ex, ey;
     ArcPointAt(a, a.start, sx, sy);
@@ -198,7 +202,7 @@ bool InSegment(const TPickQuery& q, const TPickArc& a) {
 // The corner lies outside the arc, between it and the two tangents that meet at the apex T.
 bool InCorner(const TPickQuery& q, const TPickArc& a) {
     const TPolar p = PolarOf(q, a);
-    if (p.d < p.rho - q.sra) return false;
+    if (!Within(p.rho - q.sra, p.d)) return false;
     if (!AngleInArc(a, p.phi)) return EndInSquare(q, a);
     double sx, sy, ex, ey, tx, ty;
     ArcEndsAndApex(a, sx, sy, ex, ey, tx, ty);
@@ -211,7 +215,7 @@ bool InCorner(const TPickQuery& q, const TPickArc& a) {
 bool InRing(const TPickQuery& q, const TPickArc& a, double f2, double ri) {
     const TPolar p = PolarOf(q, a);
     const double rho2 = RadiusAt(ri, f2, p.phi);
-    if (p.d > p.rho + q.sra || p.d < rho2 - q.sra) return false;
+    if (!Within(p.d, p.rho + q.sra) || !Within(rho2 - q.sra, p.d)) return false;
     const double turns = std::fabs(a.sweep) / kTwoPi;
     if (turns - std::floor(turns) < 1e-12) return true;  // no sweep or whole turns: closed ring
     if (AngleInArc(a, p.phi)) return true;

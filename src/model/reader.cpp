@@ -27,36 +27,24 @@ int HexDigit(char16_t c) {
 }
 
 // The layer (group) digit of "lg"/"ly" lines: one hexadecimal digit at index 2, else 0.
-int LayerDigit(std::u16string_view t0) { return t0.size() > 2 ? HexDigit(t0[2]) : 0; }
+int LayerDigit(std::u16string_view t0) {
+    return t0.size() > 2 ? HexDigit(t0[2]) : 0;
+}
 
-// Kind number of a text keyword, or -1.
+// Kind number of a text keyword, or -1: the position of its second letter in ch, cv, cs, cr,
+// co, cp, ct, ck, cz, c2.
 int TextKind(std::u16string_view t0) {
+    constexpr std::u16string_view kSecondLetters = u"hvsroptkz2";
     if (t0.size() != 2 || t0[0] != u'c') return -1;
-    switch (t0[1]) {
-        case u'h': return 0;
-        case u'v': return 1;
-        case u's': return 2;
-        case u'r': return 3;
-        case u'o': return 4;
-        case u'p': return 5;
-        case u't': return 6;
-        case u'k': return 7;
-        case u'z': return 8;
-        case u'2': return 9;
-        default: return -1;
-    }
+    const std::size_t p = kSecondLetters.find(t0[1]);
+    return p == std::u16string_view::npos ? -1 : static_cast<int>(p);
 }
 
 // First characters of every keyword of the rules before the plain four-number line. A token 0
 // starting otherwise (a number, usually) can only be a line.
 bool MayBeKeyword(char16_t c) {
-    switch (c) {
-        case u'h': case u'b': case u'l': case u'c': case u'z':
-        case u'p': case u'm': case u'#': case u'B': case u's':
-            return true;
-        default:
-            return false;
-    }
+    constexpr std::u16string_view kFirstLetters = u"hblczpm#Bs";
+    return kFirstLetters.find(c) != std::u16string_view::npos;
 }
 
 std::u16string_view From(std::u16string_view s, std::size_t index) {
@@ -199,14 +187,14 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
     auto I = [&t](int k) { return TextToInt(t[k]); };
     auto starts = [t0](std::u16string_view prefix) { return t0.starts_with(prefix); };
 
-    // 1: the drawing's path ("file=" anywhere in token 0; the first five characters go).
+    // The drawing's path ("file=" anywhere in token 0; the first five characters go).
     if (t0.find(u"file=") != std::u16string_view::npos) {
         ZumenFile.assign(From(t0, 5));
         return;
     }
 
     if (MayBeKeyword(t0[0])) {
-        // 2-11: header values.
+        // Header values.
         if (t0 == u"hk" && n >= 2) {
             Jikukaku = R(1);
             return;
@@ -224,10 +212,18 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             for (int j = 1; j <= 10; ++j) {
                 TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(j)];
                 switch (t0[2]) {
-                    case u'w': m.w = R(j); break;
-                    case u'h': m.h = R(j); break;
-                    case u'd': m.d = R(j); break;
-                    default: m.c = I(j); break;
+                    case u'w':
+                        m.w = R(j);
+                        break;
+                    case u'h':
+                        m.h = R(j);
+                        break;
+                    case u'd':
+                        m.d = R(j);
+                        break;
+                    default:
+                        m.c = I(j);
+                        break;
                 }
             }
             return;
@@ -249,7 +245,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 12, 13: names; blanks between words become single spaces.
+        // Names; blanks between words become single spaces.
         if (starts(u"lgn") || starts(u"lyn")) {
             std::u16string name(From(t0, 3));
             for (int k = 1; k < n; ++k) {
@@ -264,7 +260,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 14-21, 23: attribute lines; each ends a polyline.
+        // Attribute lines; each ends a polyline.
         if (starts(u"lg")) {
             const int v = LayerDigit(t0);
             if (w_FlgLGrp) {
@@ -357,7 +353,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 22: flag bits for the next entity.
+        // Flag bits for the next entity.
         if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
             w_Attr |= 1 << (t0[1] - u'1');
             return;
@@ -368,7 +364,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 24-26: polylines and dimensions.
+        // Polylines and dimensions.
         if (t0 == u"pl") {
             ++w_CrvNo;
             w_CrvFl = true;
@@ -386,7 +382,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 27: indicated point "hp<number>[-|ln|ci|ch] x y"; the last suffix found wins.
+        // Indicated point "hp<number>[-|ln|ci|ch] x y"; the last suffix found wins.
         if (starts(u"hp") && n >= 3) {
             std::u16string_view s = From(t0, 2);
             int sta = 0;
@@ -405,7 +401,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             }
             return;
         }
-        // 28: indicated-point number of the next entity.
+        // Indicated-point number of the next entity.
         if (starts(u"hhp")) {
             std::size_t len = t0.size();
             for (std::u16string_view suffix : {u"ln", u"ci", u"ch"}) {
@@ -416,7 +412,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
 
-        // 29-41: entities.
+        // Entities.
         if (t0 == u"ci" && n == 4) {
             TJwwEntCircle& e = AddEnt(EntCirc, EntCircN, kEntCircle);
             SetEntAttr(e.att);
@@ -514,7 +510,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
         }
     }
 
-    // 42: four tokens are a line, whatever token 0 is (a keyword reads as 0); inside a dimension
+    // Four tokens are a line, whatever token 0 is (a keyword reads as 0); inside a dimension
     // it is the dimension's line, kept until the value text arrives.
     if (n == 4) {
         TJwwEntLine* e;

@@ -5,7 +5,7 @@
 
 #include "common/gval.h"
 #include "graphics/canvas.h"
-#include "graphics/image_text.h"
+#include "graphics/image_frame.h"
 #include "graphics/point_mark.h"
 #include "graphics/round_solid.h"
 #include "graphics/unitgra.h"
@@ -160,9 +160,7 @@ void TJGdata::GLDrawMark(Canvas& C, bool, int, const TJwwEntMark& e) {
 }
 
 void TJGdata::GLDrawText(Canvas& C, bool, int dcol, const TJwwEntText& e) {
-    const TTextEntityFields f{e.att.Col, e.no, e.cc, e.mw, e.mh, e.md, e.x1,
-                              e.y1,      e.x2, e.y2, e.fo, e.st};
-    DrawTextEntity(C, GetLGrpScale(e.att.LGrp), dcol, f);
+    DrawTextEntity(C, GetLGrpScale(e.att.LGrp), dcol, TextEntityFieldsOf(e));
 }
 
 // Auxiliary lines (pen 9, line type 9) are always shown, so hojof changes nothing.
@@ -171,18 +169,9 @@ void TJGdata::GLDrawDim(Canvas& C, bool dispmode, bool, int dcol, const TJwwEntD
     GLDrawText(C, dispmode, dcol, e.txt);
 }
 
-// The picture is not loaded: its place is shown as a frame hatched in the pen's colour. Its size
-// is in view units already; only the corner is scaled.
+// The picture is not loaded: its place is shown as a frame hatched in the pen's colour.
 void TJGdata::GLDrawImage(Canvas& C, const TJwwEntText& e) {
-    if (!IsImageText(e.st)) return;
-    std::u16string name;
-    double width = 0, height = 0;
-    ParseImageText(e.st, name, width, height);
-    const double f = GetLGrpScale(e.att.LGrp);
-    const double ax = e.x1 / f, ay = e.y1 / f;
-    SetEntityPen(C, e.att.Col, 1);
-    SetEntityBrush(C, e.att.Col, 5);
-    WorldRect(C, ax, ay, ax + width, ay + height);
+    kevra::GLDrawImage(C, e.st, e.x1, e.y1, e.att.Col, GetLGrpScale(e.att.LGrp));
 }
 
 }  // namespace kevra

@@ -1,51 +1,60 @@
 // Splitting one line of the exchange file into tokens.
 #include "model/temp_tokens.h"
 
+#include <cstdint>
+
 namespace kevra {
+
+namespace {
+
+// Code units below 64 that end a run of ordinary characters: tab, space, double quote, equals.
+constexpr std::uint64_t kSpecialMask = (std::uint64_t{1} << u'\t') | (std::uint64_t{1} << u' ') |
+                                       (std::uint64_t{1} << u'"') | (std::uint64_t{1} << u'=');
+
+inline bool IsSpecial(char16_t c) {
+    return c < 64 && ((kSpecialMask >> c) & 1);
+}
+inline bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+}  // namespace
 
 void TTempTokens::Split(std::u16string_view line) {
     const std::size_t len = line.size();
+    std::size_t i = 0;
     int k = 0;
-    std::size_t start = 0;  // first code unit of token k in `line`
-    std::size_t size = 0;   // code units of token k so far (contiguous in plain mode)
-    for (std::size_t i = 0; i < len; ++i) {
-        const char16_t c = line[i];
-        if (c == u' ' || c == u'\t') {
-            if (size == 0) continue;
-            tok_[static_cast<std::size_t>(k)] = line.substr(start, size);
-            size = 0;
-            if (k + 1 == kMaxTokens) {
-                // The 400th token is complete; whatever follows is dropped.
-                n_ = kMaxTokens;
-                return;
-            }
-            ++k;
-            continue;
+    for (;;) {
+        while (i < len && IsBlank(line[i])) ++i;
+        auto& tok = tok_[static_cast<std::size_t>(k)];
+        if (i == len) {
+            // Nothing after the blanks: token k stays empty but counts (an empty line has n = 1).
+            tok = std::u16string_view();
+            break;
         }
-        if (c == u'"') {
-            // The quote is dropped; the rest of the line joins token k.
+        const std::size_t start = i;
+        while (i < len && !IsSpecial(line[i])) ++i;
+        if (i < len && line[i] == u'"') {
+            // The quote is dropped and the rest of the line joins token k.
             const std::u16string_view rest = line.substr(i + 1);
-            if (size == 0) {
-                tok_[static_cast<std::size_t>(k)] = rest;
+            if (i == start) {
+                tok = rest;
             } else {
-                joined_.assign(line.substr(start, size));
+                joined_.assign(line.substr(start, i - start));
                 joined_.append(rest);
-                tok_[static_cast<std::size_t>(k)] = joined_;
+                tok = joined_;
             }
-            n_ = k + 1;
-            return;
+            break;
         }
-        if (c == u'=') {
-            // Kept; the token then runs to the end of the line.
-            if (size == 0) start = i;
-            tok_[static_cast<std::size_t>(k)] = line.substr(start);
-            n_ = k + 1;
-            return;
+        if (i < len && line[i] == u'=') {
+            tok = line.substr(start);  // kept; the token runs to the end of the line
+            break;
         }
-        if (size == 0) start = i;
-        ++size;
+        tok = line.substr(start, i - start);
+        if (i == len) break;
+        if (k + 1 == kMaxTokens) break;  // the 400th token is complete; the rest is dropped
+        ++k;
     }
-    tok_[static_cast<std::size_t>(k)] = line.substr(start, size);
     n_ = k + 1;
 }
 

@@ -11,7 +11,7 @@ namespace kevra {
 // equals sign (which is kept), switches to literal mode, in which the rest of the line joins the
 // current token. A line ending in blanks therefore has an empty last token that counts.
 class TTempTokens {
-public:
+  public:
     static constexpr int kMaxTokens = 400;  // tokens beyond the 400th are dropped
 
     // Splits a line. The tokens are views of `line` (or of an internal buffer when a quote sits
@@ -25,7 +25,7 @@ public:
         return (k >= 0 && k < n_) ? tok_[static_cast<std::size_t>(k)] : std::u16string_view();
     }
 
-private:
+  private:
     std::array<std::u16string_view, kMaxTokens> tok_{};
     int n_ = 0;
     // A token joined across a dropped quote ("cn" + "$<font>" from cn"$<font>). At most one per

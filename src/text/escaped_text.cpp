@@ -36,7 +36,7 @@ enum Mode {
 };
 
 class EscapeLayout {
-public:
+  public:
     EscapeLayout(Canvas& c, int flags, std::u16string_view face, double x, double y, double angle,
                  double h, double w, double sp)
         : c_(c),
@@ -59,7 +59,7 @@ public:
 
     void Walk(std::u16string_view s);
 
-private:
+  private:
     void Flush(bool faceSwitch);
     void Place(std::u16string_view ch, bool halfWidth);
     void DrawAt(double along, double up, double height, double width, double spacing,
@@ -111,9 +111,14 @@ void EscapeLayout::Flush(bool faceSwitch) {
             c_.SetPenColor(ownColour_);
             c_.SetBrushColor(ownColour_);
             break;
-        case FaceSwitch::Gothic: face_ = u"ＭＳ ゴシック"; break;
-        case FaceSwitch::OwnFace: face_ = runFace_; break;
-        case FaceSwitch::None: break;
+        case FaceSwitch::Gothic:
+            face_ = u"ＭＳ ゴシック";
+            break;
+        case FaceSwitch::OwnFace:
+            face_ = runFace_;
+            break;
+        case FaceSwitch::None:
+            break;
     }
     switch_ = FaceSwitch::None;
 }
@@ -133,10 +138,18 @@ void EscapeLayout::Place(std::u16string_view ch, bool halfWidth) {
             DrawAt(0, 0, h / 2, halfWidth ? w : w / 2, sp, ch);
             Advance(step);
             break;
-        case kOver: DrawAt(-(D + (halfWidth ? w / 8 : w / 4)), ah / 4, h / 2, w / 2, sp, ch); break;
-        case kOverlay: DrawAt(-(D + (halfWidth ? w / 4 : w / 2)), 0, h, w, sp, ch); break;
-        case kRight4: DrawAt(-(D + (halfWidth ? w / 8 : w / 4)), 0, h, w, sp, ch); break;
-        case kRight5: DrawAt(-(D + (halfWidth ? 0.15 * w : 0.3 * w)), 0, h, w, sp, ch); break;
+        case kOver:
+            DrawAt(-(D + (halfWidth ? w / 8 : w / 4)), ah / 4, h / 2, w / 2, sp, ch);
+            break;
+        case kOverlay:
+            DrawAt(-(D + (halfWidth ? w / 4 : w / 2)), 0, h, w, sp, ch);
+            break;
+        case kRight4:
+            DrawAt(-(D + (halfWidth ? w / 8 : w / 4)), 0, h, w, sp, ch);
+            break;
+        case kRight5:
+            DrawAt(-(D + (halfWidth ? 0.15 * w : 0.3 * w)), 0, h, w, sp, ch);
+            break;
         case kCentre:
             DrawAt(0, ah / 4, h / 2, halfWidth ? w : w / 2, sp, ch);
             Advance(step);
@@ -144,7 +157,8 @@ void EscapeLayout::Place(std::u16string_view ch, bool halfWidth) {
         case kSmall:  // half-width characters only; the caller joins a second one
             DrawAt(-(D + static_cast<double>(ch.size()) * w / 8), ah / 4, h / 2, w / 2, 0, ch);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -198,10 +212,22 @@ void EscapeLayout::Walk(std::u16string_view s) {
         }
         mode_ = kPlain;
         switch (e) {
-            case u'!': nextStyle_ |= kTextBold; Flush(true); break;
-            case u'/': nextStyle_ |= kTextItalic; Flush(true); break;
-            case u'_': nextStyle_ |= kTextUnderline; Flush(true); break;
-            case u'-': nextStyle_ |= kTextStrikeOut; Flush(true); break;
+            case u'!':
+                nextStyle_ |= kTextBold;
+                Flush(true);
+                break;
+            case u'/':
+                nextStyle_ |= kTextItalic;
+                Flush(true);
+                break;
+            case u'_':
+                nextStyle_ |= kTextUnderline;
+                Flush(true);
+                break;
+            case u'-':
+                nextStyle_ |= kTextStrikeOut;
+                Flush(true);
+                break;
             case u'$': {
                 if (i >= n) {
                     buffer_ += u"^$";
@@ -219,7 +245,10 @@ void EscapeLayout::Walk(std::u16string_view s) {
                 }
                 break;
             }
-            case u'#': nextStyle_ = flags_; Flush(true); break;
+            case u'#':
+                nextStyle_ = flags_;
+                Flush(true);
+                break;
             case u'\\':
                 if (i < n) {
                     if (s[i] == u'"') switch_ = FaceSwitch::Gothic;
@@ -227,14 +256,27 @@ void EscapeLayout::Walk(std::u16string_view s) {
                 }
                 Flush(true);
                 break;
-            case u'&': switch_ = FaceSwitch::OwnFace; Flush(true); break;
+            case u'&':
+                switch_ = FaceSwitch::OwnFace;
+                Flush(true);
+                break;
             case u'%':
                 nextStyle_ = flags_;
                 switch_ = FaceSwitch::ResetColour;
                 Flush(true);
                 break;
-            case u'*': escapesOn_ = false; Flush(true); break;
-            case u'u': case u'd': case u'o': case u'n': case u'b': case u'B': case u'c': case u'w': {
+            case u'*':
+                escapesOn_ = false;
+                Flush(true);
+                break;
+            case u'u':
+            case u'd':
+            case u'o':
+            case u'n':
+            case u'b':
+            case u'B':
+            case u'c':
+            case u'w': {
                 if (i >= n || s[i] == u'^') {
                     Literal(e);
                     break;
@@ -244,7 +286,9 @@ void EscapeLayout::Walk(std::u16string_view s) {
                 Flush(true);
                 break;
             }
-            default: Literal(e); break;
+            default:
+                Literal(e);
+                break;
         }
     }
     if (!buffer_.empty()) DrawTextRun(c_, curStyle_, face_, x_, y_, angle_, h_, w_, sp_, buffer_);

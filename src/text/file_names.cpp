@@ -13,8 +13,7 @@ int SplitPath(std::u16string_view path, std::vector<std::u16string>& slots) {
     std::size_t c = 0;
     std::size_t p = 0;
     while (p < path.size()) {
-        const bool doubled =
-            p + 1 < path.size() && isSep(path[p]) && path[p + 1] == path[p];
+        const bool doubled = p + 1 < path.size() && isSep(path[p]) && path[p + 1] == path[p];
         if (doubled || isSep(path[p])) {
             // A path with more components than slots keeps only the last one in slot m: that
             // bounds the slot index, and the folder codes still find the file name there.

@@ -41,8 +41,8 @@ enum class Kind {
     Hour24,
     Minute,
     Second,
-    TimeText,     // VarTimeText
-    M1M2,         // VarM1Text, ideographic space, VarM2Text
+    TimeText,  // VarTimeText
+    M1M2,      // VarM1Text, ideographic space, VarM2Text
     M1,
     M2,
     ScaleRatio,   // "1/100"; arg 1: the scale divided by VarScaleDivisor
@@ -115,14 +115,17 @@ const std::unordered_map<std::u16string, Code>& CodeTable() {
         add(u"%ss", Kind::ScaleNumber, 0);
         add(u"%sp", Kind::ScaleNumber, 1);
         for (int n = 1; n <= 15; ++n)
-            add(std::u16string{u'%', u'f', static_cast<char16_t>(n < 10 ? u'0' + n : u'a' + n - 10)},
+            add(std::u16string{u'%', u'f',
+                               static_cast<char16_t>(n < 10 ? u'0' + n : u'a' + n - 10)},
                 Kind::BaseHead, n);
         return t;
     }();
     return table;
 }
 
-bool UsesFileDate(char16_t prefix) { return prefix == u'_' || prefix == u'='; }
+bool UsesFileDate(char16_t prefix) {
+    return prefix == u'_' || prefix == u'=';
+}
 
 // Padding of a one-character number (rule A): "$" none, "&" and "_" a space before, "%" and "="
 // a zero before.
@@ -137,8 +140,12 @@ std::u16string PadB(char16_t prefix, std::u16string v) {
     return PadA(prefix == u'$' ? u'&' : prefix, std::move(v));
 }
 
-std::u16string SpacePad(int v) { return PadA(u'&', IntToText(v)); }
-std::u16string ZeroPad(int v) { return PadA(u'%', IntToText(v)); }
+std::u16string SpacePad(int v) {
+    return PadA(u'&', IntToText(v));
+}
+std::u16string ZeroPad(int v) {
+    return PadA(u'%', IntToText(v));
+}
 
 std::u16string Year4(int y) {
     std::u16string t = IntToText(y);
@@ -180,7 +187,9 @@ std::u16string EraDateTextOf(const platform::DateTime& d) {
            SpacePad(d.day) + u"日";
 }
 
-std::u16string BaseName() { return ChangeExtOf(FileNameOf(VarFileName), u""); }
+std::u16string BaseName() {
+    return ChangeExtOf(FileNameOf(VarFileName), u"");
+}
 
 // Scale texts. Returns false when the scale gives no number (zero, infinite or NaN), in which
 // case the code stays as written.
@@ -200,15 +209,16 @@ bool ScaleText(bool ratio, bool divided, std::u16string& out) {
 
 // The value of a code, or false when it keeps its text.
 bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
-    static constexpr const char16_t* kMonths[12] = {u"JAN", u"FEB", u"MAR", u"APR",
-                                                    u"MAY", u"JUN", u"JUL", u"AUG",
-                                                    u"SEP", u"OCT", u"NOV", u"DEC"};
+    static constexpr const char16_t* kMonths[12] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
+                                                    u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
     static constexpr const char16_t* kDays[7] = {u"SUN", u"MON", u"TUE", u"WED",
                                                  u"THU", u"FRI", u"SAT"};
     static constexpr const char16_t* kDayNames[7] = {u"日", u"月", u"火", u"水",
                                                      u"木", u"金", u"土"};
     switch (code.kind) {
-        case Kind::FileName: out = VarFileName; return true;
+        case Kind::FileName:
+            out = VarFileName;
+            return true;
         case Kind::Folder: {
             std::vector<std::u16string> slots(81);
             const int last = SplitPath(VarFileName, slots);
@@ -216,8 +226,12 @@ bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
             out = slots[k < 0 ? 0 : k];
             return true;
         }
-        case Kind::FileNameOnly: out = FileNameOf(VarFileName); return true;
-        case Kind::Base: out = BaseName(); return true;
+        case Kind::FileNameOnly:
+            out = FileNameOf(VarFileName);
+            return true;
+        case Kind::Base:
+            out = BaseName();
+            return true;
         case Kind::BaseHead: {
             const std::u16string base = BaseName();
             std::size_t end = 0;
@@ -225,13 +239,24 @@ bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
             out = base.substr(0, end);
             return true;
         }
-        case Kind::TimeText: out = VarTimeText; return true;
-        case Kind::M1M2: out = VarM1Text + u"\u3000" + VarM2Text; return true;
-        case Kind::M1: out = VarM1Text; return true;
-        case Kind::M2: out = VarM2Text; return true;
-        case Kind::ScaleRatio: return ScaleText(true, code.arg != 0, out);
-        case Kind::ScaleNumber: return ScaleText(false, code.arg != 0, out);
-        default: break;
+        case Kind::TimeText:
+            out = VarTimeText;
+            return true;
+        case Kind::M1M2:
+            out = VarM1Text + u"\u3000" + VarM2Text;
+            return true;
+        case Kind::M1:
+            out = VarM1Text;
+            return true;
+        case Kind::M2:
+            out = VarM2Text;
+            return true;
+        case Kind::ScaleRatio:
+            return ScaleText(true, code.arg != 0, out);
+        case Kind::ScaleNumber:
+            return ScaleText(false, code.arg != 0, out);
+        default:
+            break;
     }
 
     // The rest show a date: today's, read afresh, or the drawing file's.
@@ -244,12 +269,24 @@ bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
                   ZeroPad(d.minute) + loc.timeSeparator + ZeroPad(d.second);
             return true;
         }
-        case Kind::Date: out = DateText(d, loc, code.arg != 0); return true;
-        case Kind::EraDateText: out = EraDateTextOf(d); return true;
-        case Kind::Year2: out = PadA(prefix, IntToText(((d.year % 100) + 100) % 100)); return true;
-        case Kind::EraYear0: out = PadB(prefix, EraDate(d).Year0); return true;
-        case Kind::EraYear: out = EraYearText(prefix, EraDate(d).Year); return true;
-        case Kind::EraName: out = EraDate(d).Name; return true;
+        case Kind::Date:
+            out = DateText(d, loc, code.arg != 0);
+            return true;
+        case Kind::EraDateText:
+            out = EraDateTextOf(d);
+            return true;
+        case Kind::Year2:
+            out = PadA(prefix, IntToText(((d.year % 100) + 100) % 100));
+            return true;
+        case Kind::EraYear0:
+            out = PadB(prefix, EraDate(d).Year0);
+            return true;
+        case Kind::EraYear:
+            out = EraYearText(prefix, EraDate(d).Year);
+            return true;
+        case Kind::EraName:
+            out = EraDate(d).Name;
+            return true;
         case Kind::EraNameYear:
         case Kind::EraNameYearNen: {
             const TEraDate era = EraDate(d);
@@ -257,9 +294,15 @@ bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
             if (code.kind == Kind::EraNameYearNen) out += u"年";
             return true;
         }
-        case Kind::Month: out = PadA(prefix, IntToText(d.month)); return true;
-        case Kind::Day: out = PadA(prefix, IntToText(d.day)); return true;
-        case Kind::Weekday: out = loc.shortDayNames[DayOfWeek(d)]; return true;
+        case Kind::Month:
+            out = PadA(prefix, IntToText(d.month));
+            return true;
+        case Kind::Day:
+            out = PadA(prefix, IntToText(d.day));
+            return true;
+        case Kind::Weekday:
+            out = loc.shortDayNames[DayOfWeek(d)];
+            return true;
         case Kind::MonthAbbr:
             out = d.month >= 1 && d.month <= 12 ? kMonths[d.month - 1] : u"";
             return true;
@@ -273,13 +316,26 @@ bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
             }
             return true;
         }
-        case Kind::AmPm: out = d.hour < 12 ? u"AM" : u"PM"; return true;
-        case Kind::ZenGo: out = d.hour < 12 ? u"前" : u"後"; return true;
-        case Kind::Hour12: out = PadA(prefix, IntToText(((d.hour % 12) + 12) % 12)); return true;
-        case Kind::Hour24: out = PadA(prefix, IntToText(d.hour)); return true;
-        case Kind::Minute: out = PadA(prefix, IntToText(d.minute)); return true;
-        case Kind::Second: out = PadA(prefix, IntToText(d.second)); return true;
-        default: return false;
+        case Kind::AmPm:
+            out = d.hour < 12 ? u"AM" : u"PM";
+            return true;
+        case Kind::ZenGo:
+            out = d.hour < 12 ? u"前" : u"後";
+            return true;
+        case Kind::Hour12:
+            out = PadA(prefix, IntToText(((d.hour % 12) + 12) % 12));
+            return true;
+        case Kind::Hour24:
+            out = PadA(prefix, IntToText(d.hour));
+            return true;
+        case Kind::Minute:
+            out = PadA(prefix, IntToText(d.minute));
+            return true;
+        case Kind::Second:
+            out = PadA(prefix, IntToText(d.second));
+            return true;
+        default:
+            return false;
     }
 }
 

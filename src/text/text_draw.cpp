@@ -48,7 +48,9 @@ bool Visible(double x, double y) {
            PointClipCode(x, y, ViewX1, ViewY1, ViewX2, ViewY2) == 0;
 }
 
-bool IsHalfWidth(std::u16string_view ch) { return ch.size() == 1 && IsHalfWidthUnit(ch[0]); }
+bool IsHalfWidth(std::u16string_view ch) {
+    return ch.size() == 1 && IsHalfWidthUnit(ch[0]);
+}
 
 }  // namespace
 

@@ -12,7 +12,9 @@ namespace {
 constexpr char16_t kHalfDot = 0xFF65;  // ･ HALFWIDTH KATAKANA MIDDLE DOT
 constexpr char16_t kFullDot = 0x30FB;  // ・ KATAKANA MIDDLE DOT
 
-void DropLast(std::u16string& s, std::size_t n) { s.resize(s.size() - std::min(n, s.size())); }
+void DropLast(std::u16string& s, std::size_t n) {
+    s.resize(s.size() - std::min(n, s.size()));
+}
 
 }  // namespace
 

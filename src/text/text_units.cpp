@@ -21,7 +21,9 @@ int CountUnits(std::u16string_view text, std::size_t end, bool controlsCountZero
 
 }  // namespace
 
-int TextWidthUnits(std::u16string_view text) { return CountUnits(text, text.size(), false); }
+int TextWidthUnits(std::u16string_view text) {
+    return CountUnits(text, text.size(), false);
+}
 
 int TextGapUnits(std::u16string_view text) {
     if (text.empty()) return 0;

@@ -37,9 +37,8 @@ TEST(SearchHistory, KeywordGoesFirstAndItsCaselessTwinIsRemoved) {
 }
 
 TEST(SearchHistory, ReportLines) {
-    EXPECT_EQ(SearchReportLines(3, 0),
-              (History{u"Report:", u"該当文字要素数\u3000\u3000\uFF1A3",
-                       u"該当寸法図形要素数\uFF1A0"}));
+    EXPECT_EQ(SearchReportLines(3, 0), (History{u"Report:", u"該当文字要素数\u3000\u3000\uFF1A3",
+                                                u"該当寸法図形要素数\uFF1A0"}));
     EXPECT_EQ(SearchReportLines(12345, 7)[2], u"該当寸法図形要素数：7");
 }
 

@@ -1,7 +1,9 @@
 // The settings file's lines: defaults, the minimum size, the history limit, round trips.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@ platform::TextLines Lines(const std::vector<std::u16string>& lines) {
     return platform::DecodeText(utf8);
 }
 
-std::u16string Numbered(int i) { return u"kw" + platform::FromUtf8(std::to_string(i)); }
+std::u16string Numbered(int i) {
+    return u"kw" + platform::FromUtf8(std::to_string(i));
+}
 
 TEST(DatFile, AnEmptyFileGivesTheDefaults) {
     const TDatSettings s = ParseDatLines(Lines({}));
@@ -53,9 +57,8 @@ TEST(DatFile, WidthAndHeightAreRaisedTo320) {
 }
 
 TEST(DatFile, AllNineValuesAndTheHistoryWithEmptyLinesSkipped) {
-    const TDatSettings s =
-        ParseDatLines(Lines({u"1", u"2", u"640", u"500", u"222", u"1", u"2.5", u"0", u"壁 厚",
-                             u"alpha", u"", u"beta", u"  "}));
+    const TDatSettings s = ParseDatLines(Lines({u"1", u"2", u"640", u"500", u"222", u"1", u"2.5",
+                                                u"0", u"壁 厚", u"alpha", u"", u"beta", u"  "}));
     EXPECT_EQ(s.Fmx, 1);
     EXPECT_EQ(s.Fmy, 2);
     EXPECT_EQ(s.Fmw, 640);
@@ -77,7 +80,8 @@ TEST(DatFile, AnEmptyKeywordLineStaysEmptyAndCountsAsLineNine) {
 }
 
 TEST(DatFile, ReadingHasNoHistoryLimit) {
-    std::vector<std::u16string> lines = {u"1", u"2", u"640", u"500", u"222", u"0", u"10", u"1", u""};
+    std::vector<std::u16string> lines = {u"1", u"2",  u"640", u"500", u"222",
+                                         u"0", u"10", u"1",   u""};
     for (int i = 0; i < 80; ++i) lines.push_back(Numbered(i));
     EXPECT_EQ(ParseDatLines(Lines(lines)).history.size(), 80u);
 }
@@ -151,16 +155,12 @@ TEST(DatFile, TheFileIsUtf8WithAMarkAndCrLfAfterEveryLine) {
     TDatSettings s;
     s.keyw = u"壁";
     ASSERT_TRUE(SaveDatSettings(path, s));
-    std::string bytes;
-    {
-        std::FILE* f = std::fopen(platform::ToUtf8(path).c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        char buf[256];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    EXPECT_EQ(bytes, "\xEF\xBB\xBF" "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n1\r\n\xE5\xA3\x81\r\n");
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    EXPECT_EQ(bytes,
+              "\xEF\xBB\xBF"
+              "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n1\r\n\xE5\xA3\x81\r\n");
     platform::DeleteFileAt(path);
 }
 

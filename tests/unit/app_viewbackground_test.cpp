@@ -13,7 +13,7 @@ namespace kevra {
 namespace {
 
 class ViewBackground : public testing::ViewFixture {
-protected:
+  protected:
     std::vector<RecordedSegment> SegmentsIn(TColor color) const {
         std::vector<RecordedSegment> out;
         for (const RecordedSegment& s : canvas.Segments()) {

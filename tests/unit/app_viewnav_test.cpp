@@ -28,8 +28,12 @@ void SetExtent(double x1, double y1, double x2, double y2) {
     ExtMaxY = y2;
 }
 
-double CentreX() { return (ViewX1 + ViewX2) / 2; }
-double CentreY() { return (ViewY1 + ViewY2) / 2; }
+double CentreX() {
+    return (ViewX1 + ViewX2) / 2;
+}
+double CentreY() {
+    return (ViewY1 + ViewY2) / 2;
+}
 
 TEST(ViewNav, FitEmptySelectionFillsNinetyPercentInTheLimitingDirection) {
     SetExtent(-100, -100, 100, 100);
@@ -151,9 +155,9 @@ TEST(ViewNav, ArrowsMoveByHalfTheWindowOrATenthWithShift) {
     };
     // Window 200 × 150 units.
     const Case cases[] = {
-        {TViewKeyAction::ShowLeft, false, -100, 0},  {TViewKeyAction::ShowRight, false, 100, 0},
-        {TViewKeyAction::ShowUp, false, 0, 75},      {TViewKeyAction::ShowDown, false, 0, -75},
-        {TViewKeyAction::ShowRight, true, 20, 0},    {TViewKeyAction::ShowDown, true, 0, -15},
+        {TViewKeyAction::ShowLeft, false, -100, 0}, {TViewKeyAction::ShowRight, false, 100, 0},
+        {TViewKeyAction::ShowUp, false, 0, 75},     {TViewKeyAction::ShowDown, false, 0, -75},
+        {TViewKeyAction::ShowRight, true, 20, 0},   {TViewKeyAction::ShowDown, true, 0, -15},
     };
     for (const Case& c : cases) {
         SetView(400, 300, 2, 0, 0);
@@ -235,13 +239,13 @@ TEST(ViewDrag, BothButtonDirectionsAndTheFivePixelRule) {
     using A = TBothButtonAction;
     // Scale 1: five pixels are five units. View y grows upwards.
     const Case cases[] = {
-        {{0, 0}, {200, 3}, A::PanToPress},     // 3 px in y, 200 in x
-        {{0, 0}, {5, -100}, A::PanToPress},    // exactly 5 px in x
+        {{0, 0}, {200, 3}, A::PanToPress},   // 3 px in y, 200 in x
+        {{0, 0}, {5, -100}, A::PanToPress},  // exactly 5 px in x
         {{0, 0}, {-5, 5}, A::PanToPress},
-        {{0, 0}, {5.5, -5.5}, A::ZoomToBox},   // towards lower right
-        {{0, 0}, {-50, 50}, A::ZoomOutAtBox},  // towards upper left
-        {{0, 0}, {50, 50}, A::FitAll},         // towards upper right
-        {{0, 0}, {-50, -50}, A::PreviousView}, // towards lower left
+        {{0, 0}, {5.5, -5.5}, A::ZoomToBox},    // towards lower right
+        {{0, 0}, {-50, 50}, A::ZoomOutAtBox},   // towards upper left
+        {{0, 0}, {50, 50}, A::FitAll},          // towards upper right
+        {{0, 0}, {-50, -50}, A::PreviousView},  // towards lower left
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecideBothButtonDrag(c.ps, c.pr, 1.0), c.action) << c.pr.x << "," << c.pr.y;

@@ -1,4 +1,5 @@
-// Special-text codes with fixed dates, locale and file name; the path, word, era and width routines.
+// Special-text codes with fixed dates, locale and file name; the path, word, era and width
+// routines.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -36,7 +37,7 @@ platform::LocaleFormat JapaneseLocale() {
 
 // Today 2024-01-05 (a Friday) 09:03:07; the file of 2019-05-07 (a Tuesday) 14:07:08.
 class SpecialText : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetNowForTesting(At(2024, 1, 5, 9, 3, 7));
         platform::SetLocaleForTesting(JapaneseLocale());
@@ -75,8 +76,8 @@ TEST_F(SpecialText, EveryCodeOfTheTable) {
         {{u"$F", u"&F", u"%F"}, file},
         {{u"$F1", u"&F1", u"%F1"}, u"現場A"},
         {{u"$F2", u"&F2", u"%F2"}, u"jww"},
-        {{u"$F3", u"&F3", u"%F3", u"$F4", u"&F4", u"%F4", u"$F5", u"&F5", u"%F5", u"$F6",
-          u"&F6", u"%F6", u"$F7", u"&F7", u"%F7", u"$F8", u"&F8", u"%F8", u"$F9", u"&F9", u"%F9"},
+        {{u"$F3", u"&F3", u"%F3", u"$F4", u"&F4", u"%F4", u"$F5", u"&F5", u"%F5", u"$F6", u"&F6",
+          u"%F6", u"$F7", u"&F7", u"%F7", u"$F8", u"&F8", u"%F8", u"$F9", u"&F9", u"%F9"},
          u"C:"},
         {{u"_F"}, u"2019/ 5/ 7 14:07:08"},
         {{u"=F"}, u"2019/05/07 14:07:08"},
@@ -136,14 +137,10 @@ TEST_F(SpecialText, EveryCodeOfTheTable) {
         std::u16string values[5];  // $ & % _ =
     };
     const std::vector<Padded> padded = {
-        {u"E", {u"6 ", u" 6", u"06", u"元", u"元"}},
-        {u"G", {u"6 ", u" 6", u"06", u"元", u"元"}},
-        {u"m", {u"1", u" 1", u"01", u" 5", u"05"}},
-        {u"d", {u"5", u" 5", u"05", u" 7", u"07"}},
-        {u"h", {u"9", u" 9", u"09", u" 2", u"02"}},
-        {u"H", {u"9", u" 9", u"09", u"14", u"14"}},
-        {u"M", {u"3", u" 3", u"03", u" 7", u"07"}},
-        {u"S", {u"7", u" 7", u"07", u" 8", u"08"}},
+        {u"E", {u"6 ", u" 6", u"06", u"元", u"元"}}, {u"G", {u"6 ", u" 6", u"06", u"元", u"元"}},
+        {u"m", {u"1", u" 1", u"01", u" 5", u"05"}},  {u"d", {u"5", u" 5", u"05", u" 7", u"07"}},
+        {u"h", {u"9", u" 9", u"09", u" 2", u"02"}},  {u"H", {u"9", u" 9", u"09", u"14", u"14"}},
+        {u"M", {u"3", u" 3", u"03", u" 7", u"07"}},  {u"S", {u"7", u" 7", u"07", u" 8", u"08"}},
     };
     const std::u16string prefixes = u"$&%_=";
     for (const Padded& p : padded)
@@ -151,8 +148,7 @@ TEST_F(SpecialText, EveryCodeOfTheTable) {
     // The 50 spellings of the era year.
     for (std::u16string name : {u"GＧE", u"GGＥ", u"GGE", u"GＧＥE", u"GＧEＥ", u"GＧEE", u"GGＥＥ",
                                 u"GGＥE", u"GGEＥ", u"GGEE"})
-        for (int i = 0; i < 5; ++i)
-            rows.push_back({{prefixes[i] + name}, padded[0].values[i]});
+        for (int i = 0; i < 5; ++i) rows.push_back({{prefixes[i] + name}, padded[0].values[i]});
 
     std::set<std::u16string> all;
     for (const Row& row : rows) {
@@ -169,10 +165,11 @@ TEST_F(SpecialText, EveryCodeOfTheTable) {
 }
 
 TEST_F(SpecialText, NearMissesAreNoCodes) {
-    for (std::u16string s : {u"", u"$", u"%", u"$F0", u"$FA", u"_F1", u"=F9", u"$F10", u"$f1",
-                             u"&f1", u"%f0", u"%fg", u"%fA", u"$GG", u"$GGEEE", u"$GＧＥＥＥ",
-                             u"＄F", u"$ｙ", u"$y ", u" $y", u"$Ｊ", u"#F", u"%mm1", u"%s", u"%Ss",
-                             u"_wa ", u"fs1", u"&Fs1", u"$j1234567", u"%j0000000"}) {
+    for (std::u16string s :
+         {u"",    u"$",    u"%",   u"$F0",  u"$FA",       u"_F1",      u"=F9",    u"$F10",
+          u"$f1", u"&f1",  u"%f0", u"%fg",  u"%fA",       u"$GG",      u"$GGEEE", u"$GＧＥＥＥ",
+          u"＄F", u"$ｙ",  u"$y ", u" $y",  u"$Ｊ",       u"#F",       u"%mm1",   u"%s",
+          u"%Ss", u"_wa ", u"fs1", u"&Fs1", u"$j1234567", u"%j0000000"}) {
         EXPECT_EQ(Expand(s), u"(no code)" + s) << platform::ToUtf8(s);
     }
 }
@@ -265,7 +262,7 @@ TEST_F(SpecialText, ClockAndYearCorners) {
         std::u16string code, value;
     };
     const Case cases[] = {
-        {At(2024, 1, 5, 0, 30), u"$h", u"0"},  {At(2024, 1, 5, 12, 30), u"$h", u"0"},
+        {At(2024, 1, 5, 0, 30), u"$h", u"0"},   {At(2024, 1, 5, 12, 30), u"$h", u"0"},
         {At(2024, 1, 5, 23, 59), u"$h", u"11"}, {At(2024, 1, 5, 23, 59), u"%h", u"11"},
         {At(2024, 1, 5, 11, 59), u"$n", u"AM"}, {At(2024, 1, 5, 12, 0), u"$N", u"後"},
         {At(2005, 3, 1), u"$y", u"5"},          {At(2005, 3, 1), u"&y", u" 5"},
@@ -316,12 +313,9 @@ TEST_F(SpecialText, ScaleValues) {
         std::u16string SS, SP, ss, sp;
     };
     const Case cases[] = {
-        {100, 1, u"1/100", u"1/100", u"100", u"100"},
-        {50, 2, u"1/50", u"1/25", u"50", u"25"},
-        {0.5, 1, u"2/1", u"2/1", u"2", u"2"},
-        {0.3, 1, u"3.3/1", u"3.3/1", u"3.3", u"3.3"},
-        {2, 4, u"1/2", u"2/1", u"2", u"2"},
-        {1.5, 1, u"1/1.5", u"1/1.5", u"1.5", u"1.5"},
+        {100, 1, u"1/100", u"1/100", u"100", u"100"}, {50, 2, u"1/50", u"1/25", u"50", u"25"},
+        {0.5, 1, u"2/1", u"2/1", u"2", u"2"},         {0.3, 1, u"3.3/1", u"3.3/1", u"3.3", u"3.3"},
+        {2, 4, u"1/2", u"2/1", u"2", u"2"},           {1.5, 1, u"1/1.5", u"1/1.5", u"1.5", u"1.5"},
     };
     for (const Case& c : cases) {
         VarScale = c.scale;
@@ -340,6 +334,15 @@ TEST_F(SpecialText, ScaleValues) {
     VarScaleDivisor = 0;
     EXPECT_EQ(Expand(u"%SP"), u"%SP");
     EXPECT_EQ(Expand(u"%SS"), u"1/100");
+}
+
+TEST_F(SpecialText, LongStringsAreNoCodesAndStayLinear) {
+    const std::u16string digits(1000000, u'9');
+    // A number beyond 32 bits reads as 0: the text stays as written (still taken as a code).
+    EXPECT_EQ(Expand(u"&fs" + digits), u"&fs" + digits);
+    EXPECT_EQ(Expand(u"$j" + digits), u"(no code)$j" + digits);
+    EXPECT_EQ(Expand(u"%%" + digits), u"%%" + digits);
+    EXPECT_EQ(Expand(digits), u"(no code)" + digits);
 }
 
 TEST(SplitPath, FoldersIntoSlots) {

@@ -20,7 +20,7 @@ using testing::Glyphs;
 using testing::Joined;
 
 class TextDraw : public testing::TextView {
-protected:
+  protected:
     void SetUp() override {
         TextView::SetUp();
         GraAttr = TgraAttribute::CreateConfigured();
@@ -78,7 +78,9 @@ TEST_F(TextDraw, FixedPitchWithGap) {
     EXPECT_EQ(g[0].font.charSet, 77);
     EXPECT_EQ(g[0].font.width, 20);  // the average width is w/2 whatever the character
     // A pair outside the BMP is one full-width character.
-    g = Draw(Text(u"\xD842\xDFB7" u"A"));
+    g =
+        Draw(Text(u"\xD842\xDFB7"
+                  u"A"));
     ASSERT_EQ(g.size(), 2u);
     EXPECT_EQ(g[0].text, u"\xD842\xDFB7");
     EXPECT_EQ(g[1].X, 140);
@@ -88,13 +90,13 @@ TEST_F(TextDraw, BasePoints) {
     // ABC with w 4 and gap 1 is L = 7.5 long and H = 4 high.
     struct Case {
         int cc;
-        int X;        // pixel of the first character
+        int X;       // pixel of the first character
         double top;  // top of its cell
     };
     const Case cases[] = {
-        {0, 100, 14}, {1, 62, 14},  {2, 25, 14},  // 62.5 pixels round to the even 62
-        {3, 100, 12}, {4, 62, 12},  {5, 25, 12},  {6, 100, 10}, {7, 62, 10},
-        {8, 25, 10},  {9, 100, 14}, {-1, 100, 14},
+        {0, 100, 14}, {1, 62, 14}, {2, 25, 14},  // 62.5 pixels round to the even 62
+        {3, 100, 12}, {4, 62, 12}, {5, 25, 12},  {6, 100, 10},
+        {7, 62, 10},  {8, 25, 10}, {9, 100, 14}, {-1, 100, 14},
     };
     for (const Case& c : cases) {
         auto e = Text(u"ABC");
@@ -136,12 +138,18 @@ TEST_F(TextDraw, FaceMarks) {
         int flags;
     };
     const Case cases[] = {
-        {u"ＭＳ 明朝!/", u"ＭＳ 明朝", 3}, {u"ＭＳ 明朝/!", u"ＭＳ 明朝", 3},
-        {u"ＭＳ 明朝/", u"ＭＳ 明朝", 2},  {u"ＭＳ 明朝!", u"ＭＳ 明朝", 1},
-        {u"<ＭＳ 明朝>", u"ＭＳ 明朝", 0}, {u"<F>!/", u"F", 3},
-        {u"F!/!", u"F!", 3},               {u"F!!", u"F!", 1},
-        {u"!", u"", 1},                    {u"<", u"", 0},
-        {u"", u"", 0},                     {u"F/>", u"F/", 0},
+        {u"ＭＳ 明朝!/", u"ＭＳ 明朝", 3},
+        {u"ＭＳ 明朝/!", u"ＭＳ 明朝", 3},
+        {u"ＭＳ 明朝/", u"ＭＳ 明朝", 2},
+        {u"ＭＳ 明朝!", u"ＭＳ 明朝", 1},
+        {u"<ＭＳ 明朝>", u"ＭＳ 明朝", 0},
+        {u"<F>!/", u"F", 3},
+        {u"F!/!", u"F!", 3},
+        {u"F!!", u"F!", 1},
+        {u"!", u"", 1},
+        {u"<", u"", 0},
+        {u"", u"", 0},
+        {u"F/>", u"F/", 0},
     };
     for (const Case& c : cases) {
         int flags = -1;
@@ -187,7 +195,7 @@ TEST_F(TextDraw, VerticalText) {
     EXPECT_EQ(g[0].font.escapement, 900);
     EXPECT_EQ(g[0].X, 100);
     EXPECT_DOUBLE_EQ(g[0].top(), 44);
-    // With cc = 2 the box is L = 6 along the run and H = TextSpan = 4 across it.
+    // With cc = 8 the box is L = mh = 6 along the run and H = TextSpan = 4 across it.
     e.fo = u"F";
     e.cc = 8;
     g = Draw(e);
@@ -292,9 +300,9 @@ TEST_F(TextDraw, OnlyCharactersWithACornerInsideTheViewAreDrawn) {
     };
     // A character cell [−5, 15] × [−5, 15] covers the window [0, 10]², every corner outside.
     EXPECT_EQ(count(u"\xD842\xDFB7", -5, -5, 20), 0u);
-    EXPECT_EQ(count(u"\xD842\xDFB7", 5, -15, 20), 1u);   // top left corner (5, 5) inside
+    EXPECT_EQ(count(u"\xD842\xDFB7", 5, -15, 20), 1u);  // top left corner (5, 5) inside
     // A corner on an edge counts as outside.
-    EXPECT_EQ(count(u"A", -2, 2, 4), 0u);   // right corners on x = 0
+    EXPECT_EQ(count(u"A", -2, 2, 4), 0u);  // right corners on x = 0
     EXPECT_EQ(count(u"A", -1.9, 2, 4), 1u);
     EXPECT_EQ(count(u"A", 2, 10, 4), 0u);  // bottom corners on y = 10
     EXPECT_EQ(count(u"A", 2, 9.9, 4), 1u);
@@ -317,8 +325,8 @@ TEST_F(TextDraw, FontRoundingHalvesToEven) {
     EXPECT_EQ(draw(11.5, 6.5, 13).X, 12);
     EXPECT_EQ(draw(10, 6.5, 13).font.height, 6);
     EXPECT_EQ(draw(10, 7.5, 15).font.height, 8);
-    EXPECT_EQ(draw(10, 6.5, 13).font.width, 6);   // 6.5
-    EXPECT_EQ(draw(10, 7.5, 15).font.width, 8);   // 7.5
+    EXPECT_EQ(draw(10, 6.5, 13).font.width, 6);  // 6.5
+    EXPECT_EQ(draw(10, 7.5, 15).font.width, 8);  // 7.5
     EXPECT_EQ(draw(10, 7.5, 15).Y, 1000 - 108);  // 107.5 to the even 108
 
     struct Case {
@@ -326,8 +334,10 @@ TEST_F(TextDraw, FontRoundingHalvesToEven) {
         int32_t out;
     };
     const Case cases[] = {
-        {2.5, 2},           {3.5, 4},
-        {-2.5, -2},         {-3.5, -4},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
         {0.49999999999999994, 0},
         {1e300, std::numeric_limits<int32_t>::max()},
         {-1e300, std::numeric_limits<int32_t>::min()},

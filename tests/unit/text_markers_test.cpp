@@ -53,7 +53,12 @@ TEST(ApplyTextMarkers, DotsDigitsAndTheirOrder) {
         {u"^2", 4, 1, u"", 4, 1},
         {u"", 4, 1, u"", 4, 1},
         // A pair outside the BMP is one full-width character.
-        {u"\xD842\xDFB7" u"A・", 4, 0, u"\xD842\xDFB7" u"A", 4, 4},
+        {u"\xD842\xDFB7"
+         u"A・",
+         4, 0,
+         u"\xD842\xDFB7"
+         u"A",
+         4, 4},
     };
     for (const Case& c : cases) {
         std::u16string s = c.in;
@@ -78,7 +83,7 @@ TEST(ApplyTextMarkers, OutOfOrderMarksRemoveUnitsByCountWithinTheText) {
 }
 
 class EscapedText : public testing::TextView {
-protected:
+  protected:
     // Draws s from (10, 10) along x with h = w = 4 and no gap.
     std::vector<Glyph> Draw(std::u16string_view s, double sp = 0, int flags = 0) {
         canvas.ClearCalls();
@@ -223,10 +228,22 @@ TEST_F(EscapedText, IncompleteEscapesAreDrawnAsWritten) {
         std::u16string in, drawn;
     };
     const Case cases[] = {
-        {u"ab^", u"ab^"},     {u"ab^u", u"ab^u"},   {u"a^u^b", u"a^u^b"}, {u"a^$", u"a^$"},
-        {u"a^$x", u"a^$x"},   {u"a^$0", u"a^$0"},   {u"a^^b", u"a^^b"},   {u"a^zb", u"a^zb"},
-        {u"a^!", u"a"},       {u"a^\\", u"a"},      {u"a^*", u"a"},       {u"a^*^", u"a^"},
-        {u"^", u"^"},         {u"^^", u"^^"},       {u"^w", u"^w"},       {u"a^wb^", u"ab^"},
+        {u"ab^", u"ab^"},
+        {u"ab^u", u"ab^u"},
+        {u"a^u^b", u"a^u^b"},
+        {u"a^$", u"a^$"},
+        {u"a^$x", u"a^$x"},
+        {u"a^$0", u"a^$0"},
+        {u"a^^b", u"a^^b"},
+        {u"a^zb", u"a^zb"},
+        {u"a^!", u"a"},
+        {u"a^\\", u"a"},
+        {u"a^*", u"a"},
+        {u"a^*^", u"a^"},
+        {u"^", u"^"},
+        {u"^^", u"^^"},
+        {u"^w", u"^w"},
+        {u"a^wb^", u"ab^"},
         {u"^\xD842\xDFB7", u"^\xD842\xDFB7"},  // an escape letter outside the BMP
     };
     for (const Case& c : cases) EXPECT_EQ(Joined(Draw(c.in)), c.drawn) << platform::ToUtf8(c.in);

@@ -38,7 +38,7 @@ inline std::u16string Joined(const std::vector<Glyph>& glyphs) {
 
 // The view [0, 200] × [0, 100] in paper units at 10 pixels per unit, 2000 × 1000 pixels.
 class TextView : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ViewX1 = 0;
         ViewY1 = 0;

@@ -1,5 +1,6 @@
-// The GDI canvas read back pixel by pixel: line ends, rectangle footprint, pens and hatches, even-odd
-// fill, exclusive-or, bitmaps, far coordinates, text placement, and the GDI objects it holds.
+// The GDI canvas read back pixel by pixel: line ends, rectangle footprint, pens and hatches,
+// even-odd fill, exclusive-or, bitmaps, far coordinates, text placement, and the GDI objects it
+// holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ TEST(GdiCanvas, LineToLeavesOutTheEndPixelInEveryDirection) {
         int x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {10, 10, 40, 10}, {40, 20, 10, 20}, {5, 5, 5, 35},   {6, 35, 6, 5},   {10, 10, 40, 25},
+        {10, 10, 40, 10}, {40, 20, 10, 20}, {5, 5, 5, 35},   {6, 35, 6, 5},    {10, 10, 40, 25},
         {40, 30, 10, 2},  {20, 5, 27, 38},  {27, 38, 20, 5}, {10, 10, 11, 11},
     };
     GdiBitmapCanvas c(50, 40);
@@ -138,7 +139,8 @@ TEST(GdiCanvas, PenWidthsAndStyles) {
             EXPECT_GT(black, 5);
             EXPECT_GT(gaps, 5);
             EXPECT_EQ(black + gaps, 50);
-            EXPECT_EQ(CountColor(c, kGreen), brush == BrushStyle::Solid ? 60 * 20 - 50 : 60 * 20 - black);
+            EXPECT_EQ(CountColor(c, kGreen),
+                      brush == BrushStyle::Solid ? 60 * 20 - 50 : 60 * 20 - black);
         }
     }
 }
@@ -159,8 +161,7 @@ TEST(GdiCanvas, RectangleFootprintWithCornersInAnyOrder) {
                 for (int x = 0; x < 30; ++x) {
                     const bool inside = x >= 10 && x <= 19 && y >= 5 && y <= 14;
                     const bool edge = inside && (x == 10 || x == 19 || y == 5 || y == 14);
-                    const TColor want =
-                        edge ? clBlack : (inside && filled ? clRed : clWhite);
+                    const TColor want = edge ? clBlack : (inside && filled ? clRed : clWhite);
                     if (c.PixelColor(x, y) != want && wrong++ < 5) {
                         ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex
                                       << c.PixelColor(x, y) << ", expected " << want;

@@ -54,6 +54,15 @@ int ChannelDiff(uint32_t a, uint32_t b) {
     return worst;
 }
 
+// Creates a folder and any missing parents; fails harmlessly on those that exist.
+void CreateFolders(std::wstring folder) {
+    for (std::size_t i = 1; i <= folder.size(); ++i) {
+        if (i == folder.size() || folder[i] == L'/' || folder[i] == L'\\') {
+            CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);
+        }
+    }
+}
+
 bool WriteSurface(const std::u16string& path, const DibSection& s) {
     return WritePng(path, s.Width(), s.Height(), s.Pixels(), s.Width());
 }
@@ -63,8 +72,7 @@ bool WriteSurface(const std::u16string& path, const DibSection& s) {
 std::u16string GoldenOutputFolder() {
     const char* env = std::getenv("KEVRA_GOLDEN_OUT");
     std::u16string folder = env && *env ? FromUtf8(env) : u"golden-out";
-    std::wstring w(folder.begin(), folder.end());
-    CreateDirectoryW(w.c_str(), nullptr);  // fails harmlessly when it exists
+    CreateFolders(std::wstring(folder.begin(), folder.end()));
     if (folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
     return folder;
 }
@@ -131,12 +139,11 @@ std::u16string GoldenOutputFolder() {
 
 ::testing::AssertionResult MatchesGolden(const DibSection& surface, std::string_view name,
                                          GoldenTolerance tolerance) {
-    const std::u16string path =
-        FromUtf8(KEVRA_FIXTURES) + u"/golden/" + FromUtf8(name) + u".png";
+    const std::u16string path = FromUtf8(KEVRA_FIXTURES) + u"/golden/" + FromUtf8(name) + u".png";
     if (UpdateRequested()) {
         std::wstring folder = std::wstring(path.begin(), path.end());
         folder.resize(folder.find_last_of(L"/\\"));
-        CreateDirectoryW(folder.c_str(), nullptr);
+        CreateFolders(folder);
         if (!WriteSurface(path, surface)) {
             return ::testing::AssertionFailure() << "could not write " << Shown(path);
         }

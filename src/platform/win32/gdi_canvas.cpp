@@ -18,10 +18,16 @@ constexpr int32_t kCoordLimit = 1 << 26;
 // font engine would otherwise render gigantic glyph bitmaps.
 constexpr int32_t kMaxFontPixels = 4096;
 
-bool InRange(int32_t v) { return v >= -kCoordLimit && v <= kCoordLimit; }
-bool InRange(const TPixPoint& p) { return InRange(p.X) && InRange(p.Y); }
+bool InRange(int32_t v) {
+    return v >= -kCoordLimit && v <= kCoordLimit;
+}
+bool InRange(const TPixPoint& p) {
+    return InRange(p.X) && InRange(p.Y);
+}
 
-int32_t Clamp(int32_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+int32_t Clamp(int32_t v) {
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
 
 struct DPoint {
     double x, y;
@@ -96,12 +102,18 @@ std::vector<POINT> ClipPolygon(const TPixPoint* pts, int32_t count) {
 
 int GdiPenStyle(PenStyle s) {
     switch (s) {
-        case PenStyle::Solid: return PS_SOLID;
-        case PenStyle::Dash: return PS_DASH;
-        case PenStyle::Dot: return PS_DOT;
-        case PenStyle::DashDot: return PS_DASHDOT;
-        case PenStyle::DashDotDot: return PS_DASHDOTDOT;
-        case PenStyle::Clear: return PS_NULL;
+        case PenStyle::Solid:
+            return PS_SOLID;
+        case PenStyle::Dash:
+            return PS_DASH;
+        case PenStyle::Dot:
+            return PS_DOT;
+        case PenStyle::DashDot:
+            return PS_DASHDOT;
+        case PenStyle::DashDotDot:
+            return PS_DASHDOTDOT;
+        case PenStyle::Clear:
+            return PS_NULL;
     }
     return PS_SOLID;
 }
@@ -109,19 +121,28 @@ int GdiPenStyle(PenStyle s) {
 // The HS_* code of a hatch, or -1 for solid and clear.
 int GdiHatch(BrushStyle s) {
     switch (s) {
-        case BrushStyle::Horizontal: return HS_HORIZONTAL;
-        case BrushStyle::Vertical: return HS_VERTICAL;
-        case BrushStyle::FDiagonal: return HS_FDIAGONAL;
-        case BrushStyle::BDiagonal: return HS_BDIAGONAL;
-        case BrushStyle::Cross: return HS_CROSS;
-        case BrushStyle::DiagCross: return HS_DIAGCROSS;
+        case BrushStyle::Horizontal:
+            return HS_HORIZONTAL;
+        case BrushStyle::Vertical:
+            return HS_VERTICAL;
+        case BrushStyle::FDiagonal:
+            return HS_FDIAGONAL;
+        case BrushStyle::BDiagonal:
+            return HS_BDIAGONAL;
+        case BrushStyle::Cross:
+            return HS_CROSS;
+        case BrushStyle::DiagCross:
+            return HS_DIAGCROSS;
         case BrushStyle::Solid:
-        case BrushStyle::Clear: return -1;
+        case BrushStyle::Clear:
+            return -1;
     }
     return -1;
 }
 
-const wchar_t* Wide(std::u16string_view s) { return reinterpret_cast<const wchar_t*>(s.data()); }
+const wchar_t* Wide(std::u16string_view s) {
+    return reinterpret_cast<const wchar_t*>(s.data());
+}
 
 int TextLength(std::u16string_view s) {
     return static_cast<int>(std::min<std::size_t>(s.size(), INT_MAX));
@@ -177,8 +198,8 @@ bool GdiCanvas::FontKey::operator<(const FontKey& o) const {
     const FontDesc& b = o.desc;
     return std::tie(a.face, a.height, a.width, a.escapement, a.weight, a.italic, a.underline,
                     a.strikeOut, a.charSet) < std::tie(b.face, b.height, b.width, b.escapement,
-                                                       b.weight, b.italic, b.underline,
-                                                       b.strikeOut, b.charSet);
+                                                       b.weight, b.italic, b.underline, b.strikeOut,
+                                                       b.charSet);
 }
 
 // --- Life cycle ----------------------------------------------------------------------------------
@@ -331,7 +352,9 @@ HFONT GdiCanvas::FontFor(const FontDesc& font) {
 
 // --- Lines and shapes ----------------------------------------------------------------------------
 
-void GdiCanvas::MoveTo(int32_t x, int32_t y) { pos_ = {x, y}; }
+void GdiCanvas::MoveTo(int32_t x, int32_t y) {
+    pos_ = {x, y};
+}
 
 void GdiCanvas::LineTo(int32_t x, int32_t y) {
     const TPixPoint from = pos_;
@@ -434,9 +457,8 @@ void GdiCanvas::PutText(int32_t x, int32_t y, std::u16string_view text) {
                 ToPoint({p.x + size.cy * vx, p.y + size.cy * vy}),
             };
             const BrushDesc key{brush_.color, BrushStyle::Solid};
-            HGDIOBJ fill = brushes_.Get(key, selBrush_, [&] {
-                return static_cast<HGDIOBJ>(CreateSolidBrush(key.color));
-            });
+            HGDIOBJ fill = brushes_.Get(
+                key, selBrush_, [&] { return static_cast<HGDIOBJ>(CreateSolidBrush(key.color)); });
             if (fill) {
                 HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
                 HGDIOBJ oldBrush = SelectObject(dc_, fill);

@@ -6,10 +6,12 @@
 //    platform's standard cosmetic patterns; a pen wider than one pixel is solid;
 //  - pen mode: SetROP2 R2_COPYPEN or R2_XORPEN (it applies to brush fills too, as in GDI);
 //  - brushes: CreateSolidBrush, CreateHatchBrush HS_*; clear = the stock NULL_BRUSH;
-//  - background mode: OPAQUE with the brush colour while the brush is solid (the gaps of dotted pens
+//  - background mode: OPAQUE with the brush colour while the brush is solid (the gaps of dotted
+//  pens
 //    and text cells take it), TRANSPARENT otherwise (hatch gaps and pen gaps keep the pixels);
 //  - polygons: SetPolyFillMode ALTERNATE (even-odd);
-//  - text: CreateFontIndirectW with a positive lfHeight (cell height), lfEscapement = lfOrientation,
+//  - text: CreateFontIndirectW with a positive lfHeight (cell height), lfEscapement =
+//  lfOrientation,
 //    TextOutW aligned TA_TOP | TA_LEFT; faces beginning with "@" are the font engine's vertical
 //    forms; MeasureText selects the font into a scratch DC and uses GetTextExtentPoint32W;
 //  - bitmaps: CreateCompatibleBitmap + BitBlt.
@@ -34,7 +36,7 @@ namespace kevra {
 
 // A bitmap made by GdiCanvas::CopyToBitmap; owns its GDI bitmap.
 class GdiCanvasBitmap final : public CanvasBitmap {
-public:
+  public:
     GdiCanvasBitmap(HBITMAP bitmap, int32_t width, int32_t height)
         : bitmap_(bitmap), width_(width), height_(height) {}
     ~GdiCanvasBitmap() override;
@@ -45,13 +47,13 @@ public:
     int32_t Height() const override { return height_; }
     HBITMAP Handle() const { return bitmap_; }
 
-private:
+  private:
     HBITMAP bitmap_;
     int32_t width_, height_;
 };
 
 class GdiCanvas : public Canvas {
-public:
+  public:
     // Draws on dc, which the caller keeps alive while the canvas lives. The canvas changes the DC's
     // selected pen, brush and font and its modes; it selects the original objects back when it
     // is destroyed, and deletes every object it made.
@@ -101,7 +103,7 @@ public:
     // The LOGFONTW made from a description (no GDI call; exposed for tests).
     static LOGFONTW MakeLogFont(const FontDesc& font);
 
-private:
+  private:
     struct PenDesc {
         TColor color = clBlack;
         int32_t width = 1;
@@ -121,7 +123,7 @@ private:
     // A bounded cache of GDI objects by description, least recently used first in `order`.
     template <class Key>
     class ObjectCache {
-    public:
+      public:
         explicit ObjectCache(std::size_t capacity) : capacity_(capacity) {}
         // The object of the key, made with make() when missing; `keep` is never evicted.
         template <class Make>
@@ -130,7 +132,7 @@ private:
         std::size_t Size() const { return map_.size(); }
         void AppendHandles(std::vector<HGDIOBJ>& out) const;
 
-    private:
+      private:
         struct Entry {
             HGDIOBJ handle;
             typename std::list<Key>::iterator pos;
@@ -174,7 +176,7 @@ private:
 // A 32-bit top-down DIB section selected into its own memory DC. Pixels are 0x00RRGGBB in memory
 // order B, G, R, 0 (note: not TColor's 0x00BBGGRR); row y starts at Pixels() + y * Width().
 class DibSection {
-public:
+  public:
     // A width × height surface, all pixels 0 (black). Sizes below 1 become 1.
     DibSection(int32_t width, int32_t height);
     ~DibSection();
@@ -194,7 +196,7 @@ public:
     // Sets every pixel to the colour, bypassing GDI.
     void Fill(TColor color);
 
-private:
+  private:
     int32_t width_, height_;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
@@ -206,11 +208,13 @@ private:
 constexpr uint32_t ColorToDibPixel(TColor c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
-constexpr TColor DibPixelToColor(uint32_t p) { return ColorToDibPixel(p & 0xFFFFFF); }
+constexpr TColor DibPixelToColor(uint32_t p) {
+    return ColorToDibPixel(p & 0xFFFFFF);
+}
 
 // A canvas drawing into its own DIB section: the off-screen target of tests and golden images.
 class GdiBitmapCanvas final : private DibSection, public GdiCanvas {
-public:
+  public:
     GdiBitmapCanvas(int32_t width, int32_t height)
         : DibSection(width, height), GdiCanvas(DibSection::Dc()) {}
 

@@ -1,8 +1,8 @@
 // PNG writing and reading with WIC (CLSID_WICImagingFactory, the PNG container format).
 #include "platform/win32/png_writer.h"
 
-#include <windows.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace {
 
 // Initialises COM for the calling thread when it is not yet, and undoes only what it did.
 class ComScope {
-public:
+  public:
     ComScope() {
         const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         // S_FALSE: already initialised, still needs the matching uninitialise.
@@ -25,7 +25,7 @@ public:
     }
     bool Usable() const { return usable_; }
 
-private:
+  private:
     bool initialised_ = false;
     bool usable_ = false;
 };
@@ -33,7 +33,7 @@ private:
 // Owning pointer to a COM interface.
 template <class T>
 class ComPtr {
-public:
+  public:
     ComPtr() = default;
     ~ComPtr() {
         if (p_) p_->Release();
@@ -45,11 +45,13 @@ public:
     T** out() { return &p_; }
     void** outVoid() { return reinterpret_cast<void**>(&p_); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
-std::wstring WidePath(std::u16string_view path) { return std::wstring(path.begin(), path.end()); }
+std::wstring WidePath(std::u16string_view path) {
+    return std::wstring(path.begin(), path.end());
+}
 
 bool MakeFactory(ComPtr<IWICImagingFactory>& factory) {
     return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -116,8 +118,7 @@ bool ReadPng(std::u16string_view path, PngImage& image) {
     const std::wstring wpath = WidePath(path);
     ComPtr<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromFilename(wpath.c_str(), nullptr, GENERIC_READ,
-                                                  WICDecodeMetadataCacheOnDemand,
-                                                  decoder.out()))) {
+                                                  WICDecodeMetadataCacheOnDemand, decoder.out()))) {
         return false;
     }
     ComPtr<IWICBitmapFrameDecode> frame;

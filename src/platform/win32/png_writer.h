@@ -1,5 +1,5 @@
-// PNG files through the Windows Imaging Component: writing the pixels of a DIB section (golden images
-// of the tests and their diffs) and reading them back for comparison.
+// PNG files through the Windows Imaging Component: writing the pixels of a DIB section (golden
+// images of the tests and their diffs) and reading them back for comparison.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 namespace kevra::testing {
 
 class FakeFormHost final : public TFormHost {
-public:
+  public:
     // Window and monitors (screen pixels).
     THostRect window{0, 0, 0, 0};
     std::vector<THostRect> monitors{{0, 0, 1920, 1040}};

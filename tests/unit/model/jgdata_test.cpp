@@ -56,8 +56,9 @@ TEST(JGdata, DataInitEmptiesButKeepsTheSearchState) {
 }
 
 TEST(JGdata, EntityIndexFollowsFileOrder) {
-    auto d = ReadLines(u" 0 0 1 1\nci 0 0 1\n 0 0 2 2\nBL 0 0 b\nsl 0 0 1 1\nmsg\n 0 0 1 0\n"
-                       u"cs 0 0 1 0 v\nsg 0 0 1 1 0 0 1 0.5");
+    auto d = ReadLines(
+        u" 0 0 1 1\nci 0 0 1\n 0 0 2 2\nBL 0 0 b\nsl 0 0 1 1\nmsg\n 0 0 1 0\n"
+        u"cs 0 0 1 0 v\nsg 0 0 1 1 0 0 1 0.5");
     struct E {
         int yn, no;
     } expected[] = {{1, 0}, {2, 0}, {1, 1}, {8, 0}, {9, 0}, {7, 0}, {15, 0}};

@@ -25,13 +25,12 @@ std::string Nums(std::initializer_list<double> vs) {
 
 std::string Att(const TJwwEntAttr& a) {
     return "a=" + std::to_string(a.IPNo) + '/' + std::to_string(a.LGrp) + '/' +
-           std::to_string(a.Lay) + '/' + std::to_string(a.Col) + '/' + std::to_string(a.Ltp) +
-           '/' + std::to_string(a.Wid) + '/' + std::to_string(a.Attr);
+           std::to_string(a.Lay) + '/' + std::to_string(a.Col) + '/' + std::to_string(a.Ltp) + '/' +
+           std::to_string(a.Wid) + '/' + std::to_string(a.Attr);
 }
 
 std::string Line(const TJwwEntLine& e) {
-    return "L " + Att(e.att) + ' ' + std::to_string(e.CrvNo) + ' ' +
-           Nums({e.x1, e.y1, e.x2, e.y2});
+    return "L " + Att(e.att) + ' ' + std::to_string(e.CrvNo) + ' ' + Nums({e.x1, e.y1, e.x2, e.y2});
 }
 
 std::string Text(const TJwwEntText& e) {
@@ -52,7 +51,8 @@ std::string Circular(const char* tag, const T& e, std::string last) {
 std::string DumpEntity(const TJGdata& d, int yn, int no) {
     const auto i = static_cast<std::size_t>(no);
     switch (yn) {
-        case kEntLine: return Line(d.EntLine.at(i));
+        case kEntLine:
+            return Line(d.EntLine.at(i));
         case kEntCircle: {
             const auto& e = d.EntCirc.at(i);
             return "C " + Att(e.att) + ' ' + Nums({e.cx, e.cy, e.cr});
@@ -61,7 +61,8 @@ std::string DumpEntity(const TJGdata& d, int yn, int no) {
             const auto& e = d.EntArc.at(i);
             return "A " + Att(e.att) + ' ' + Nums({e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka});
         }
-        case kEntText: return Text(d.EntText.at(i));
+        case kEntText:
+            return Text(d.EntText.at(i));
         case kEntPnt: {
             const auto& e = d.EntPnt.at(i);
             return "P " + Att(e.att) + ' ' + Nums({e.px, e.py});
@@ -94,11 +95,16 @@ std::string DumpEntity(const TJGdata& d, int yn, int no) {
             return "S4 " + Att(e.att) + ' ' + std::to_string(e.Color) + ' ' +
                    Nums({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
         }
-        case kEntSldC: return Circular("SC", d.EntSldC.at(i), std::to_string(d.EntSldC.at(i).fl));
-        case kEntSldE: return Circular("SE", d.EntSldE.at(i), std::to_string(d.EntSldE.at(i).fl));
-        case kEntSldO: return Circular("SO", d.EntSldO.at(i), Num(d.EntSldO.at(i).ri));
-        case kEntSldG: return Circular("SG", d.EntSldG.at(i), Num(d.EntSldG.at(i).ri));
-        default: return "? " + std::to_string(yn);
+        case kEntSldC:
+            return Circular("SC", d.EntSldC.at(i), std::to_string(d.EntSldC.at(i).fl));
+        case kEntSldE:
+            return Circular("SE", d.EntSldE.at(i), std::to_string(d.EntSldE.at(i).fl));
+        case kEntSldO:
+            return Circular("SO", d.EntSldO.at(i), Num(d.EntSldO.at(i).ri));
+        case kEntSldG:
+            return Circular("SG", d.EntSldG.at(i), Num(d.EntSldG.at(i).ri));
+        default:
+            return "? " + std::to_string(yn);
     }
 }
 

@@ -105,8 +105,8 @@ TEST(ReaderFile, Utf8WithoutMarkIsReadAsCp932) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(bytes.size(), 3u);
     const std::string path = ::testing::TempDir() + "kevra_reader_nomark.txt";
-    std::ofstream(path, std::ios::binary).write(bytes.data() + 3,
-                                                static_cast<std::streamsize>(bytes.size() - 3));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data() + 3, static_cast<std::streamsize>(bytes.size() - 3));
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(FromUtf8(path)));
     EXPECT_FALSE(d.MojiCode);

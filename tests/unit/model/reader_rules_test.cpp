@@ -31,7 +31,7 @@ TEST(ReaderRules, EntitiesFromLines) {
         std::u16string lines;
         std::string entities;
     } cases[] = {
-        // Lines (rule 42) and what falls through to them.
+        // Lines and what falls through to them.
         {"four numbers", u" 0 0 100 0", "L " + a + " 0 0,0,100,0"},
         {"tabs separate", u"1\t2\t3\t4", "L " + a + " 0 1,2,3,4"},
         {"hs with three numbers", u"hs 1 2 3", "L " + a + " 0 0,1,2,3"},
@@ -45,7 +45,7 @@ TEST(ReaderRules, EntitiesFromLines) {
         {"three or five tokens", u"1 2 3\n1 2 3 4 5", ""},
         {"unknown lines", u"hq\nfoo\n#comment 1 2", ""},
 
-        // Circles and arcs (29, 30).
+        // Circles and arcs.
         {"circle", u"ci 1 2 3", "C " + a + " 1,2,3"},
         {"arc", u"ci 0 0 10 0 90 0.5 30", "A " + a + " 0,0,10,0,90,0.5,30"},
         {"arc with extra tokens", u"ci 0 0 10 0 90 1 0 9 9", "A " + a + " 0,0,10,0,90,1,0"},
@@ -53,12 +53,10 @@ TEST(ReaderRules, EntitiesFromLines) {
         {"ci with a trailing blank", u"ci 1 2 3 ", ""},
         {"ci with four to six numbers", u"ci 1 2 3 4\nci 1 2 3 4 5\nci 1 2 3 4 5 6", ""},
 
-        // Texts (31).
-        {"text with a quoted string",
-         u"ch 0 0 10 0 \"A  B \"C\"",
+        // Texts.
+        {"text with a quoted string", u"ch 0 0 10 0 \"A  B \"C\"",
          "T a=0/0/0/2/1/0/0 0 0 1 3,3,0 0,0,10,0 " + f + "|A  B \"C\""},
-        {"vertical text, unquoted",
-         u"cv 0 0 0 10 縦 書き",
+        {"vertical text, unquoted", u"cv 0 0 0 10 縦 書き",
          "T a=0/0/0/2/1/0/0 1 0 1 3,3,0 0,0,0,10 " + f + "|縦"},
         {"every text kind",
          u"ch 0 0 1 0 a\ncv 0 0 1 0 a\ncs 0 0 1 0 a\ncr 0 0 1 0 a\nco 0 0 1 0 a\n"
@@ -72,18 +70,17 @@ TEST(ReaderRules, EntitiesFromLines) {
              return s;
          }()},
         {"text with five tokens", u"ch 0 0 10 0", ""},
-        {"text with an empty string", u"ch 0 0 10 0 \"", "T a=0/0/0/2/1/0/0 0 0 1 3,3,0 0,0,10,0 " + f + "|"},
-        {"text type 0 with sizes",
-         u"cn0 4 5 0.5 3\nhcc 9 9 9 9 9 9 9 9 9 9\nch 1 2 3 4 x",
+        {"text with an empty string", u"ch 0 0 10 0 \"",
+         "T a=0/0/0/2/1/0/0 0 0 1 3,3,0 0,0,10,0 " + f + "|"},
+        {"text type 0 with sizes", u"cn0 4 5 0.5 3\nhcc 9 9 9 9 9 9 9 9 9 9\nch 1 2 3 4 x",
          "T a=0/0/0/3/1/0/0 0 0 0 4,5,0.5 1,2,3,4 " + f + "|x"},
         {"text type from the table",
          u"hcw 1 2 3 4 5 6 7 8 9 10\nhch 11 12 13 14 15 16 17 18 19 20\n"
          u"hcd 0 0 0 0 0.5 0 0 0 0 0\nhcc 1 2 3 4 5 6 7 8 9 10\ncn0 4 5 0.5 3\ncn5\nch 1 2 3 4 x",
          "T a=0/0/0/5/1/0/0 0 0 5 5,15,0.5 1,2,3,4 " + f + "|x"},
-        {"text type outside 1..10 uses the type-0 sizes",
-         u"cn11\nch 0 0 1 0 x", "T a=0/0/0/1/1/0/0 0 0 11 2,2,0 0,0,1,0 " + f + "|x"},
-        {"type 0 without sizes keeps the last ones",
-         u"cn0 4 5 0.5 3\ncn2\ncn0 7 7\nch 0 0 1 0 x",
+        {"text type outside 1..10 uses the type-0 sizes", u"cn11\nch 0 0 1 0 x",
+         "T a=0/0/0/1/1/0/0 0 0 11 2,2,0 0,0,1,0 " + f + "|x"},
+        {"type 0 without sizes keeps the last ones", u"cn0 4 5 0.5 3\ncn2\ncn0 7 7\nch 0 0 1 0 x",
          "T a=0/0/0/3/1/0/0 0 0 0 4,5,0.5 0,0,1,0 " + f + "|x"},
         {"font and base point",
          u"cn\"$<ＭＳ 明朝>\ncc4\nch 0 0 1 0 x\ncc9\nch 0 0 1 0 y\ncc12\nch 0 0 1 0 z",
@@ -91,61 +88,56 @@ TEST(ReaderRules, EntitiesFromLines) {
          "T a=0/0/0/2/1/0/0 0 0 1 3,3,0 0,0,1,0 <ＭＳ 明朝>|y\n"
          "T a=0/0/0/2/1/0/0 0 1 1 3,3,0 0,0,1,0 <ＭＳ 明朝>|z"},
 
-        // Dimensions (31 with msg, 42 pending line).
-        {"dimension",
-         u"msg\n 0 0 100 0\ncs 50 1 1 0 100",
+        // Dimensions.
+        {"dimension", u"msg\n 0 0 100 0\ncs 50 1 1 0 100",
          "D " + a + " [L " + a + " 0 0,0,100,0] [T a=0/0/0/2/1/0/0 2 0 1 3,3,0 50,1,1,0 " + f +
              "|100]"},
         {"dimension line keeps its own attributes",
          u"msg\nlc3\nz2\n 0 0 100 0\nlc5\ncs 50 1 1 0 100\n 0 0 1 0",
          "D a=0/0/0/5/1/0/0 [L a=0/0/0/3/1/0/2 0 0,0,100,0] "
-         "[T a=0/0/0/2/1/0/0 2 0 1 3,3,0 50,1,1,0 " + f + "|100]\n"
-         "L a=0/0/0/5/1/0/0 0 0,0,1,0"},
-        {"the last line before the value wins",
-         u"msg\n 0 0 1 0\n 0 0 2 0\ncs 0 0 1 0 v",
-         "D " + a + " [L " + a + " 0 0,0,2,0] [T a=0/0/0/2/1/0/0 2 0 1 3,3,0 0,0,1,0 " + f +
-             "|v]"},
-        {"dimension without a line uses the initial one",
-         u"msg\ncs 0 0 1 0 v",
-         "D " + a + " [L " + a + " 0 0,0,1,0] [T a=0/0/0/2/1/0/0 2 0 1 3,3,0 0,0,1,0 " + f +
-             "|v]"},
-        {"a text other than cs ends the dimension",
-         u"msg\nch 0 0 1 0 v\n 0 0 1 1",
+         "[T a=0/0/0/2/1/0/0 2 0 1 3,3,0 50,1,1,0 " +
+             f +
+             "|100]\n"
+             "L a=0/0/0/5/1/0/0 0 0,0,1,0"},
+        {"the last line before the value wins", u"msg\n 0 0 1 0\n 0 0 2 0\ncs 0 0 1 0 v",
+         "D " + a + " [L " + a + " 0 0,0,2,0] [T a=0/0/0/2/1/0/0 2 0 1 3,3,0 0,0,1,0 " + f + "|v]"},
+        {"dimension without a line uses the initial one", u"msg\ncs 0 0 1 0 v",
+         "D " + a + " [L " + a + " 0 0,0,1,0] [T a=0/0/0/2/1/0/0 2 0 1 3,3,0 0,0,1,0 " + f + "|v]"},
+        {"a text other than cs ends the dimension", u"msg\nch 0 0 1 0 v\n 0 0 1 1",
          "T a=0/0/0/2/1/0/0 0 0 1 3,3,0 0,0,1,0 " + f + "|v\nL " + a + " 0 0,0,1,1"},
-        {"# ends the dimension",
-         u"msg\n#\n 0 0 1 1\ncs 0 0 1 0 v",
+        {"# ends the dimension", u"msg\n#\n 0 0 1 1\ncs 0 0 1 0 v",
          "L " + a + " 0 0,0,1,1\nT a=0/0/0/2/1/0/0 2 0 1 3,3,0 0,0,1,0 " + f + "|v"},
 
-        // Polylines (24, 26).
-        {"polylines",
-         u"pl\n 0 0 1 0\n 1 0 1 1\n 1 1 0 1\n#\n 0 0 5 5\npl\n 1 1 2 2",
+        // Polylines.
+        {"polylines", u"pl\n 0 0 1 0\n 1 0 1 1\n 1 1 0 1\n#\n 0 0 5 5\npl\n 1 1 2 2",
          "L " + a + " 1 0,0,1,0\nL " + a + " 1 1,0,1,1\nL " + a + " 1 1,1,0,1\nL " + a +
              " 0 0,0,5,5\nL " + a + " 2 1,1,2,2"},
 
         // Attribute state.
-        {"layer group, layer, pen, line type, width",
-         u"lgA 2\nlyb 3\nlc3\nlt2\nlw5\n 0 0 1 0", "L a=0/10/11/3/2/5/0 0 0,0,1,0"},
+        {"layer group, layer, pen, line type, width", u"lgA 2\nlyb 3\nlc3\nlt2\nlw5\n 0 0 1 0",
+         "L a=0/10/11/3/2/5/0 0 0,0,1,0"},
         {"layer digits", u"lgZ\n 0 0 1 0\nlg12\n 0 0 1 0\nlgf\nly\n 0 0 1 0",
          "L a=0/0/0/1/1/0/0 0 0,0,1,0\nL a=0/1/0/1/1/0/0 0 0,0,1,0\n"
          "L a=0/15/0/1/1/0/0 0 0,0,1,0"},
         {"flag bits for the next entity only",
          u"z1\nz1\nz4\n 0 0 1 0\n 0 0 2 0\nz2\nz5\nci 0 0 1\nz6\n 0 0 3 0",
-         "L a=0/0/0/1/1/0/9 0 0,0,1,0\nL " + a + " 0 0,0,2,0\nC a=0/0/0/1/1/0/18 0,0,1\nL " +
-             a + " 0 0,0,3,0"},
+         "L a=0/0/0/1/1/0/9 0 0,0,1,0\nL " + a + " 0 0,0,2,0\nC a=0/0/0/1/1/0/18 0,0,1\nL " + a +
+             " 0 0,0,3,0"},
         {"indicated-point number for the next entity only",
          u"hhp12\n 0 0 1 0\n 0 0 2 0\nhhp7ln\npt 1 1\nhhp8ci 1\npt 1 1\nhhp9ch\npt 1 1",
-         "L a=12/0/0/1/1/0/0 0 0,0,1,0\nL " + a + " 0 0,0,2,0\nP a=7/0/0/1/1/0/0 1,1\n"
-         "P a=8/0/0/1/1/0/0 1,1\nP a=9/0/0/1/1/0/0 1,1"},
+         "L a=12/0/0/1/1/0/0 0 0,0,1,0\nL " + a +
+             " 0 0,0,2,0\nP a=7/0/0/1/1/0/0 1,1\n"
+             "P a=8/0/0/1/1/0/0 1,1\nP a=9/0/0/1/1/0/0 1,1"},
 
-        // Points and marks (32, 33).
-        {"point and mark take the point colour",
-         u"lc3\npn6\npt 1 2\npt 1 2 3 45 7\npt 1 2 3 4", "P a=0/0/0/6/1/0/0 1,2\n"
+        // Points and marks.
+        {"point and mark take the point colour", u"lc3\npn6\npt 1 2\npt 1 2 3 45 7\npt 1 2 3 4",
+         "P a=0/0/0/6/1/0/0 1,2\n"
          "M a=0/0/0/6/1/0/0 1,2,3,45 7"},
 
-        // Blocks (34).
+        // Blocks.
         {"block", u"BL 1 2 部品A\nBL 1 2", "B " + a + " 1,2 部品A"},
 
-        // Solids (35-41).
+        // Solids.
         {"solid colour from pen 10", u"lc10 16711680\nsl 0 0 1 1",
          "S2 a=0/0/0/10/1/0/0 16711680 0,0,1,1"},
         {"pen 10 without a colour keeps the last one", u"lc10 255\nlc10\nsl 0 0 1 1",
@@ -154,8 +146,10 @@ TEST(ReaderRules, EntitiesFromLines) {
         {"circular solids",
          u"sc 1 2 3 0.5 0.1 0.2 0.3 4\nse 1 2 3 0.5 0.1 0.2 -0.3 5 9\n"
          u"so 1 2 3 1 0 0 6.5 1.5\nsg 1 2 3 1 0 0 1 2.5\nsc 1 2 3 4 5 6 7",
-         "SC " + a + " 0 1,2,3,0.5,0.1,0.2,0.3 4\nSE " + a + " 0 1,2,3,0.5,0.1,0.2,-0.3 5\n"
-         "SO " + a + " 0 1,2,3,1,0,0,6.5 1.5\nSG " + a + " 0 1,2,3,1,0,0,1 2.5"},
+         "SC " + a + " 0 1,2,3,0.5,0.1,0.2,0.3 4\nSE " + a +
+             " 0 1,2,3,0.5,0.1,0.2,-0.3 5\n"
+             "SO " +
+             a + " 0 1,2,3,1,0,0,6.5 1.5\nSG " + a + " 0 1,2,3,1,0,0,1 2.5"},
     };
     for (const Case& c : cases) {
         const auto d = ReadLines(c.lines);
@@ -201,12 +195,10 @@ TEST(ReaderRules, WhatEndsAPolyline) {
         std::u16string line;
         int crvNo;  // CrvNo of the segment after it
     } cases[] = {
-        {u"#", 0},           {u"lg0", 0},         {u"ly0", 0},      {u"lc1", 0},
-        {u"lt1", 0},         {u"lw0", 0},         {u"cn\"$<F>", 0}, {u"cn1", 0},
-        {u"cc0", 0},         {u"pn1", 0},         {u"ci 0 0 1", 0},
-        {u"pt 0 0", 0},      {u"z1", 1},          {u"hhp1", 1},     {u"hp1 0 0", 1},
-        {u"lgn名前", 1},      {u"hk 0", 1},        {u"bz", 1},       {u"unknown", 1},
-        {u" 0 0 1 1", 1},
+        {u"#", 0},        {u"lg0", 0},      {u"ly0", 0}, {u"lc1", 0},     {u"lt1", 0},
+        {u"lw0", 0},      {u"cn\"$<F>", 0}, {u"cn1", 0}, {u"cc0", 0},     {u"pn1", 0},
+        {u"ci 0 0 1", 0}, {u"pt 0 0", 0},   {u"z1", 1},  {u"hhp1", 1},    {u"hp1 0 0", 1},
+        {u"lgn名前", 1},  {u"hk 0", 1},     {u"bz", 1},  {u"unknown", 1}, {u" 0 0 1 1", 1},
     };
     for (const Case& c : cases) {
         const auto d = ReadLines(u"pl\n 0 0 1 0\n" + c.line + u"\n 9 9 8 8");
@@ -225,10 +217,10 @@ TEST(ReaderRules, HeaderAndTables) {
     } cases[] = {
         {"drawing path", u"file=C:\\図面\\a  b.jww",
          [](const TJGdata& d) { EXPECT_EQ(d.ZumenFile, u"C:\\図面\\a  b.jww"); }},
-        {"empty drawing path", u"file=", [](const TJGdata& d) { EXPECT_TRUE(d.ZumenFile.empty()); }},
+        {"empty drawing path", u"file=",
+         [](const TJGdata& d) { EXPECT_TRUE(d.ZumenFile.empty()); }},
         {"axis angle", u"hk 30", [](const TJGdata& d) { EXPECT_EQ(d.Jikukaku, 30); }},
-        {"sixteen scales",
-         u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.5",
+        {"sixteen scales", u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.5",
          [](const TJGdata& d) {
              for (int g = 0; g < 15; ++g) EXPECT_EQ(d.LGrpScale[g], g + 1);
              EXPECT_EQ(d.LGrpScale[15], 16.5);
@@ -273,8 +265,7 @@ TEST(ReaderRules, HeaderAndTables) {
              EXPECT_EQ(d.LGrpName[3], u"二階");
              EXPECT_EQ(d.LayName[3 * 16 + 2], u"壁 芯");
          }},
-        {"layer states",
-         u"lgB 2\nly1 3\nlyF 1 9\nlg 5",
+        {"layer states", u"lgB 2\nly1 3\nlyF 1 9\nlg 5",
          [](const TJGdata& d) {
              EXPECT_EQ(d.LGrpStat[11], 2);
              EXPECT_EQ(d.LayStat[11 * 16 + 1], 3);
@@ -296,16 +287,14 @@ TEST(ReaderRules, HeaderAndTables) {
              EXPECT_EQ(d.CurMjsD, 0.5);
              EXPECT_EQ(d.CurMjsC, 6);
          }},
-        {"a first text type other than 0 keeps the initial sizes",
-         u"cn2\ncn0 4 5 0.5 6",
+        {"a first text type other than 0 keeps the initial sizes", u"cn2\ncn0 4 5 0.5 6",
          [](const TJGdata& d) {
              EXPECT_EQ(d.CurMjs, 2);
              EXPECT_EQ(d.CurMjsW, 2.0);
              EXPECT_EQ(d.CurMjsC, 1);
              EXPECT_FALSE(d.WidF);
          }},
-        {"current font is the first one named",
-         u"cn\"$\ncn\"$<ＭＳ 明朝>\ncn\"$<ＭＳ ゴシック>",
+        {"current font is the first one named", u"cn\"$\ncn\"$<ＭＳ 明朝>\ncn\"$<ＭＳ ゴシック>",
          [](const TJGdata& d) { EXPECT_EQ(d.CurFont, u"<ＭＳ 明朝>"); }},
         {"indicated points",
          u"hp1 10 20\nhp2- 30 40\nhp3ln 1 1\nhp4ci 2 2\nhp5ch 3 3\nhp0 1 1\nhp100 1 1\n"

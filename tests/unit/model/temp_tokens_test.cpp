@@ -45,7 +45,11 @@ TEST(TempTokens, SplitsLikeTheExchangeFormat) {
         {u"file=C:\\My Drawings\\a b.jww ", {u"file=C:\\My Drawings\\a b.jww "}},
         {u"x =1 2", {u"x", u"=1 2"}},
         // Full-width blanks and control characters are not separators.
-        {u"a\u3000b\x0c" u"c d", {u"a\u3000b\x0c" u"c", u"d"}},
+        {u"a\u3000b\x0c"
+         u"c d",
+         {u"a\u3000b\x0c"
+          u"c",
+          u"d"}},
         {u"\"\"", {u"\""}},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,7 @@ constexpr TColor kPen1 = 0xC0C000;
 const char* const kTwoLines = "0 0 100 0\r\n0 0 0 50\r\n";
 
 class Form1Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_.view = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale};
         std::copy(PrevView, PrevView + 5, saved_.prev);
@@ -141,7 +141,7 @@ protected:
     std::unique_ptr<TForm1> form_;
     std::filesystem::path dir_;
 
-private:
+  private:
     struct {
         std::vector<double> view;
         double prev[5];
@@ -225,7 +225,8 @@ TEST_F(Form1Test, ClosingSavesPlacementOptionsAndATypedButUnsearchedKeyword) {
 
 TEST_F(Form1Test, TheCloseBoxSavesAndAtMostFiftyHistoryEntriesAreWritten) {
     Start();
-    for (int i = 0; i < 60; ++i) host_.history.push_back(u"k" + platform::FromUtf8(std::to_string(i)));
+    for (int i = 0; i < 60; ++i)
+        host_.history.push_back(u"k" + platform::FromUtf8(std::to_string(i)));
     host_.history[5].clear();
     form_->FormClose();  // the host's close box
     const Lines lines = ReadDat();
@@ -254,10 +255,11 @@ TEST_F(Form1Test, EnterWithTheHistoryListClosedSearchesAndKeepsTheWindowOpen) {
     host_.listDropped = false;
     host_.canvas.ClearCalls();
     EXPECT_TRUE(form_->ComboBox1KeyPress(u'\r'));
-    EXPECT_EQ(host_.closeCount, 0);
+    ASSERT_EQ(host_.closeCount, 0);
     EXPECT_TRUE(form_->OKflag);
-    EXPECT_NE(form_->JG, nullptr);
+    ASSERT_NE(form_->JG, nullptr);
     EXPECT_EQ(host_.history, Lines{u"abc"});
+    ASSERT_EQ(host_.reportLines.size(), 3u);
     EXPECT_EQ(host_.reportLines[1], u"該当文字要素数　　：1");
     EXPECT_TRUE(Redrawn());
     EXPECT_FALSE(std::filesystem::exists(DatPath()));  // nothing saved yet
@@ -323,8 +325,8 @@ TEST_F(Form1Test, WithoutADrawingFileTheDateIsNow) {
     now.second = 7;
     now.dayOfWeek = 4;
     platform::SetNowForTesting(now);
-    WriteTemp(std::string("file=") + platform::ToUtf8((dir_ / "missing.jww").u16string()) +
-              "\r\n" + kTwoLines);
+    WriteTemp(std::string("file=") + platform::ToUtf8((dir_ / "missing.jww").u16string()) + "\r\n" +
+              kTwoLines);
     Start();
     EXPECT_EQ(VarFileDate, now);
 }
@@ -342,10 +344,10 @@ TEST_F(Form1Test, KeysActOnTheViewAndRedraw) {
         bool redraws;
     };
     const Case cases[] = {
-        {vkPrior, 0, true, true},  {vkNext, 0, true, true},   {vkEnd, 0, true, true},
-        {vkInsert, 0, true, true}, {vkHome, 0, true, true},   {vkLeft, 0, true, true},
-        {vkRight, ssShift, true, true}, {vkUp, 0, true, true}, {vkDown, 0, true, true},
-        {vkDelete, 0, true, false}, {vkEscape, 0, true, false}, {vkReturn, 0, false, false},
+        {vkPrior, 0, true, true},       {vkNext, 0, true, true},    {vkEnd, 0, true, true},
+        {vkInsert, 0, true, true},      {vkHome, 0, true, true},    {vkLeft, 0, true, true},
+        {vkRight, ssShift, true, true}, {vkUp, 0, true, true},      {vkDown, 0, true, true},
+        {vkDelete, 0, true, false},     {vkEscape, 0, true, false}, {vkReturn, 0, false, false},
         {'A', 0, false, false},
     };
     for (const Case& c : cases) {
@@ -489,7 +491,7 @@ TEST_F(Form1Test, NothingRespondsBeforeStartUpHasFinished) {
 // --- Mouse ---------------------------------------------------------------------------------------
 
 class Form1Mouse : public Form1Test {
-protected:
+  protected:
     void SetUp() override {
         Form1Test::SetUp();
         WriteTemp(kTwoLines);
@@ -604,7 +606,7 @@ TEST_F(Form1Mouse, MiddleButtonDragsASnapshotAndPansOnRelease) {
     EXPECT_EQ(calls.back().a[1], -10);
     EXPECT_EQ(calls.back().a[2], copies[0].a[2]);
     EXPECT_EQ(host_.canvas.Count(CanvasOp::Rectangle), 1u);  // the clearing
-    EXPECT_EQ(EntityLines(), 0u);                      // no redraw while dragging
+    EXPECT_EQ(EntityLines(), 0u);                            // no redraw while dragging
     const double s = ViewScale;
     form_->PaintBox1MouseUp(TMouseButton::mbMiddle, 0, 220, 140);
     EXPECT_NEAR(ViewX1, fitted_[1] - 20 / s, 1e-9);
@@ -638,7 +640,8 @@ TEST_F(Form1Mouse, ALeftClickNearAnEndPointFramesIt) {
     const int32_t ex = WorldToPixX(100), ey = WorldToPixY(0);
     host_.canvas.ClearCalls();
     form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, ex + 3, ey - 3);
-    form_->PaintBox1MouseUp(TMouseButton::mbLeft, 0, ex + 40, ey);  // where it is let go is not used
+    form_->PaintBox1MouseUp(TMouseButton::mbLeft, 0, ex + 40,
+                            ey);  // where it is let go is not used
     const auto rects = host_.canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     const double r = 5 / ViewScale;
@@ -693,14 +696,17 @@ TEST_F(Form1Test, RedrawLaysBackgroundThenDrawingThenMarksThenCopies) {
     const auto origin = first([](const CanvasCall& c) {
         return c.op == CanvasOp::LineTo && c.state.penColor == clRed && c.state.penWidth == 2;
     });
-    const auto line = first([](const CanvasCall& c) {
-        return c.op == CanvasOp::LineTo && c.state.penColor == kPen1;
-    });
+    const auto line = first(
+        [](const CanvasCall& c) { return c.op == CanvasOp::LineTo && c.state.penColor == kPen1; });
     const auto mark = first([](const CanvasCall& c) {
         return c.op == CanvasOp::LineTo && c.state.penColor == clRed && c.state.penWidth == 3;
     });
     const auto n = static_cast<std::ptrdiff_t>(calls.size());
-    EXPECT_EQ(clear, 0);
+    // Only pen and brush settings come before the clearing rectangle.
+    for (std::ptrdiff_t i = 0; i < clear; ++i) {
+        EXPECT_LE(static_cast<int>(calls[i].op), static_cast<int>(CanvasOp::BrushStyle)) << i;
+    }
+    EXPECT_EQ(calls[clear].state.brushStyle, BrushStyle::Solid);
     EXPECT_LT(clear, frame);
     EXPECT_LT(frame, origin);
     EXPECT_LT(origin, line);
@@ -718,7 +724,7 @@ TEST_F(Form1Test, RedrawWaitsForEscapeToBeReleased) {
     platform::SetEscapeProbeForTesting([&polls] { return ++polls <= 3; });
     host_.canvas.ClearCalls();
     form_->RedrawView();
-    EXPECT_GT(polls, 4);  // three held, one released, then the drawing pass's own polls
+    EXPECT_GT(polls, 4);           // three held, one released, then the drawing pass's own polls
     EXPECT_GT(EntityLines(), 0u);  // the pass was not cut short
     EXPECT_TRUE(Redrawn());
 }

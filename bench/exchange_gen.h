@@ -1,0 +1,15 @@
+// Synthetic exchange files for benchmarks: CP932 bytes, CR LF, a mix of entity kinds like a
+// real drawing's (mostly lines; texts in Japanese and half-width; circles, arcs, dimensions,
+// solids, points), with attribute lines in between.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kevra::bench {
+
+// The bytes of a file that holds exactly `entities` entities. The same seed gives the same bytes
+// on every platform.
+std::string MakeExchangeFile(int entities, std::uint64_t seed);
+
+}  // namespace kevra::bench

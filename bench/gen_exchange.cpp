@@ -1,0 +1,29 @@
+// gen_exchange: writes a synthetic exchange file for benchmarks.
+//   gen_exchange ENTITIES OUTPUT [SEED]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "exchange_gen.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fputs("usage: gen_exchange ENTITIES OUTPUT [SEED]\n", stderr);
+        return 2;
+    }
+    char* end = nullptr;
+    const long n = std::strtol(argv[1], &end, 10);
+    if (*end != 0 || n < 0 || n > 100000000) {
+        std::fputs("gen_exchange: ENTITIES must be a count from 0 to 100000000\n", stderr);
+        return 2;
+    }
+    const unsigned long long seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
+    const std::string bytes = kevra::bench::MakeExchangeFile(static_cast<int>(n), seed);
+    std::FILE* f = std::fopen(argv[2], "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0) {
+        std::fprintf(stderr, "gen_exchange: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

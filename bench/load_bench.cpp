@@ -1,0 +1,126 @@
+// Loading synthetic exchange files of 10 k, 100 k and 1 M entities: the whole load from disk, its
+// parts (decoding, reading the lines into the model), the extent, and a plain line count of the
+// same bytes as the floor.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/gval.h"
+#include "exchange_gen.h"
+#include "model/jgdata.h"
+#include "platform/platform.h"
+
+namespace {
+
+const std::string& Bytes(int entities) {
+    static std::map<int, std::string> cache;
+    auto it = cache.find(entities);
+    if (it == cache.end())
+        it = cache.emplace(entities, kevra::bench::MakeExchangeFile(entities, 1)).first;
+    return it->second;
+}
+
+const std::string& FilePath(int entities) {
+    static std::map<int, std::string> paths;
+    auto it = paths.find(entities);
+    if (it == paths.end()) {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("kevra_load_bench_" + std::to_string(entities) + ".txt");
+        const std::string& bytes = Bytes(entities);
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        it = paths.emplace(entities, path.string()).first;
+    }
+    return it->second;
+}
+
+void SetCounters(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    state.counters["entities/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsRate);
+}
+
+// Floor: counting line ends, as wc -l does.
+void BM_CountLines(benchmark::State& state) {
+    const std::string& bytes = Bytes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        while ((p = static_cast<const char*>(
+                    std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+            ++lines;
+            ++p;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    SetCounters(state, bytes.size());
+}
+
+// CP932 to UTF-16 and the line spans.
+void BM_DecodeText(benchmark::State& state) {
+    const std::string& bytes = Bytes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto lines = kevra::platform::DecodeText(bytes);
+        benchmark::DoNotOptimize(lines.lines.data());
+    }
+    SetCounters(state, bytes.size());
+}
+
+// Tokenising and interpreting decoded lines into a fresh model.
+void BM_ReadTempText(benchmark::State& state) {
+    const std::string& bytes = Bytes(static_cast<int>(state.range(0)));
+    const kevra::platform::TextLines lines = kevra::platform::DecodeText(bytes);
+    for (auto _ : state) {
+        auto d = std::make_unique<kevra::TJGdata>();
+        d->ReadTempText(lines);
+        benchmark::DoNotOptimize(d->EntN);
+        state.PauseTiming();
+        d.reset();  // freeing a million records is not part of loading
+        state.ResumeTiming();
+    }
+    SetCounters(state, bytes.size());
+}
+
+// The whole load as the program does it: read the file, decode, interpret.
+void BM_OpenTempFile(benchmark::State& state) {
+    const std::u16string path =
+        kevra::platform::FromUtf8(FilePath(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        auto d = std::make_unique<kevra::TJGdata>();
+        d->OpenTempFile(path);
+        benchmark::DoNotOptimize(d->EntN);
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+    SetCounters(state, Bytes(static_cast<int>(state.range(0))).size());
+}
+
+void BM_GetMinMaxZahyo(benchmark::State& state) {
+    kevra::TJGdata d;
+    d.ReadTempText(kevra::platform::DecodeText(Bytes(static_cast<int>(state.range(0)))));
+    for (auto _ : state) {
+        kevra::ExtMinX = kevra::ExtMinY = kevra::ExtMaxX = kevra::ExtMaxY = 0;
+        d.GetMinMaxZahyo();
+        benchmark::DoNotOptimize(kevra::ExtMaxX);
+    }
+    SetCounters(state, 0);
+}
+
+#define KEVRA_SIZES ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_CountLines) KEVRA_SIZES;
+BENCHMARK(BM_DecodeText) KEVRA_SIZES;
+BENCHMARK(BM_ReadTempText) KEVRA_SIZES;
+BENCHMARK(BM_OpenTempFile) KEVRA_SIZES;
+BENCHMARK(BM_GetMinMaxZahyo) KEVRA_SIZES;
+
+}  // namespace
+
+BENCHMARK_MAIN();
