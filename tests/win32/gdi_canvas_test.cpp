@@ -467,11 +467,16 @@ TEST(GdiCanvas, JapaneseFacesDrawRealGlyphs) {
     };
     FontDesc mincho = Gothic(48);
     mincho.face = u"ＭＳ 明朝";
-    for (const FontDesc& f : {Gothic(48), mincho}) {
-        const auto a = draw(f, u"あ"), kan = draw(f, u"漢"), missing = draw(f, u"\uE000");
-        EXPECT_NE(a, kan);
-        EXPECT_NE(a, missing);
-        EXPECT_NE(kan, missing);
+    // 128 is the Shift-JIS set; full-width characters of texts are asked for with 77.
+    for (uint8_t charSet : {uint8_t(128), uint8_t(77)}) {
+        for (FontDesc f : {Gothic(48), mincho}) {
+            f.charSet = charSet;
+            SCOPED_TRACE(int(charSet));
+            const auto a = draw(f, u"あ"), kan = draw(f, u"漢"), missing = draw(f, u"\uE000");
+            EXPECT_NE(a, kan);
+            EXPECT_NE(a, missing);
+            EXPECT_NE(kan, missing);
+        }
     }
     EXPECT_NE(draw(Gothic(48), u"漢"), draw(mincho, u"漢"));
 }

@@ -270,7 +270,7 @@ void GdiCanvas::RealizePen() {
         pen = pens_.Get(key, selPen_, [&] {
             return static_cast<HGDIOBJ>(CreatePen(GdiPenStyle(key.style), key.width, key.color));
         });
-        if (!pen) pen = GetStockObject(BLACK_PEN);
+        if (!pen) pen = GetStockObject(NULL_PEN);  // a failed pen draws nothing
     }
     if (pen != selPen_) {
         SelectObject(dc_, pen);
@@ -278,9 +278,9 @@ void GdiCanvas::RealizePen() {
     }
 }
 
-void GdiCanvas::RealizeBrush(bool fill) {
+void GdiCanvas::RealizeBrush() {
     HGDIOBJ brush;
-    if (!fill || brush_.style == BrushStyle::Clear) {
+    if (brush_.style == BrushStyle::Clear) {
         brush = GetStockObject(NULL_BRUSH);
     } else {
         const BrushDesc key = brush_;
@@ -375,7 +375,7 @@ void GdiCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
 
 void GdiCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     RealizePen();
-    RealizeBrush(true);
+    RealizeBrush();
     RealizeModes();
     ::Rectangle(dc_, Clamp(x1), Clamp(y1), Clamp(x2), Clamp(y2));
 }
@@ -414,7 +414,7 @@ void GdiCanvas::Polyline(const TPixPoint* pts, int32_t count) {
 void GdiCanvas::Polygon(const TPixPoint* pts, int32_t count) {
     if (!pts || count < 2) return;
     RealizePen();
-    RealizeBrush(true);
+    RealizeBrush();
     RealizeModes();
     std::vector<POINT> p;
     if (std::all_of(pts, pts + count, [](const TPixPoint& q) { return InRange(q); })) {

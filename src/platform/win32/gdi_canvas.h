@@ -2,23 +2,24 @@
 // section), caching one pen, brush or font per distinct description.
 //
 // What it maps to in GDI:
-//  - pens: CreatePen with PS_SOLID / PS_DASH / PS_DOT / PS_DASHDOT / PS_DASHDOTDOT / PS_NULL, the
-//    platform's standard cosmetic patterns; a pen wider than one pixel is solid;
+//  - pens: CreatePen with PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT or PS_NULL,
+//    the platform's standard cosmetic patterns; a pen wider than one pixel is solid;
 //  - pen mode: SetROP2 R2_COPYPEN or R2_XORPEN (it applies to brush fills too, as in GDI);
 //  - brushes: CreateSolidBrush, CreateHatchBrush HS_*; clear = the stock NULL_BRUSH;
-//  - background mode: OPAQUE with the brush colour while the brush is solid (the gaps of dotted
-//  pens
-//    and text cells take it), TRANSPARENT otherwise (hatch gaps and pen gaps keep the pixels);
+//  - background mode: OPAQUE with the brush colour while the brush is solid (the gaps of
+//    dotted pens take it), TRANSPARENT otherwise (hatch and pen gaps keep the pixels);
 //  - polygons: SetPolyFillMode ALTERNATE (even-odd);
-//  - text: CreateFontIndirectW with a positive lfHeight (cell height), lfEscapement =
-//  lfOrientation,
-//    TextOutW aligned TA_TOP | TA_LEFT; faces beginning with "@" are the font engine's vertical
-//    forms; MeasureText selects the font into a scratch DC and uses GetTextExtentPoint32W;
+//  - text: CreateFontIndirectW with a positive lfHeight (the cell height) and
+//    lfEscapement = lfOrientation, TextOutW aligned TA_TOP | TA_LEFT; faces beginning with
+//    "@" are the font engine's vertical forms; MeasureText selects the font into a scratch DC
+//    and uses GetTextExtentPoint32W. Text cells are filled under any brush but the clear one;
+//    those of turned fonts by the canvas as a turned polygon, since Wine fills the unturned
+//    rectangle under turned text;
 //  - bitmaps: CreateCompatibleBitmap + BitBlt.
 //
-// Coordinates beyond ±2^26 never reach GDI, which limits device coordinates to 27 bits: lines,
-// polylines and polygons are clipped against that square first, rectangles clamped to it, and
-// pixels, texts and bitmaps placed outside it are not drawn.
+// Coordinates beyond 2^26 in size never reach GDI, which keeps device coordinates in 27 bits:
+// lines, polylines and polygons are clipped against that square first, rectangles clamped to
+// it, and pixels, texts and bitmaps placed outside it are not drawn.
 #pragma once
 
 #include <windows.h>
@@ -142,9 +143,9 @@ class GdiCanvas : public Canvas {
         std::map<Key, Entry> map_;
     };
 
-    // Selects the pen, brush and modes for a figure: `fill` when the brush fills it.
+    // Select the current pen and brush into the DC and set its raster and background modes.
     void RealizePen();
-    void RealizeBrush(bool fill);
+    void RealizeBrush();
     void RealizeModes();
     HFONT FontFor(const FontDesc& font);
 
