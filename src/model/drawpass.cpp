@@ -20,8 +20,7 @@ int Valid(int count, const std::vector<T>& list) {
 
 // Brings a store of forms up to entry i of a list whose strings come from strOf.
 template <class T, class F>
-std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int n, int i,
-                           F strOf) {
+std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int n, int i, F strOf) {
     // The list was rebuilt behind our back (shorter than what we hold): start over.
     if (forms.Size() > static_cast<std::size_t>(n)) forms.Clear();
     while (forms.Size() <= static_cast<std::size_t>(i)) forms.Append(strOf(list[forms.Size()]));
@@ -40,9 +39,13 @@ std::u16string_view TJGdata::DimSearchForm(int i) {
                   [](const TJwwEntDim& e) -> std::u16string_view { return e.txt.st; });
 }
 
-bool TJGdata::TextMatches(int i) { return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC); }
+bool TJGdata::TextMatches(int i) {
+    return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC);
+}
 
-bool TJGdata::DimMatches(int i) { return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC); }
+bool TJGdata::DimMatches(int i) {
+    return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC);
+}
 
 void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // Display mode is off, no override colour, auxiliary entities shown.
@@ -52,12 +55,20 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
 
     b_out1 = 0;
     b_out2 = 0;
+    const std::u16string_view keyw = b_keyw;
+    const bool exact = b_chC;
 
     // Walks one list: draws entity i while drawing is on, then polls Escape at every tenth
     // index. False when Escape stopped the walk.
     auto walk = [&](int n, auto&& draw) {
+        if (!b_chA) {
+            // Nothing to draw: only the polls at indices 0, 10, 20, ... remain.
+            for (int i = 0; i < n; i += 10)
+                if (CheckDrawAbort()) return false;
+            return true;
+        }
         for (int i = 0; i < n; ++i) {
-            if (b_chA) draw(i);
+            draw(i);
             if (i % 10 == 0 && CheckDrawAbort()) return false;
         }
         return true;
@@ -74,25 +85,32 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     if (CheckDrawAbort()) return;
 
     // Solids.
-    if (!walk(Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); }))
+    if (!walk(Valid(EntSld2N, EntSld2),
+              [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); }))
+    if (!walk(Valid(EntSld3N, EntSld3),
+              [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); }))
+    if (!walk(Valid(EntSld4N, EntSld4),
+              [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldCN, EntSldC), [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); }))
+    if (!walk(Valid(EntSldCN, EntSldC),
+              [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldEN, EntSldE), [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); }))
+    if (!walk(Valid(EntSldEN, EntSldE),
+              [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldON, EntSldO), [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); }))
+    if (!walk(Valid(EntSldON, EntSldO),
+              [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(Valid(EntSldGN, EntSldG), [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); }))
+    if (!walk(Valid(EntSldGN, EntSldG),
+              [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); }))
         return;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);
@@ -119,9 +137,14 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         return;
     if (CheckDrawAbort()) return;
 
-    // Texts: counted whether or not they are drawn.
+    // Texts: counted whether or not they are drawn. The forms are reached in list order, each
+    // normalised once for the life of the model.
+    if (nText > 0) TextSearchForm(0);  // drops forms of a list rebuilt behind our back
     for (int i = 0; i < nText; ++i) {
-        if (TextMatches(i)) ++b_out1;
+        const auto k = static_cast<std::size_t>(i);
+        // Only a text not yet normalised is read: the records are large, the forms compact.
+        if (k >= textForms_.Size()) textForms_.Append(EntText[i].st);
+        if (SearchTextMatches(textForms_.At(k), keyw, exact)) ++b_out1;
         if (b_chA) GLDrawText(C, dispmode, dcol, EntText[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
@@ -129,8 +152,11 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
 
     // Dimensions: counted in their own counter.
     const int nDim = Valid(EntDimN, EntDim);
+    if (nDim > 0) DimSearchForm(0);
     for (int i = 0; i < nDim; ++i) {
-        if (DimMatches(i)) ++b_out2;
+        const auto k = static_cast<std::size_t>(i);
+        if (k >= dimForms_.Size()) dimForms_.Append(EntDim[i].txt.st);
+        if (SearchTextMatches(dimForms_.At(k), keyw, exact)) ++b_out2;
         if (b_chA) GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }

@@ -19,7 +19,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // A difference that rounds to 0 on a grid of 1e-12 (halves upwards, then truncation toward 0).
-bool QuantZero(double v) { return std::trunc(v / 1e-12 + 0.5) * 1e-12 == 0.0; }
+bool QuantZero(double v) {
+    return std::trunc(v / 1e-12 + 0.5) * 1e-12 == 0.0;
+}
 
 bool InBox(double v, double a, double b) {
     return v >= std::min(a, b) - 1e-12 && v <= std::max(a, b) + 1e-12;
@@ -47,7 +49,9 @@ TPolar PolarOf(const TPickQuery& q, const TPickArc& a) {
 
 // a ≤ b, false when either is NaN: the area tests are written as exclusions, and an entity
 // with a NaN radius or centre must not take every click.
-bool Within(double a, double b) { return a <= b; }
+bool Within(double a, double b) {
+    return a <= b;
+}
 
 bool OnRim(const TPickQuery& q, const TPolar& p) {
     return p.rho - q.sra <= p.d && p.d <= p.rho + q.sra;
@@ -97,8 +101,8 @@ int LineMeet(double& x, double& y, double a1x, double a1y, double a2x, double a2
     }
     x = rx;
     y = ry;
-    const bool inside = InBox(rx, a1x, a2x) && InBox(ry, a1y, a2y) && InBox(rx, b1x, b2x) &&
-                        InBox(ry, b1y, b2y);
+    const bool inside =
+        InBox(rx, a1x, a2x) && InBox(ry, a1y, a2y) && InBox(rx, b1x, b2x) && InBox(ry, b1y, b2y);
     return inside ? 1 : 2;
 }
 
@@ -270,7 +274,7 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         const double s = GetLGrpScale(e.att.LGrp);
         const double a0 = WrapHalfOpen(e.sa, 360.0);
         const double d = WrapHalfOpen(e.ea - e.sa, 360.0);
-        const TPickArc a{e.cx / s,        e.cy / s,       e.cr / s,       e.he,
+        const TPickArc a{e.cx / s,         e.cy / s,       e.cr / s,     e.he,
                          e.ka * kDegToRad, a0 * kDegToRad, d * kDegToRad};
         if (PickArcOrEllipse(q, std::fabs(d) <= 1e-10, a, picx, picy)) return found(kEntArc, i);
     }
@@ -293,8 +297,7 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
     for (int i = 0, n = count(EntSld3N, EntSld3); i < n; ++i) {
         const TJwwEntSld3& e = EntSld3[i];
         const double s = GetLGrpScale(e.att.LGrp);
-        if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2) || at(s, e.x3, e.y3))
-            return found(kEntSld3, i);
+        if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2) || at(s, e.x3, e.y3)) return found(kEntSld3, i);
     }
     for (int i = 0, n = count(EntSld4N, EntSld4); i < n; ++i) {
         const TJwwEntSld4& e = EntSld4[i];
@@ -351,7 +354,8 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
     for (int i = 0, n = count(EntSldEN, EntSldE); i < n; ++i) {
         const TJwwEntSldC& e = EntSldE[i];
         const TPickArc a = arcOf(e);
-        const bool hit = e.fl != 0 ? PickEllipseRim(q, a, picx, picy) : PickArcRim(q, a, picx, picy);
+        const bool hit =
+            e.fl != 0 ? PickEllipseRim(q, a, picx, picy) : PickArcRim(q, a, picx, picy);
         if (hit) return found(kEntSldE, i);
     }
     // Rings: an end of the outer or of the inner arc, else anywhere on the ring's area.

@@ -9,7 +9,7 @@ namespace kevra {
 struct TPickArc {
     double cx = 0, cy = 0;
     double r = 0;
-    double f = 1;     // flatness: the other semi-axis is r × f
+    double f = 1;  // flatness: the other semi-axis is r × f
     double tilt = 0;
     double start = 0;
     double sweep = 0;

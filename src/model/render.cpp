@@ -24,7 +24,9 @@ constexpr int kOwnColourPen = 10;
 
 // Colour values from the file keep only their three colour bytes: a set top byte would make the
 // platform read the value as a palette index or a system colour.
-TColor SolidColour(int color) { return static_cast<TColor>(color) & 0x00FFFFFFu; }
+TColor SolidColour(int color) {
+    return static_cast<TColor>(color) & 0x00FFFFFFu;
+}
 
 // Pen and brush of a solid: its own colour for pen 10, else the pen number's colour; both solid,
 // the pen one pixel wide. dcol ≥ 0 replaces the colour.
@@ -140,8 +142,7 @@ void TJGdata::GLDrawArc(Canvas& C, bool, int dcol, const TJwwEntArc& e) {
     const double d = WrapHalfOpen(e.ea - e.sa, 360.0);
     const double tilt = e.ka * kDegToRad;
     if (std::fabs(d) > 1e-10) {
-        WorldEllipseArc(C, e.cx / s, e.cy / s, e.cr / s, e.he, tilt, a0 * kDegToRad,
-                        d * kDegToRad);
+        WorldEllipseArc(C, e.cx / s, e.cy / s, e.cr / s, e.he, tilt, a0 * kDegToRad, d * kDegToRad);
     } else {
         // The end meets the start: the whole ellipse.
         WorldEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.he, tilt);

@@ -1,14 +1,9 @@
-// The keyword match rule and the store of normalised search forms.
+// The store of normalised search forms.
 #include "model/search_forms.h"
 
 #include "util/myfunc.h"
 
 namespace kevra {
-
-bool SearchTextMatches(std::u16string_view T, std::u16string_view keyw, bool exact) {
-    if (exact) return T == keyw;
-    return FindText(keyw, T) >= 0;
-}
 
 void TSearchForms::Append(std::u16string_view text) {
     NormalizeSearchTextInto(text, scratch_);

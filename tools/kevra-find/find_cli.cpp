@@ -38,8 +38,8 @@ enum class Mode { None, Help, Info, Render };
 struct Options {
     Mode mode = Mode::None;
     bool exact = false, hits = false, mark = false;
-    std::optional<std::u16string> png;   // --render
-    std::optional<std::u16string> size;  // --size
+    std::optional<std::u16string> png;     // --render
+    std::optional<std::u16string> size;    // --size
     std::vector<std::u16string> operands;  // arguments that are no option, in order
     bool bad = false;  // an unknown option, a missing value, or a mode given twice
 };

@@ -23,10 +23,17 @@ std::vector<TColor> ColourRuns(const RecordingCanvas& c) {
             case CanvasOp::LineTo:
             case CanvasOp::Polyline:
             case CanvasOp::Polygon:
-            case CanvasOp::Rectangle: col = k.state.penColor; break;
-            case CanvasOp::SetPixel: col = k.color; break;
-            case CanvasOp::PutText: col = k.state.fontColor; break;
-            default: continue;
+            case CanvasOp::Rectangle:
+                col = k.state.penColor;
+                break;
+            case CanvasOp::SetPixel:
+                col = k.color;
+                break;
+            case CanvasOp::PutText:
+                col = k.state.fontColor;
+                break;
+            default:
+                continue;
         }
         if (runs.empty() || runs.back() != col) runs.push_back(col);
     }
@@ -200,15 +207,14 @@ TEST_F(Pass, MatchRule) {
     } cases[] = {
         // texts: "ABC", "a b c", "BB", "", "　 ", "^@BMplan.bmp,10,10"; dims: "ABC", "  ", "12"
         // ABC, a b c (blanks dropped, widened), BB counted once, and the picture's ^@BM
-        {u"B", false, 4, 1},
-        {u"B", true, 0, 0},
-        {u"ａｂｃ", true, 2, 1},  // ABC and a b c normalise to ＡＢＣ
-        {u"b c", false, 2, 1},    // the keyword loses its blank too
-        {u"", false, 0, 0},       // an empty keyword never matches a substring
-        {u"  ", false, 0, 0},     // blanks only: empty after normalising
-        {u"", true, 2, 1},        // exact and empty: the empty and blanks-only strings
+        {u"B", false, 4, 1},        {u"B", true, 0, 0},
+        {u"ａｂｃ", true, 2, 1},     // ABC and a b c normalise to ＡＢＣ
+        {u"b c", false, 2, 1},       // the keyword loses its blank too
+        {u"", false, 0, 0},          // an empty keyword never matches a substring
+        {u"  ", false, 0, 0},        // blanks only: empty after normalising
+        {u"", true, 2, 1},           // exact and empty: the empty and blanks-only strings
         {u"PLAN.BMP", false, 1, 0},  // a picture's text is searched like any other
-        {u"12", false, 0, 1},     // a dimension is counted in its own counter only
+        {u"12", false, 0, 1},        // a dimension is counted in its own counter only
         {u"ABCD", false, 0, 0},
     };
     for (const std::u16string s : {u"ABC", u"a b c", u"BB", u"", u"　 ", u"^@BMplan.bmp,10,10"})

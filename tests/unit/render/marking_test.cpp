@@ -67,11 +67,9 @@ TEST_F(Marks, WhichTextsAreMarked) {
         bool exact;
         std::size_t rings;
     } cases[] = {
-        {u"ZZZ", false, 0},
-        {u"", false, 0},
+        {u"ZZZ", false, 0}, {u"", false, 0},
         {u"", true, 3},  // the empty and blank texts and the empty dimension text
-        {u"b", false, 1},
-        {u"b", true, 0},
+        {u"b", false, 1},   {u"b", true, 0},
     };
     const std::size_t perRing = RingAt(10, 10, 2).size();
     for (const Case& c : cases) {
@@ -92,7 +90,8 @@ TEST_F(Marks, RadiusInPixelsStaysAfterZoom) {
     Search(u"KEY", false);
     // Ten pixels at 2 and at 4 pixels per unit: the ring spans 20 pixels across either way.
     for (double scale : {2.0, 4.0}) {
-        SetView(25 - 50 / scale, 25 - 50 / scale, 25 + 50 / scale, 25 + 50 / scale, scale, 100, 100);
+        SetView(25 - 50 / scale, 25 - 50 / scale, 25 + 50 / scale, 25 + 50 / scale, scale, 100,
+                100);
         RecordingCanvas got;
         jg.GLDrawMarking2(got, 10 / scale);
         int minX = 1000, maxX = -1000;
@@ -114,11 +113,11 @@ TEST_F(Marks, EscapeStopsTheMarks) {
         int stopAt;
         std::size_t rings;
     } cases[] = {
-        {1, 0},    // held from the start: nothing
-        {2, 1},    // the poll at text 0
-        {3, 11},   // at text 10
-        {5, 25},   // between texts and dimensions
-        {6, 26},   // at dimension 0, after its ring
+        {1, 0},   // held from the start: nothing
+        {2, 1},   // the poll at text 0
+        {3, 11},  // at text 10
+        {5, 25},  // between texts and dimensions
+        {6, 26},  // at dimension 0, after its ring
         {0, 26},
     };
     for (const Case& c : cases) {

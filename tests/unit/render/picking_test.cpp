@@ -69,25 +69,58 @@ void Point(TJGdata& jg, double x, double y) {
 
 TEST(Picking, PointsLinesTextsDimensionsAndCorners) {
     const Case cases[] = {
-        {"two points at one place: the first", [](TJGdata& jg) { Point(jg, 9, 9); Point(jg, 1, 1); Point(jg, 1, 1); },
+        {"two points at one place: the first",
+         [](TJGdata& jg) {
+             Point(jg, 9, 9);
+             Point(jg, 1, 1);
+             Point(jg, 1, 1);
+         },
          1, 1, kEntPnt, 1, 1, 1},
-        {"a point before a line end", [](TJGdata& jg) { Line(jg, 1, 1, 5, 5); Point(jg, 1, 1); },
+        {"a point before a line end",
+         [](TJGdata& jg) {
+             Line(jg, 1, 1, 5, 5);
+             Point(jg, 1, 1);
+         },
          1, 1, kEntPnt, 0, 1, 1},
-        {"a mark", [](TJGdata& jg) { AddEnt(jg.EntMark, jg.EntMarkN) = {{}, 3, 4, 1, 0, 2}; },
-         3.2, 4.2, kEntMark, 0, 3, 4},
-        {"line end, square edge included", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.5, 0, kEntLine, 0, 0, 0},
-        {"line end, square corner", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.5, -0.5, kEntLine, 0, 0, 0},
-        {"just outside the square", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.51, 0, 0, 0, 0, 0},
+        {"a mark", [](TJGdata& jg) { AddEnt(jg.EntMark, jg.EntMarkN) = {{}, 3, 4, 1, 0, 2}; }, 3.2,
+         4.2, kEntMark, 0, 3, 4},
+        {"line end, square edge included", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.5, 0,
+         kEntLine, 0, 0, 0},
+        {"line end, square corner", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.5, -0.5, kEntLine,
+         0, 0, 0},
+        {"just outside the square", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.51, 0, 0, 0, 0,
+         0},
         {"middle of a line", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 5, 0, 0, 0, 0, 0},
-        {"second end of the second line", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); Line(jg, 20, 0, 30, 5); },
+        {"second end of the second line",
+         [](TJGdata& jg) {
+             Line(jg, 0, 0, 10, 0);
+             Line(jg, 20, 0, 30, 5);
+         },
          30, 5, kEntLine, 1, 30, 5},
-        {"line in a group of scale 50", [](TJGdata& jg) { jg.LGrpScale[2] = 50; Line(jg, 500, 250, 0, 9999, 2); },
+        {"line in a group of scale 50",
+         [](TJGdata& jg) {
+             jg.LGrpScale[2] = 50;
+             Line(jg, 500, 250, 0, 9999, 2);
+         },
          10, 5, kEntLine, 0, 10, 5},
-        {"scale ignored with paper units", [](TJGdata& jg) { jg.Zusun = true; jg.LGrpScale[2] = 50; Line(jg, 500, 250, 0, 0, 2); },
+        {"scale ignored with paper units",
+         [](TJGdata& jg) {
+             jg.Zusun = true;
+             jg.LGrpScale[2] = 50;
+             Line(jg, 500, 250, 0, 0, 2);
+         },
          500, 250, kEntLine, 0, 500, 250},
-        {"text base point", [](TJGdata& jg) { TJwwEntText& t = AddEnt(jg.EntText, jg.EntTextN); t.att.LGrp = 1; jg.LGrpScale[1] = 2; t.x1 = 8; t.y1 = 6; },
+        {"text base point",
+         [](TJGdata& jg) {
+             TJwwEntText& t = AddEnt(jg.EntText, jg.EntTextN);
+             t.att.LGrp = 1;
+             jg.LGrpScale[1] = 2;
+             t.x1 = 8;
+             t.y1 = 6;
+         },
          4, 3, kEntText, 0, 4, 3},
-        {"dimension text in its own group", [](TJGdata& jg) {
+        {"dimension text in its own group",
+         [](TJGdata& jg) {
              jg.LGrpScale[1] = 10;
              TJwwEntDim& d = AddEnt(jg.EntDim, jg.EntDimN);
              d.lin = {{0, 0, 0, 1, 1, 0, 0}, 0, 0, 0, 10, 0};
@@ -96,22 +129,28 @@ TEST(Picking, PointsLinesTextsDimensionsAndCorners) {
              d.txt.y1 = 20;
          },
          5, 2, kEntDim, 0, 5, 2},
-        {"dimension line end", [](TJGdata& jg) {
+        {"dimension line end",
+         [](TJGdata& jg) {
              TJwwEntDim& d = AddEnt(jg.EntDim, jg.EntDimN);
              d.lin = {{0, 0, 0, 1, 1, 0, 0}, 0, 0, 0, 10, 0};
              d.txt.x1 = 5;
              d.txt.y1 = 2;
          },
          10, 0, kEntDim, 0, 10, 0},
-        {"two-point solid", [](TJGdata& jg) { AddEnt(jg.EntSld2, jg.EntSld2N) = {{}, 0, 1, 1, 7, 7}; },
-         7, 7, kEntSld2, 0, 7, 7},
-        {"three-point solid, third corner", [](TJGdata& jg) { AddEnt(jg.EntSld3, jg.EntSld3N) = {{}, 0, 0, 0, 4, 0, 4, 4}; },
-         4, 4, kEntSld3, 0, 4, 4},
-        {"inside a triangle is nothing", [](TJGdata& jg) { AddEnt(jg.EntSld3, jg.EntSld3N) = {{}, 0, 0, 0, 4, 0, 4, 4}; },
-         3, 1, 0, 0, 0, 0},
-        {"four-point solid, fourth corner", [](TJGdata& jg) { AddEnt(jg.EntSld4, jg.EntSld4N) = {{}, 0, 0, 0, 4, 0, 4, 4, 0, 4}; },
-         0, 4, kEntSld4, 0, 0, 4},
-        {"a text before a solid corner", [](TJGdata& jg) {
+        {"two-point solid",
+         [](TJGdata& jg) { AddEnt(jg.EntSld2, jg.EntSld2N) = {{}, 0, 1, 1, 7, 7}; }, 7, 7, kEntSld2,
+         0, 7, 7},
+        {"three-point solid, third corner",
+         [](TJGdata& jg) { AddEnt(jg.EntSld3, jg.EntSld3N) = {{}, 0, 0, 0, 4, 0, 4, 4}; }, 4, 4,
+         kEntSld3, 0, 4, 4},
+        {"inside a triangle is nothing",
+         [](TJGdata& jg) { AddEnt(jg.EntSld3, jg.EntSld3N) = {{}, 0, 0, 0, 4, 0, 4, 4}; }, 3, 1, 0,
+         0, 0, 0},
+        {"four-point solid, fourth corner",
+         [](TJGdata& jg) { AddEnt(jg.EntSld4, jg.EntSld4N) = {{}, 0, 0, 0, 4, 0, 4, 4, 0, 4}; }, 0,
+         4, kEntSld4, 0, 0, 4},
+        {"a text before a solid corner",
+         [](TJGdata& jg) {
              AddEnt(jg.EntSld4, jg.EntSld4N) = {{}, 0, 0, 0, 4, 0, 4, 4, 0, 4};
              AddEnt(jg.EntText, jg.EntTextN).y1 = 4;
          },
@@ -143,17 +182,29 @@ TEST(Picking, CirclesAndArcs) {
         {"tilted flat arc, rim in range", arc(Arc(10, 0, 180, 0.5, 90)), -5, 0, kEntArc, 0, 0, 0},
         {"tilted flat arc, out of range", arc(Arc(10, 0, 180, 0.5, 90)), 5, 0, 0, 0, 0, 0},
         {"tilted flat arc, start", arc(Arc(10, 0, 180, 0.5, 90)), 0, 10, kEntArc, 0, 0, 10},
-        {"a circle before an arc", [&](TJGdata& jg) { arc(Arc(10, 0, 90))(jg); circle(jg); },
+        {"a circle before an arc",
+         [&](TJGdata& jg) {
+             arc(Arc(10, 0, 90))(jg);
+             circle(jg);
+         },
          10, 0, kEntCircle, 0, 10, 0},
     };
     for (const Case& c : cases) Pick(c);
 }
 
 TEST(Picking, CircularSolids) {
-    auto sc = [](TJwwEntSldC e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldC, jg.EntSldCN) = e; }; };
-    auto se = [](TJwwEntSldC e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldE, jg.EntSldEN) = e; }; };
-    auto so = [](TJwwEntSldD e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldO, jg.EntSldON) = e; }; };
-    auto sg = [](TJwwEntSldD e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldG, jg.EntSldGN) = e; }; };
+    auto sc = [](TJwwEntSldC e) {
+        return [e](TJGdata& jg) { AddEnt(jg.EntSldC, jg.EntSldCN) = e; };
+    };
+    auto se = [](TJwwEntSldC e) {
+        return [e](TJGdata& jg) { AddEnt(jg.EntSldE, jg.EntSldEN) = e; };
+    };
+    auto so = [](TJwwEntSldD e) {
+        return [e](TJGdata& jg) { AddEnt(jg.EntSldO, jg.EntSldON) = e; };
+    };
+    auto sg = [](TJwwEntSldD e) {
+        return [e](TJGdata& jg) { AddEnt(jg.EntSldG, jg.EntSldGN) = e; };
+    };
     const double q = kPi / 2;
     const Case cases[] = {
         // Whole disc.
@@ -220,13 +271,13 @@ TEST(PickGeometry, LineMeet) {
         int result;
         double x, y;
     } cases[] = {
-        {0, 0, 10, 10, 0, 10, 10, 0, 1, 5, 5},      // crossing inside both
-        {0, 0, 1, 1, 0, 10, 1, 9, 2, 5, 5},         // crossing outside the segments
-        {0, 0, 10, 0, 0, 1, 10, 1, 0, 0, 0},        // parallel
-        {3, 0, 3, 10, 5, 0, 5, 10, 0, 0, 0},        // both vertical
-        {3, 0, 3, 10, 0, 0, 10, 10, 1, 3, 3},       // the first vertical
-        {0, 2, 10, 2, 7, -5, 7, 5, 1, 7, 2},        // the second vertical
-        {0, 0, 1, 1e-13, 0, 5, 1, 5, 0, 0, 0},      // slopes differing by 1e-13 count as equal
+        {0, 0, 10, 10, 0, 10, 10, 0, 1, 5, 5},  // crossing inside both
+        {0, 0, 1, 1, 0, 10, 1, 9, 2, 5, 5},     // crossing outside the segments
+        {0, 0, 10, 0, 0, 1, 10, 1, 0, 0, 0},    // parallel
+        {3, 0, 3, 10, 5, 0, 5, 10, 0, 0, 0},    // both vertical
+        {3, 0, 3, 10, 0, 0, 10, 10, 1, 3, 3},   // the first vertical
+        {0, 2, 10, 2, 7, -5, 7, 5, 1, 7, 2},    // the second vertical
+        {0, 0, 1, 1e-13, 0, 5, 1, 5, 0, 0, 0},  // slopes differing by 1e-13 count as equal
         {0, 0, 10, 0, 10 + 1e-13, -1, 10 + 1e-13, 1, 1, 10 + 1e-13, 0},  // on the widened box
     };
     for (const Case& c : cases) {

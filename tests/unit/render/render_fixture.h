@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "../view_fixture.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
-#include "../view_fixture.h"
 
 namespace kevra::testing {
 
@@ -24,7 +24,7 @@ T& AddEnt(std::vector<T>& list, int& count) {
 }
 
 class RenderFixture : public ViewFixture {
-protected:
+  protected:
     void TearDown() override {
         platform::SetEscapeProbeForTesting({});
         ViewFixture::TearDown();

@@ -28,8 +28,9 @@ constexpr double kDeg = std::numbers::pi / 180;
     auto drawing = [](const RecordingCanvas& c) {
         std::vector<CanvasCall> v;
         for (const CanvasCall& k : c.Calls())
-            if (k.op == CanvasOp::MoveTo || k.op == CanvasOp::LineTo || k.op == CanvasOp::Polyline ||
-                k.op == CanvasOp::Polygon || k.op == CanvasOp::Rectangle || k.op == CanvasOp::SetPixel)
+            if (k.op == CanvasOp::MoveTo || k.op == CanvasOp::LineTo ||
+                k.op == CanvasOp::Polyline || k.op == CanvasOp::Polygon ||
+                k.op == CanvasOp::Rectangle || k.op == CanvasOp::SetPixel)
                 v.push_back(k);
         return v;
     };
@@ -93,8 +94,8 @@ TEST_F(Render, LinePenFromPenNumberAndLineType) {
         int pen, ltp;
         PenStyle style;
     } cases[] = {
-        {1, 1, PenStyle::Solid}, {1, 31, PenStyle::Solid}, {1, 2, PenStyle::Dot},
-        {9, 9, PenStyle::Dot},   {3, 0, PenStyle::Dot},    {3, -1, PenStyle::Dot},
+        {1, 1, PenStyle::Solid},  {1, 31, PenStyle::Solid}, {1, 2, PenStyle::Dot},
+        {9, 9, PenStyle::Dot},    {3, 0, PenStyle::Dot},    {3, -1, PenStyle::Dot},
         {10, 1, PenStyle::Solid},  // pen 10 has no colour of its own: the background's
     };
     for (const Case& c : cases) {
@@ -158,10 +159,18 @@ TEST_F(Render, CircularSolidsGoToTheSolidFill) {
     for (const Case& k : cases) {
         RecordingCanvas got, want;
         switch (k.kind) {
-            case kSolidKindC: jg.GLDrawSolidC(got, false, -1, c); break;
-            case kSolidKindE: jg.GLDrawSolidE(got, false, -1, c); break;
-            case kSolidKindO: jg.GLDrawSolidO(got, false, -1, d); break;
-            default: jg.GLDrawSolidG(got, false, -1, d); break;
+            case kSolidKindC:
+                jg.GLDrawSolidC(got, false, -1, c);
+                break;
+            case kSolidKindE:
+                jg.GLDrawSolidE(got, false, -1, c);
+                break;
+            case kSolidKindO:
+                jg.GLDrawSolidO(got, false, -1, d);
+                break;
+            default:
+                jg.GLDrawSolidG(got, false, -1, d);
+                break;
         }
         want.SetPenColor(0x336699);
         want.SetPenStyle(PenStyle::Solid);
@@ -180,12 +189,8 @@ TEST_F(Render, ArcsNormaliseStartAndSweep) {
         bool whole;
         double start, sweep;  // degrees
     } cases[] = {
-        {-90, 90, false, 270, 180},
-        {30, 390, true, 0, 0},
-        {30, 30, true, 0, 0},
-        {350, 10, false, 350, 20},
-        {-450, -360, false, 270, 90},
-        {720, 45, false, 0, 45},
+        {-90, 90, false, 270, 180}, {30, 390, true, 0, 0},        {30, 30, true, 0, 0},
+        {350, 10, false, 350, 20},  {-450, -360, false, 270, 90}, {720, 45, false, 0, 45},
         {1e300, 0, false, 0, 0},  // a huge angle ends, whatever it draws
     };
     for (const Case& c : cases) {

@@ -43,7 +43,8 @@ TEST(KevraFindSearch, PlanFixture) {
     } cases[] = {
         // Half-width and full-width letters alike; the text of layer group 1 (scale 50) is placed
         // at its view units.
-        {{u"--hits"}, u"ldk",
+        {{u"--hits"},
+         u"ldk",
          Report(2, 0) + "text\t0\t10\t60\t居間 LDK\ntext\t6\t50\t70\tＬＤＫ 収納\n"},
         {{u"--hits"}, u"キッチン", Report(1, 0) + "text\t3\t10\t20\tｷｯﾁﾝ\n"},
         {{}, u"洋室", Report(2, 0)},
@@ -53,7 +54,8 @@ TEST(KevraFindSearch, PlanFixture) {
         {{u"--hits"}, u"photo", Report(1, 0) + "text\t5\t90\t5\t^@BMphoto.jpg,20,15\n"},
         // The dimension value counts as a dimension only; texts come first in the hit lines.
         {{u"--hits"}, u"12000", Report(0, 1) + "dimension\t0\t60\t-9\t12000\n"},
-        {{u"--hits"}, u"0",
+        {{u"--hits"},
+         u"0",
          Report(1, 1) + "text\t5\t90\t5\t^@BMphoto.jpg,20,15\ndimension\t0\t60\t-9\t12000\n"},
         {{}, u"", Report(0, 0)},
         {{u"--exact", u"--hits"}, u"", Report(1, 0) + "text\t4\t10\t40\t   \n"},
@@ -87,20 +89,20 @@ TEST(KevraFindSearch, SameHitsInEveryEncoding) {
 TEST(KevraFindSearch, Arguments) {
     const std::u16string plan = Fixture("search/plan.utf8.txt");
     const std::vector<std::vector<std::u16string>> wrong = {
-        {plan},                                                      // no keyword
-        {plan, u"a", u"b"},                                          // two keywords
-        {u"--mark", plan, u"a"},                                     // marks only when rendering
+        {plan},                   // no keyword
+        {plan, u"a", u"b"},       // two keywords
+        {u"--mark", plan, u"a"},  // marks only when rendering
         {u"--size", u"10x10", plan, u"a"},
         {u"--info", u"--exact", plan},
-        {u"--render", u"o.png", plan},                               // no size
-        {u"--render", u"o.png", u"--size", u"0x10", plan},           // sides 1 .. 16384
+        {u"--render", u"o.png", plan},                      // no size
+        {u"--render", u"o.png", u"--size", u"0x10", plan},  // sides 1 .. 16384
         {u"--render", u"o.png", u"--size", u"16385x10", plan},
         {u"--render", u"o.png", u"--size", u"10*10", plan},
         {u"--render", u"o.png", u"--size", u"10x", plan},
         {u"--render", u"o.png", u"--size", u"10x10", u"--hits", plan},
         {u"--render", u"o.png", u"--size", u"10x10", plan, u"a", u"b"},
         {u"--render", u"o.png", u"--render", u"p.png", u"--size", u"10x10", plan},
-        {u"--render"},                                               // no value
+        {u"--render"},  // no value
         {u"--info", plan, u"--render", u"o.png"},
     };
     for (const auto& args : wrong) {
@@ -137,7 +139,8 @@ TEST(KevraFindSearch, Render) {
     EXPECT_EQ(sig[1], 'P');
     std::remove(png.c_str());
     // A missing drawing is an error of reading; an unwritable picture one of writing.
-    EXPECT_EQ(Find({u"--render", FromUtf8(png), u"--size", u"8x8", Fixture("search/none.txt")}).code, 1);
+    EXPECT_EQ(
+        Find({u"--render", FromUtf8(png), u"--size", u"8x8", Fixture("search/none.txt")}).code, 1);
     const FindRun w = Find({u"--render", FromUtf8(::testing::TempDir() + "no/such/dir/x.png"),
                             u"--size", u"8x8", Fixture("search/plan.utf8.txt")});
     EXPECT_EQ(w.code, 1);
