@@ -101,7 +101,7 @@ THostRect PlaceBeside(const THostRect& owner, int32_t width, int32_t height,
     else if (ox.lo - placed.Width >= ax.lo && ox.lo <= ax.hi)
         left = ox.lo - placed.Width;
     else
-        left = ax.hi - placed.Width;
+        left = ox.hi;  // as near to the right as the area allows
     placed.Left = Clamp(left, placed.Width, ax);
     placed.Top = Clamp(owner.Top, placed.Height, ay);
     return placed;

@@ -15,8 +15,8 @@ THostRect PlaceOnMonitor(const THostRect& window, const std::vector<THostRect>& 
 
 // A width × height window beside `owner` (outer bounds, screen pixels), tops aligned: to its right
 // when that fits in the owner's work area (the one it shares most with, else the nearest), else
-// to its left, else against the right edge of that area; always inside the area vertically. Its
-// size is cut to the area. No work areas: to the right of the owner.
+// to its left, else as near to its right as the area allows; always inside the area. Its size is
+// cut to the area. No work areas: to the right of the owner.
 THostRect PlaceBeside(const THostRect& owner, int32_t width, int32_t height,
                       const std::vector<THostRect>& workAreas);
 
