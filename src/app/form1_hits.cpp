@@ -100,7 +100,10 @@ void TForm1::CloseHits(bool save) {
     THitsHost* h = host_.HitsHost();
     if (!HitsOpen || !h) return;
     // A failed write is silent: the window opens where it was last saved, or beside the main one.
-    if (save) SaveHitsPlacement(HitsDatFilePath(ExeDir), h->GetHitsWindowBounds());
+    // A window the host never managed to make has no place worth keeping.
+    const THostRect bounds = h->GetHitsWindowBounds();
+    if (save && bounds.Width > 0 && bounds.Height > 0)
+        SaveHitsPlacement(HitsDatFilePath(ExeDir), bounds);
     h->HideHitsWindow();
     HitsOpen = false;
     Hits.clear();

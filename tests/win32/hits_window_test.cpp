@@ -220,5 +220,22 @@ TEST_F(HitsHostTest, TheReportListsTooltipAndContextMenu) {
     EXPECT_EQ(Hits().Window(), nullptr);
 }
 
+TEST_F(HitsHostTest, TheMainWindowDestroyedWithTheHitsWindowOpenKeepsItsRealPlace) {
+    Open();
+    SendMessageW(host_->Window(), WM_COMMAND, MAKEWPARAM(idMenuHits, 0), 0);
+    Pump();
+    ASSERT_TRUE(Hits().Window() && IsWindowVisible(Hits().Window()));
+    SetWindowPos(Hits().Window(), nullptr, 30, 40, 300, 350, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The owned window goes first, then the main window closes and saves.
+    host_.reset();
+    const platform::ReadResult r = platform::ReadTextFile((dir_ / "kevra-hits.dat").u16string());
+    ASSERT_EQ(r.status, platform::ReadStatus::Ok);
+    ASSERT_EQ(r.file.size(), 4u);
+    EXPECT_EQ(r.file.line(0), u"30");
+    EXPECT_EQ(r.file.line(1), u"40");
+    EXPECT_EQ(r.file.line(2), u"300");
+    EXPECT_EQ(r.file.line(3), u"350");
+}
+
 }  // namespace
 }  // namespace kevra

@@ -147,7 +147,8 @@ bool THitsWindow::IsHitsWindowShown() {
 }
 
 THostRect THitsWindow::GetHitsWindowBounds() {
-    if (!hwnd_) return {};
+    // The main window destroys the windows it owns before its own last messages.
+    if (!hwnd_) return lastBounds_;
     RECT r{};
     if (IsIconic(hwnd_)) {
         WINDOWPLACEMENT wp{};
@@ -313,6 +314,9 @@ LRESULT THitsWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (hdr && hdr->hwndFrom == list_) OnListNotify(*hdr);
             return 0;
         }
+        case WM_DESTROY:
+            lastBounds_ = GetHitsWindowBounds();
+            return 0;
         case WM_CLOSE:
             // The close box hides the window; TForm1 keeps its place and forgets the current hit.
             if (FormLive())

@@ -60,6 +60,9 @@ class THitsWindow final : public THitsHost {
     HWND list_ = nullptr;
     HFONT font_ = nullptr;
     HBRUSH background_ = nullptr;
+    // The window's outer bounds when it was destroyed (with the main window), for a late
+    // GetHitsWindowBounds.
+    THostRect lastBounds_{};
     // Set while the host itself changes the list, whose notifications are then no user's choice.
     bool updating_ = false;
 };
