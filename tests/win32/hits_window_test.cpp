@@ -165,6 +165,11 @@ TEST_F(HitsHostTest, SearchOpenTheHitsWindowAndStepToTheSecondHitWithF3) {
     ASSERT_TRUE(PumpUntil([&] { return Form().HitIndex == 0; }));
     EXPECT_NEAR(CentreX(), 20, 1e-9);
     EXPECT_NEAR(CentreY(), 20, 1e-9);
+    // The down arrow selects the next row, and goes there.
+    PressKey(VK_DOWN, Hits().List());
+    EXPECT_EQ(Form().HitIndex, 1);
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_NEAR(CentreY(), 60, 1e-9);
 
     // Escape closes it and keeps its place beside the program.
     PressKey(VK_ESCAPE, Hits().List());
