@@ -37,12 +37,6 @@ int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-// A character size is drawable when it is 6 to 1000 pixels on screen. Written so that NaN fails.
-bool SizeFits(double size, double scale) {
-    const double a = std::fabs(size);
-    return a >= 1e-12 && a * scale >= 6 && a * scale <= 1000;
-}
-
 bool Visible(double x, double y) {
     return std::isfinite(x) && std::isfinite(y) &&
            PointClipCode(x, y, ViewX1, ViewY1, ViewX2, ViewY2) == 0;
@@ -53,6 +47,12 @@ bool IsHalfWidth(std::u16string_view ch) {
 }
 
 }  // namespace
+
+// Written so that NaN fails.
+bool SizeFits(double size, double scale) {
+    const double a = std::fabs(size);
+    return a >= 1e-12 && a * scale >= 6 && a * scale <= 1000;
+}
 
 int32_t RoundHalfEven(double x) {
     if (std::isnan(x)) return 0;

@@ -2,12 +2,16 @@
 #include "platform/win32/form1_host.h"
 
 #include <windowsx.h>
+// After <windows.h>, which it needs.
+#include <commctrl.h>
 
 #include <algorithm>
 
 #include "app/form1.h"
 #include "app/form1_layout.h"
+#include "app/hits_host.h"
 #include "platform/win32/gdi_canvas.h"
+#include "platform/win32/hits_window.h"
 
 namespace kevra {
 
@@ -134,7 +138,8 @@ TForm1Layout ComputeForm1Layout(int32_t clientWidth, int32_t clientHeight,
 TForm1Host::TForm1Host(HINSTANCE instance) : instance_(instance) {}
 
 TForm1Host::~TForm1Host() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    if (hwnd_) DestroyWindow(hwnd_);  // the hits window, which it owns, goes with it
+    hits_.reset();
     form_.reset();
     ReleaseViewBuffer();
     panels_.clear();
@@ -200,6 +205,7 @@ bool TForm1Host::Create(std::u16string_view programFile) {
     }
     LayoutControls();
 
+    hits_ = std::make_unique<THitsWindow>(instance_, *this);
     form_ = std::make_unique<TForm1>(*this);
     if (!programFile.empty()) form_->ProgramFile = std::u16string(programFile);
     form_->FormCreate();
@@ -263,9 +269,10 @@ bool TForm1Host::CreateControls() {
 
     HWND panel5 = MakePanel(panel4, idPanel5, kSearchColor);
     if (!panel5) return false;
+    // LBS_NOTIFY: a double-click opens the hits window.
     MakeControl(panel4, idListBox1, L"LISTBOX", u"",
-                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
-                WS_EX_CLIENTEDGE);
+                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, 0, 0,
+                0, WS_EX_CLIENTEDGE);
 
     MakeControl(panel5, idLabel1, L"STATIC", kLabel1Text, WS_VISIBLE | SS_NOPREFIX, kLabel1Left,
                 kLabel1Top, kLabelWidth, kInfoLabelHeight);
@@ -293,7 +300,49 @@ bool TForm1Host::CreateControls() {
 
     for (int id = idPanel1; id <= idLastControl; ++id)
         if (!controls_[id - idPanel1]) return false;
+
+    // The report list's tooltip (none when the common controls cannot make one).
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&icc);
+    reportTip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
+    if (reportTip_) {
+        std::wstring tip = W(kHitsTipText);
+        TTTOOLINFOW ti{};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = hwnd_;
+        ti.uId = reinterpret_cast<UINT_PTR>(Control(idListBox1));
+        ti.lpszText = tip.data();
+        SendMessageW(reportTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
     return true;
+}
+
+HMENU TForm1Host::MakeReportMenu() {
+    HMENU menu = CreatePopupMenu();
+    if (menu) AppendMenuW(menu, MF_STRING, idMenuHits, W(kHitsMenuText).c_str());
+    return menu;
+}
+
+void TForm1Host::ShowReportMenu(LPARAM screenPos) {
+    HWND list = Control(idListBox1);
+    if (!list || closed_) return;
+    POINT p{GET_X_LPARAM(screenPos), GET_Y_LPARAM(screenPos)};
+    if (screenPos == -1) {  // from the keyboard (Shift+F10, the menu key)
+        p = {4, 4};
+        ClientToScreen(list, &p);
+    }
+    HMENU menu = MakeReportMenu();
+    if (!menu) return;
+    // The choice arrives as WM_COMMAND idMenuHits.
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, hwnd_,
+                   nullptr);
+    DestroyMenu(menu);
 }
 
 void TForm1Host::LayoutControls() {
@@ -369,6 +418,10 @@ void TForm1Host::EnsureViewBuffer() {
 Canvas& TForm1Host::ViewCanvas() {
     EnsureViewBuffer();
     return *canvas_;
+}
+
+THitsHost* TForm1Host::HitsHost() {
+    return hits_.get();
 }
 
 TColor TForm1Host::ViewPixel(int32_t x, int32_t y) const {
@@ -593,7 +646,9 @@ bool TForm1Host::RouteWheel(const MSG& msg) {
 }
 
 bool TForm1Host::PreTranslateMessage(MSG& msg) {
-    if (closed_ || !form_ || !IsOurWindow(msg.hwnd)) return false;
+    if (closed_ || !form_) return false;
+    if (hits_ && hits_->PreTranslateMessage(msg)) return true;
+    if (!IsOurWindow(msg.hwnd)) return false;
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
@@ -639,7 +694,12 @@ void TForm1Host::PumpPending() {
 }
 
 void TForm1Host::OnCommand(int id, int code) {
-    if (closed_ || !form_ || code != BN_CLICKED) return;
+    if (closed_ || !form_) return;
+    if ((id == idListBox1 && code == LBN_DBLCLK) || (id == idMenuHits && code == 0)) {
+        form_->ListBox1DblClick();
+        return;
+    }
+    if (code != BN_CLICKED) return;
     switch (id) {
         case idButton1:
             form_->Button1Click();
@@ -768,6 +828,12 @@ LRESULT TForm1Host::OnPanelMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case DM_GETDEFID:
             // Notifications of the controls go to the form, wherever the control sits.
             return hwnd_ ? SendMessageW(hwnd_, msg, wp, lp) : 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wp) == Control(idListBox1)) {
+                ShowReportMenu(lp);
+                return 0;
+            }
+            return DefWindowProcW(hwnd, msg, wp, lp);
         case WM_NCDESTROY:
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             return DefWindowProcW(hwnd, msg, wp, lp);

@@ -40,6 +40,7 @@ namespace kevra {
 
 class TForm1;
 class GdiCanvas;
+class THitsWindow;
 
 // Control identifiers (WM_COMMAND, GetDlgCtrlID). Above IDOK / IDCANCEL, which IsDialogMessage
 // sends on its own.
@@ -64,6 +65,8 @@ enum TForm1ControlId : int {
     idButton1,
     idButton2,
     idLastControl = idButton2,
+    // The report list's context-menu item "検索結果一覧(&L)" (a command, not a control).
+    idMenuHits = 200,
 };
 
 // Where the controls go for a client area and a search-area height (client coordinates of each
@@ -117,6 +120,16 @@ class TForm1Host final : public TFormHost {
     int32_t ViewBufferHeight() const { return bufHeight_; }
     // The search area's height as the settings hold it (the layout may show less).
     int32_t SearchPanelHeightStored() const { return p4h_; }
+    // The hits window (made at the first showing; its Window() is null until then).
+    THitsWindow& Hits() { return *hits_; }
+    // The tooltip of the report list.
+    HWND ReportTip() const { return reportTip_; }
+    // The report list's context menu (the caller destroys it).
+    static HMENU MakeReportMenu();
+    // TForm1::FormClose has run: the behaviour takes no more events.
+    bool FormClosed() const { return closed_; }
+    // Copies the view's picture to the paint box window now.
+    void PresentView();
 
     // --- TFormHost ---------------------------------------------------------------------------
     THostRect GetWindowBounds() override;
@@ -141,6 +154,7 @@ class TForm1Host final : public TFormHost {
     void SetReportLines(const std::vector<std::u16string>& lines) override;
     void SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) override;
     Canvas& ViewCanvas() override;
+    THitsHost* HitsHost() override;
 
   private:
     struct PanelInfo;
@@ -162,8 +176,8 @@ class TForm1Host final : public TFormHost {
     void LayoutControls();
     void OnCommand(int id, int code);
     void FormCloseOnce();
-    // Copies the view's picture to the paint box window now.
-    void PresentView();
+    // The report list's context menu at a screen point (keyboard: under the list's corner).
+    void ShowReportMenu(LPARAM screenPos);
     // Makes the DIB match the paint box's size (keeping nothing of the old picture).
     void EnsureViewBuffer();
     void ReleaseViewBuffer();
@@ -179,6 +193,8 @@ class TForm1Host final : public TFormHost {
     HFONT font_ = nullptr;
     HBRUSH memoBrush_ = nullptr;
     std::unique_ptr<TForm1> form_;
+    std::unique_ptr<THitsWindow> hits_;
+    HWND reportTip_ = nullptr;
 
     // The view's picture.
     HDC bufDc_ = nullptr;
