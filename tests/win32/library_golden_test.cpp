@@ -338,8 +338,9 @@ TEST_F(LibraryGolden, JapaneseText) {
     text(4, 34, 0, 2, mincho, u"面積12m^u2、H^d2O");
     text(4, 24, 0, 2, gothic, u"標準^!太字^#と^/斜体^#と^$6青色");
     text(4, 4, 20 * kDeg, 5, gothic, u"回転した文字列");
-    // Vertical writing runs downwards from its base point, the characters upright.
-    text(80, 70, -90 * kDeg, 2, mincho, u"縦書き漢字", true);
+    // Vertical writing runs downwards from its base point, the characters upright; brackets,
+    // comma and full stop take their vertical forms.
+    text(80, 70, -90 * kDeg, 2, mincho, u"「縦書き」の漢字。", true);
     text(90, 70, -90 * kDeg, 6, u"ＭＳ ゴシック!", u"太字の縦", true);
 
     EXPECT_TRUE(MatchesGolden(c.Surface(), "library_text", kTextTolerance));
