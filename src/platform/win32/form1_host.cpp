@@ -179,8 +179,10 @@ bool TForm1Host::RegisterClasses() {
     // form's colour comes from its WM_ERASEBKGND.
     return reg(kFormClass, FormProc, nullptr, IDC_ARROW, 0) &&
            reg(kPanelClass, PanelProc, nullptr, IDC_ARROW, 0) &&
-           reg(kPaintBoxClass, PaintBoxProc, nullptr, IDC_ARROW, CS_HREDRAW | CS_VREDRAW) &&
-           reg(kSplitterClass, SplitterProc, nullptr, IDC_SIZENS, 0);
+           reg(kPaintBoxClass, HostChildProc<&TForm1Host::OnPaintBoxMessage>, nullptr, IDC_ARROW,
+               CS_HREDRAW | CS_VREDRAW) &&
+           reg(kSplitterClass, HostChildProc<&TForm1Host::OnSplitterMessage>, nullptr, IDC_SIZENS,
+               0);
 }
 
 bool TForm1Host::Create(std::u16string_view programFile) {
@@ -842,7 +844,10 @@ LRESULT TForm1Host::OnPanelMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-LRESULT CALLBACK TForm1Host::PaintBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+// Window procedure of a child window whose creation parameter is the host: keeps the host from
+// WM_NCCREATE and hands every message to the host's handler.
+template <LRESULT (TForm1Host::*Handler)(HWND, UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK TForm1Host::HostChildProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<TForm1Host*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
@@ -853,7 +858,7 @@ LRESULT CALLBACK TForm1Host::PaintBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    return self->OnPaintBoxMessage(hwnd, msg, wp, lp);
+    return (self->*Handler)(hwnd, msg, wp, lp);
 }
 
 LRESULT TForm1Host::OnPaintBoxMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -908,20 +913,6 @@ LRESULT TForm1Host::OnPaintBoxMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         default:
             return DefWindowProcW(hwnd, msg, wp, lp);
     }
-}
-
-LRESULT CALLBACK TForm1Host::SplitterProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TForm1Host*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TForm1Host*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self || !self->hwnd_) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return self->OnSplitterMessage(hwnd, msg, wp, lp);
 }
 
 LRESULT TForm1Host::OnSplitterMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
