@@ -1,7 +1,9 @@
 # Sourced by the scripts: a private Wine prefix in the build tree, booted once, served by one
 # persistent wineserver whose input and output are detached, stopped again when the script exits.
 # Font replacements map the faces that exchange files name to Debian's IPA fonts, and the window
-# font links to a Japanese face as on a Japanese Windows.
+# font links to a Japanese face as on a Japanese Windows. Windows are not left to a window manager
+# (there is none on Xvfb): Wine then draws their frames and captions itself, and does not wait two
+# seconds at every hidden or destroyed window for a manager that never answers.
 
 KEVRA_ROOT=${KEVRA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 export WINEPREFIX=${KEVRA_WINEPREFIX:-$KEVRA_ROOT/build/win64/wineprefix}
@@ -45,13 +47,41 @@ Windows Registry Editor Version 5.00
 "MS Shell Dlg 2"=hex(7):$link
 "Microsoft Sans Serif"=hex(7):$link
 
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
 }
 
+# Wine 8 creates no window at all without an X display ("no driver could be loaded"), and the
+# desktop takes its display when the prefix boots. So without a display wine_up starts a private
+# Xvfb first (stopped again by wine_down); the window tests and screenshots run on it.
+_wine_display() {
+    [ -n "${DISPLAY:-}" ] && return 0
+    command -v Xvfb >/dev/null 2>&1 || return 0
+    local n
+    for n in $(seq 100 199); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+        _WINE_XVFB_PID=$!
+        local i
+        for i in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$_WINE_XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$_WINE_XVFB_PID" 2>/dev/null; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+    done
+}
+
 wine_up() {
     mkdir -p "$(dirname "$WINEPREFIX")"
+    _wine_display
     # The marker carries a hash of the registry settings, so a change to them is applied again.
     local stamp
     stamp=$(_wine_registry_file | md5sum | cut -c1-12)
@@ -73,4 +103,8 @@ wine_up() {
 
 wine_down() {
     wineserver -k >/dev/null 2>&1 || true
+    if [ -n "${_WINE_XVFB_PID:-}" ]; then
+        kill "$_WINE_XVFB_PID" 2>/dev/null || true
+        unset _WINE_XVFB_PID DISPLAY
+    fi
 }

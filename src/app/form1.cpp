@@ -111,6 +111,9 @@ void TForm1::FormClose() {
         keyw = host_.GetKeywordText();
         SaveDatFile();
     }
+    // The hits window goes with the main window; its place is kept as the settings are.
+    CloseHits(OKflag);
+    Searched = false;
     RepBmp.reset();
     WrkBmp.reset();
     WrkBmpFlag = false;

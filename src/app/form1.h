@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/hits.h"
 #include "app/host.h"
 #include "graphics/canvas.h"
 
@@ -76,6 +78,21 @@ class TForm1 {
     // "検索(&S)" and the click of "マークを付ける".
     void Button3Click();
 
+    // --- Hits window (nothing happens while the host has none) -------------------------------
+    // A double-click on the report list or its menu item "検索結果一覧(&L)": opens the hits window
+    // with the hits of the last search, or brings it to the front.
+    void ListBox1DblClick();
+    // The user selected row `row` of the hits list: that hit becomes the current one.
+    void HitsRowSelect(int row);
+    // A key in the hits window; true when consumed. F3 / Shift+F3: next / previous hit, round
+    // the list; Enter: the selected row's hit; Escape: closes the window.
+    bool HitsKeyDown(int key, TShiftState shift);
+    // The user closes the hits window: its place is saved.
+    void HitsFormClose();
+    // Makes hit i the current one: selects its row, saves the previous view, centres the view on
+    // it (zoomed when its characters are too small to read) and redraws.
+    void GoToHit(int i);
+
     // --- Fields -----------------------------------------------------------------------------
     std::u16string DatFile;                        // full path of the settings file
     bool OKflag = false;                           // closing saves the settings
@@ -99,6 +116,14 @@ class TForm1 {
     bool chA = true;      // exact match as stored
     std::u16string keyw;  // last keyword as stored
     std::unique_ptr<TJGdata> JG;
+    // The hits window.
+    bool HitsOpen = false;
+    std::vector<THit> Hits;  // its rows
+    int HitIndex = -1;       // the current hit, −1 none; the redraw rings it while HitsOpen
+    // The counts of the last search command (its pass may have been cut short by Escape); the
+    // hits window lists that many hits of each kind. Searched: there was a search.
+    bool Searched = false;
+    int SearchedTexts = 0, SearchedDims = 0;
 
     // The running program's path, from which the program folder and the settings file follow.
     // Taken from the platform when the form is made; tests point it elsewhere before FormShow.
@@ -112,6 +137,10 @@ class TForm1 {
     int PaintBoxHeight();
     THostRect OnScreen(const THostRect& clientRect);
     void SetFileDate();
+    // Fills the hits window's list from the last search; no hit is current afterwards.
+    void FillHits();
+    // Hides the hits window; save: write its place to the hits settings file first.
+    void CloseHits(bool save);
 };
 
 }  // namespace kevra

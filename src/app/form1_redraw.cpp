@@ -26,6 +26,9 @@ void TForm1::RedrawView() {
     DrawViewBackground(c, w, h, {grd, grdn, grdx, grdy});
     JG->GLDrawALL_Kevra(c);
     if (host_.GetMarkHits()) JG->GLDrawMarking2(c, 10 / ViewScale);
+    // The current hit of the hits window, marked or not, over the red rings.
+    if (HitsOpen && HitIndex >= 0 && HitIndex < static_cast<int>(Hits.size()))
+        DrawHitRing(c, Hits[static_cast<std::size_t>(HitIndex)]);
 
     // The copy that paint events show; a picture cut short by Escape is kept as it is.
     RepBmp.reset();
@@ -58,8 +61,13 @@ void TForm1::Button3Click() {
     JG->b_chA = true;
     JG->b_chC = host_.GetExactMatch();
     JG->b_keyw = NormalizeSearchText(t);
+    HitIndex = -1;  // the old hit is no hit of the new search
     RedrawView();
     host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2));
+    Searched = true;
+    SearchedTexts = JG->b_out1;
+    SearchedDims = JG->b_out2;
+    if (HitsOpen) FillHits();
 }
 
 }  // namespace kevra

@@ -21,6 +21,7 @@
 // - PaintBox1MouseDown / Move / Up with view pixels and the buttons held after the event.
 // - Button1Click, Button3Click for the buttons; Button3Click also for a user's click on the
 //   "マークを付ける" box (not for SetMarkHits).
+// - The hits window's events when the host offers one (HitsHost; see app/hits_host.h).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@
 #include "graphics/canvas.h"
 
 namespace kevra {
+
+class THitsHost;
 
 // A point in pixels (screen or client coordinates, as the accessor says).
 struct THostPoint {
@@ -137,6 +140,10 @@ class TFormHost {
     // What is drawn on it shows on the screen once the event returns (the host may draw into
     // the window directly or into a buffer it presents); its pixels can be copied to a bitmap.
     virtual Canvas& ViewCanvas() = 0;
+
+    // --- Hits window -------------------------------------------------------------------------
+    // The tool window that lists the hits, or null when the host has none.
+    virtual THitsHost* HitsHost() { return nullptr; }
 };
 
 }  // namespace kevra

@@ -1,5 +1,5 @@
-// Keeping a restored window on a monitor. Arithmetic in 64 bits: the stored values are any 32-bit
-// integers from the settings file.
+// Keeping a restored window on a monitor, placing a tool window beside it. Arithmetic in 64 bits:
+// the stored values are any 32-bit integers from the settings file.
 #include "app/placement.h"
 
 #include <algorithm>
@@ -61,6 +61,49 @@ THostRect PlaceOnMonitor(const THostRect& window, const std::vector<THostRect>& 
     placed.Height = std::min(window.Height, nearest->Height);
     placed.Left = Clamp(window.Left, placed.Width, ax);
     placed.Top = Clamp(window.Top, placed.Height, ay);
+    return placed;
+}
+
+THostRect PlaceBeside(const THostRect& owner, int32_t width, int32_t height,
+                      const std::vector<THostRect>& workAreas) {
+    const Span64 ox = XSpan(owner), oy = YSpan(owner);
+    const int64_t w = std::max(width, 0), h = std::max(height, 0);
+    // The owner's work area: the largest overlap, else the nearest.
+    const THostRect* home = nullptr;
+    int64_t bestShared = 0;
+    double bestGap = 0;
+    for (const THostRect& area : workAreas) {
+        const Span64 ax = XSpan(area), ay = YSpan(area);
+        if (ax.lo == ax.hi || ay.lo == ay.hi) continue;
+        const int64_t sx = std::max<int64_t>(0, std::min(ox.hi, ax.hi) - std::max(ox.lo, ax.lo));
+        const int64_t sy = std::max<int64_t>(0, std::min(oy.hi, ay.hi) - std::max(oy.lo, ay.lo));
+        const int64_t shared = sx * sy;
+        const double gx = static_cast<double>(Gap(ox, ax));
+        const double gy = static_cast<double>(Gap(oy, ay));
+        const double gap = gx * gx + gy * gy;
+        if (!home || shared > bestShared || (bestShared == 0 && shared == 0 && gap < bestGap)) {
+            home = &area;
+            bestShared = shared;
+            bestGap = gap;
+        }
+    }
+    const auto narrow = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    if (!home) return {narrow(ox.hi), owner.Top, narrow(w), narrow(h)};
+    const Span64 ax = XSpan(*home), ay = YSpan(*home);
+    THostRect placed;
+    placed.Width = narrow(std::min<int64_t>(w, ax.hi - ax.lo));
+    placed.Height = narrow(std::min<int64_t>(h, ay.hi - ay.lo));
+    int64_t left;
+    if (ox.hi >= ax.lo && ox.hi + placed.Width <= ax.hi)
+        left = ox.hi;
+    else if (ox.lo - placed.Width >= ax.lo && ox.lo <= ax.hi)
+        left = ox.lo - placed.Width;
+    else
+        left = ox.hi;  // as near to the right as the area allows
+    placed.Left = Clamp(left, placed.Width, ax);
+    placed.Top = Clamp(owner.Top, placed.Height, ay);
     return placed;
 }
 

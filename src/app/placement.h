@@ -1,4 +1,4 @@
-// Keeping a restored window on a monitor.
+// Keeping a restored window on a monitor; placing a tool window beside the main window.
 #pragma once
 
 #include <vector>
@@ -12,5 +12,12 @@ namespace kevra {
 // nearest work area: its size kept where it fits and cut to the work area where it does not, its
 // position moved the least distance that brings it inside. No work areas: unchanged.
 THostRect PlaceOnMonitor(const THostRect& window, const std::vector<THostRect>& workAreas);
+
+// A width × height window beside `owner` (outer bounds, screen pixels), tops aligned: to its right
+// when that fits in the owner's work area (the one it shares most with, else the nearest), else
+// to its left, else as near to its right as the area allows; always inside the area. Its size is
+// cut to the area. No work areas: to the right of the owner.
+THostRect PlaceBeside(const THostRect& owner, int32_t width, int32_t height,
+                      const std::vector<THostRect>& workAreas);
 
 }  // namespace kevra

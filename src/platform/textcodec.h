@@ -20,6 +20,11 @@ struct Cp932Table {
 };
 const Cp932Table& GetCp932Table();  // platform-specific
 
+// Fills the table from the platform's converter: isLead tells the lead bytes, convert maps one or
+// two bytes to one UTF-16 unit or U+FFFD. Single bytes below 0x80 are ASCII on every platform.
+void FillCp932Table(Cp932Table& table, bool (*isLead)(unsigned char),
+                    char16_t (*convert)(const char* bytes, int length));
+
 // One step of decoding a line: how far it got and how it stopped.
 struct LineStep {
     std::size_t bytes = 0;  // bytes consumed, the line end included

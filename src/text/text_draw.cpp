@@ -48,7 +48,8 @@ bool IsHalfWidth(std::u16string_view ch) {
 
 }  // namespace
 
-bool TextSizeFits(double size, double scale) {
+// Written so that NaN fails.
+bool SizeFits(double size, double scale) {
     const double a = std::fabs(size);
     return a >= 1e-12 && a * scale >= 6 && a * scale <= 1000;
 }
@@ -165,7 +166,7 @@ void DrawSpecialText(Canvas& c, int flags, std::u16string_view face, double xs, 
                      double xe, double ye, double h, double w, double sp, std::u16string_view s) {
     const int U = TextWidthUnits(s);
     if (U == 0) return;
-    if (!TextSizeFits(h, ViewScale) || !TextSizeFits(w, ViewScale)) {
+    if (!SizeFits(h, ViewScale) || !SizeFits(w, ViewScale)) {
         c.SetPenWidth(3);
         WorldLine(c, xs, ys, xe, ye);
         return;

@@ -15,6 +15,10 @@ inline constexpr int kTextItalic = 2;
 inline constexpr int kTextUnderline = 4;
 inline constexpr int kTextStrikeOut = 8;
 
+// The size guard: whether a character size (view units) is drawn as characters at scale (pixels
+// per view unit), that is 6 to 1000 pixels on screen; not for 0, NaN or infinities.
+bool SizeFits(double size, double scale);
+
 // Draws one run from (xs, ys) towards (xe, ye): h is the character extent across the run, w the
 // advance of a full-width character (half of it for a half-width one), sp the gap after each
 // character. Characters under 6 or over 1000 pixels on screen (or of size 0) are drawn as a
@@ -41,10 +45,6 @@ void DrawTextRunProp(Canvas& c, int flags, std::u16string_view face, double x, d
 // no corner of the cell lies strictly inside the view window.
 void DrawTextChar(Canvas& c, int k, int flags, std::u16string_view ch, std::u16string_view face,
                   double x, double y, double h, double w, double a);
-
-// A character size is drawable when it is 6 to 1000 pixels on screen at scale (pixels per unit).
-// Written so that NaN fails.
-bool TextSizeFits(double size, double scale);
 
 // Nearest integer with halves to the even neighbour, saturating to the 32-bit range (NaN gives 0):
 // the rounding of character fonts and positions.

@@ -54,7 +54,7 @@ bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& c
     const bool vertical = e.no == 1;
     const double h = vertical ? e.mw : e.mh;
     const double w = vertical ? e.mh : e.mw;
-    if (!(w >= 0) || !TextSizeFits(h, ViewScale) || !TextSizeFits(w, ViewScale))
+    if (!(w >= 0) || !SizeFits(h, ViewScale) || !SizeFits(w, ViewScale))
         r += std::fabs(e.x2 / s) + std::fabs(e.y2 / s);
     return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r);
 }

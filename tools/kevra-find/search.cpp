@@ -2,6 +2,7 @@
 // entities one per line.
 #include <string>
 
+#include "app/hits.h"
 #include "kevra-find/find_cli.h"
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
@@ -12,16 +13,16 @@ namespace kevra::tools {
 namespace {
 
 // kind, index, base point in view units, string as read; tab-separated.
-void HitLine(std::string& out, const char* kind, int index, const TJwwEntText& t, double s) {
-    out += kind;
+void HitLine(std::string& out, const THit& hit) {
+    out += hit.kind == THitKind::Text ? "text" : "dimension";
     out += '\t';
-    out += std::to_string(index);
+    out += std::to_string(hit.index);
     out += '\t';
-    out += FormatReal(t.x1 / s);
+    out += FormatReal(hit.x);
     out += '\t';
-    out += FormatReal(t.y1 / s);
+    out += FormatReal(hit.y);
     out += '\t';
-    out += platform::ToUtf8(t.st);
+    out += platform::ToUtf8(hit.st);
     out += '\n';
 }
 
@@ -38,14 +39,8 @@ int RunSearch(const std::u16string& path, const std::u16string& keyword, bool ex
     CountHits(*d);
     out += ReportText(*d);
     if (hits) {
-        // The hit marks' own rule picks the same entities the counts count.
-        for (int i = 0; i < d->EntTextN; ++i)
-            if (d->TextMatches(i))
-                HitLine(out, "text", i, d->EntText[i], d->GetLGrpScale(d->EntText[i].att.LGrp));
-        for (int i = 0; i < d->EntDimN; ++i) {
-            const TJwwEntText& t = d->EntDim[i].txt;
-            if (d->DimMatches(i)) HitLine(out, "dimension", i, t, d->GetLGrpScale(t.att.LGrp));
-        }
+        // The hits window's list: the same entities the counts count, in the same order.
+        for (const THit& hit : CollectHits(*d, d->b_out1, d->b_out2)) HitLine(out, hit);
     }
     return 0;
 }

@@ -20,6 +20,7 @@ namespace {
 std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
+iconv_t g_cp932 = reinterpret_cast<iconv_t>(-1);  // open only while the CP932 table is built
 
 std::string NativePath(std::u16string_view path) {
     return ToUtf8(path);
@@ -57,32 +58,16 @@ const Cp932Table& GetCp932Table() {
     static Cp932Table table;
     static std::once_flag once;
     std::call_once(once, [] {
-        iconv_t cd = iconv_open("UTF-16LE", "CP932");
-        for (int b = 0; b < 256; ++b) {
-            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            if (lead) {
-                table.single[b] = 0;
-            } else if (b < 0x80) {
-                table.single[b] = static_cast<char16_t>(b);
-            } else {
-                const char c = static_cast<char>(b);
-                table.single[b] =
-                    cd == reinterpret_cast<iconv_t>(-1) ? 0xFFFD : ConvertOne(cd, &c, 1);
-            }
-        }
-        for (int lead = 0x80; lead < 0x100; ++lead) {
-            for (int trail = 0; trail < 256; ++trail) {
-                char16_t u = 0xFFFD;
-                const bool isLead = table.single[lead] == 0;
-                const bool isTrail = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
-                if (isLead && isTrail && cd != reinterpret_cast<iconv_t>(-1)) {
-                    const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                    u = ConvertOne(cd, two, 2);
-                }
-                table.pair[lead - 0x80][trail] = u;
-            }
-        }
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+        g_cp932 = iconv_open("UTF-16LE", "CP932");
+        FillCp932Table(
+            table,
+            [](unsigned char b) -> bool { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); },
+            [](const char* bytes, int len) -> char16_t {
+                if (g_cp932 == reinterpret_cast<iconv_t>(-1)) return 0xFFFD;
+                return ConvertOne(g_cp932, bytes, static_cast<std::size_t>(len));
+            });
+        if (g_cp932 != reinterpret_cast<iconv_t>(-1)) iconv_close(g_cp932);
+        g_cp932 = reinterpret_cast<iconv_t>(-1);
     });
     return table;
 }

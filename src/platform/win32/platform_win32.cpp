@@ -36,35 +36,13 @@ const Cp932Table& GetCp932Table() {
     static Cp932Table table;
     static std::once_flag once;
     std::call_once(once, [] {
-        auto convert = [](const char* bytes, int len) -> char16_t {
-            wchar_t out[4];
-            const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, len, out, 4);
-            return n == 1 ? static_cast<char16_t>(out[0]) : char16_t(0xFFFD);
-        };
-        CPINFO info{};
-        GetCPInfo(932, &info);
-        for (int b = 0; b < 256; ++b) {
-            const bool lead = IsDBCSLeadByteEx(932, static_cast<BYTE>(b));
-            if (lead) {
-                table.single[b] = 0;
-            } else if (b < 0x80) {
-                table.single[b] = static_cast<char16_t>(b);
-            } else {
-                const char c = static_cast<char>(b);
-                table.single[b] = convert(&c, 1);
-            }
-        }
-        for (int lead = 0x80; lead < 0x100; ++lead) {
-            for (int trail = 0; trail < 256; ++trail) {
-                char16_t u = 0xFFFD;
-                const bool isTrail = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
-                if (table.single[lead] == 0 && isTrail) {
-                    const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                    u = convert(two, 2);
-                }
-                table.pair[lead - 0x80][trail] = u;
-            }
-        }
+        FillCp932Table(
+            table, [](unsigned char b) -> bool { return IsDBCSLeadByteEx(932, b); },
+            [](const char* bytes, int len) -> char16_t {
+                wchar_t out[4];
+                const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, len, out, 4);
+                return n == 1 ? static_cast<char16_t>(out[0]) : char16_t(0xFFFD);
+            });
     });
     return table;
 }

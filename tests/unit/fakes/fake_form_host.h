@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "app/host.h"
+#include "fake_hits_host.h"
 #include "graphics/recording_canvas.h"
 
 namespace kevra::testing {
@@ -38,6 +39,7 @@ class FakeFormHost final : public TFormHost {
     std::u16string viewLabel = u"(untouched)", panelLabel = u"(untouched)";
 
     RecordingCanvas canvas;
+    FakeHitsHost hits;
 
     // Puts the cursor over a pixel of the view / of the side panel.
     void CursorOverView(int x, int y) {
@@ -83,6 +85,7 @@ class FakeFormHost final : public TFormHost {
         panelLabel = p;
     }
     Canvas& ViewCanvas() override { return canvas; }
+    THitsHost* HitsHost() override { return &hits; }
 };
 
 }  // namespace kevra::testing

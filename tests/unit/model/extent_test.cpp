@@ -145,8 +145,7 @@ TEST(Extent, PictureCorner) {
 TEST(Extent, ScaleZeroStaysFinite) {
     const char16_t* inputs[] = {
         u"hs 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n 0 0 10 -5\n 3 3 4 4",
-        (u"hs 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nci 0 0 0 0 90 0 0\nch 0 0 1 0 \"^@BMp,5,5\nsc 0 0 1 "
-         u"1 0 0 1 0"),
+        u"hs 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nci 0 0 0 0 90 0 0\nch 0 0 1 0 \"^@BMp,5,5\nsc 0 0 1 1 0 0 1 0",
         u"hs 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\npt 0 0",
     };
     for (const char16_t* in : inputs) {

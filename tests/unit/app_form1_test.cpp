@@ -255,10 +255,11 @@ TEST_F(Form1Test, EnterWithTheHistoryListClosedSearchesAndKeepsTheWindowOpen) {
     host_.listDropped = false;
     host_.canvas.ClearCalls();
     EXPECT_TRUE(form_->ComboBox1KeyPress(u'\r'));
-    EXPECT_EQ(host_.closeCount, 0);
+    ASSERT_EQ(host_.closeCount, 0);
     EXPECT_TRUE(form_->OKflag);
-    EXPECT_NE(form_->JG, nullptr);
+    ASSERT_NE(form_->JG, nullptr);
     EXPECT_EQ(host_.history, Lines{u"abc"});
+    ASSERT_EQ(host_.reportLines.size(), 3u);
     EXPECT_EQ(host_.reportLines[1], u"該当文字要素数　　：1");
     EXPECT_TRUE(Redrawn());
     EXPECT_FALSE(std::filesystem::exists(DatPath()));  // nothing saved yet
@@ -701,7 +702,11 @@ TEST_F(Form1Test, RedrawLaysBackgroundThenDrawingThenMarksThenCopies) {
         return c.op == CanvasOp::LineTo && c.state.penColor == clRed && c.state.penWidth == 3;
     });
     const auto n = static_cast<std::ptrdiff_t>(calls.size());
-    EXPECT_EQ(clear, 0);
+    // Only pen and brush settings come before the clearing rectangle.
+    for (std::ptrdiff_t i = 0; i < clear; ++i) {
+        EXPECT_LE(static_cast<int>(calls[i].op), static_cast<int>(CanvasOp::BrushStyle)) << i;
+    }
+    EXPECT_EQ(calls[clear].state.brushStyle, BrushStyle::Solid);
     EXPECT_LT(clear, frame);
     EXPECT_LT(frame, origin);
     EXPECT_LT(origin, line);

@@ -1,0 +1,113 @@
+// TForm1's hits window: opening it from the report list, filling it after each search, going to
+// a hit by row, Enter and F3 / Shift+F3, closing it with its place kept in its own settings file.
+#include <algorithm>
+#include <cmath>
+
+#include "app/form1.h"
+#include "app/hits_host.h"
+#include "app/hitsdat.h"
+#include "app/placement.h"
+#include "app/viewnav.h"
+#include "common/gval.h"
+#include "model/jgdata.h"
+
+namespace kevra {
+
+void TForm1::ListBox1DblClick() {
+    THitsHost* h = host_.HitsHost();
+    if (!Running() || !h) return;
+    if (HitsOpen) {
+        h->ShowHitsWindow(h->GetHitsWindowBounds());  // to the front, with the keys
+        return;
+    }
+    HitsOpen = true;
+    FillHits();
+    const std::vector<THostRect> areas = host_.MonitorWorkAreas();
+    const std::optional<THostRect> stored = LoadHitsPlacement(HitsDatFilePath(ExeDir));
+    const THostRect main = host_.GetWindowBounds();
+    h->ShowHitsWindow(stored ? PlaceOnMonitor(*stored, areas)
+                             : PlaceBeside(main, kHitsDefaultWidth,
+                                           std::max(main.Height, kHitsMinHeight), areas));
+}
+
+void TForm1::FillHits() {
+    THitsHost* h = host_.HitsHost();
+    if (!h || !JG) return;
+    // Collected here rather than during the pass: the first SearchedTexts matching texts and
+    // SearchedDims matching dimensions are exactly those the pass counted before any stop, and a
+    // search with the window closed costs nothing.
+    Hits = Searched ? CollectHits(*JG, SearchedTexts, SearchedDims) : std::vector<THit>{};
+    HitIndex = -1;
+    std::vector<THitRow> rows;
+    rows.reserve(Hits.size());
+    for (const THit& hit : Hits)
+        rows.push_back({std::u16string(HitKindText(hit.kind)), hit.st, HitPointText(hit)});
+    h->SetHitsRows(rows);
+    h->SetHitsTitle(HitTitleText(-1, static_cast<int>(Hits.size())));
+}
+
+void TForm1::GoToHit(int i) {
+    THitsHost* h = host_.HitsHost();
+    if (!Running() || !h || !HitsOpen || i < 0 || i >= static_cast<int>(Hits.size())) return;
+    HitIndex = i;
+    h->SelectHitsRow(i);
+    h->SetHitsTitle(HitTitleText(i, static_cast<int>(Hits.size())));
+    const THit& hit = Hits[static_cast<std::size_t>(i)];
+    // A hit whose place is not a number leaves the view (and the previous view) as they are.
+    if (std::isfinite(hit.x) && std::isfinite(hit.y)) {
+        SavePrevView();
+        CentreViewOnHit(hit, PaintBoxWidth(), PaintBoxHeight());
+    }
+    RedrawView();
+}
+
+void TForm1::HitsRowSelect(int row) {
+    GoToHit(row);
+}
+
+bool TForm1::HitsKeyDown(int key, TShiftState shift) {
+    THitsHost* h = host_.HitsHost();
+    if (!HitsOpen || !h) return false;
+    switch (key) {
+        case vkF3: {
+            const int n = static_cast<int>(Hits.size());
+            if (n == 0) return true;
+            const bool back = (shift & ssShift) != 0;
+            int next;
+            if (HitIndex < 0 || HitIndex >= n)
+                next = back ? n - 1 : 0;
+            else
+                next = back ? (HitIndex + n - 1) % n : (HitIndex + 1) % n;
+            GoToHit(next);
+            return true;
+        }
+        case vkReturn:
+            GoToHit(h->SelectedHitsRow());
+            return true;
+        case vkEscape:
+            CloseHits(true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TForm1::HitsFormClose() {
+    CloseHits(true);
+}
+
+void TForm1::CloseHits(bool save) {
+    THitsHost* h = host_.HitsHost();
+    if (!HitsOpen || !h) return;
+    // A failed write is silent: the window opens where it was last saved, or beside the main one.
+    // A window the host never managed to make has no place worth keeping.
+    const THostRect bounds = h->GetHitsWindowBounds();
+    if (save && bounds.Width > 0 && bounds.Height > 0)
+        SaveHitsPlacement(HitsDatFilePath(ExeDir), bounds);
+    h->HideHitsWindow();
+    HitsOpen = false;
+    Hits.clear();
+    HitIndex = -1;  // the ring goes with the next redraw
+}
+
+}  // namespace kevra

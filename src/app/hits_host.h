@@ -1,0 +1,64 @@
+// The hits window's host: what TForm1 needs from the toolkit to show the list of hits in a tool
+// window beside the main window. The main window's host hands it out (TFormHost::HitsHost); a host
+// without one offers no hits window.
+//
+// Event wiring the host provides (TForm1 methods):
+// - ListBox1DblClick for a double-click on the report list and for its context-menu item
+//   "検索結果一覧(&L)" (texts in kHitsMenuText, kHitsTipText).
+// - HitsRowSelect when the user selects a row of the hits list (mouse or arrow keys); never for
+//   SelectHitsRow.
+// - HitsKeyDown for every key-down of the hits window and its list before the list sees it; a
+//   true result swallows the key.
+// - HitsFormClose when the user closes the hits window (its close box or system menu), before it
+//   goes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/host.h"
+
+namespace kevra {
+
+inline constexpr std::u16string_view kHitsCaption = u"検索結果";
+inline constexpr std::u16string_view kHitsMenuText = u"検索結果一覧(&L)";
+inline constexpr std::u16string_view kHitsTipText = u"ダブルクリックで検索結果一覧";
+// Column headings of the list.
+inline constexpr std::u16string_view kHitsKindHeading = u"種類";
+inline constexpr std::u16string_view kHitsTextHeading = u"文字列";
+inline constexpr std::u16string_view kHitsPointHeading = u"基準点";
+
+inline constexpr int vkF3 = 0x72;
+
+// One row of the list: kind, the string, the base point.
+struct THitRow {
+    std::u16string kind;
+    std::u16string text;
+    std::u16string point;
+    bool operator==(const THitRow&) const = default;
+};
+
+class THitsHost {
+  public:
+    virtual ~THitsHost() = default;
+
+    // Shows the hits window at bounds (outer, screen pixels) as a tool window owned by the main
+    // window, and gives it the keys. Shown already: brought to the front and focused, bounds kept.
+    virtual void ShowHitsWindow(const THostRect& bounds) = 0;
+    // Hides the window (no HitsFormClose).
+    virtual void HideHitsWindow() = 0;
+    virtual bool IsHitsWindowShown() = 0;
+    // Outer bounds of the hits window, screen pixels (the restored bounds while minimised).
+    virtual THostRect GetHitsWindowBounds() = 0;
+    // Replaces the rows; nothing is selected afterwards.
+    virtual void SetHitsRows(const std::vector<THitRow>& rows) = 0;
+    // Selects row i and scrolls it into view; −1 selects none.
+    virtual void SelectHitsRow(int i) = 0;
+    // The selected row, −1 when none.
+    virtual int SelectedHitsRow() = 0;
+    // The title line above the list.
+    virtual void SetHitsTitle(std::u16string_view text) = 0;
+};
+
+}  // namespace kevra

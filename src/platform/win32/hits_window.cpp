@@ -1,0 +1,332 @@
+// The hits window on Win32: tool window, title line, list view, keys and notifications.
+#include "platform/win32/hits_window.h"
+
+// After <windows.h>, which it needs.
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "app/form1.h"
+#include "app/form1_layout.h"
+#include "app/hitsdat.h"
+#include "platform/win32/form1_host.h"
+
+namespace kevra {
+
+namespace {
+
+constexpr wchar_t kHitsClass[] = L"KevraHits";
+// The title line: one line of the window font with a margin round it.
+constexpr int32_t kTitleMargin = 4;
+constexpr int32_t kTitleHeight = form1::kFontHeight + 2 * kTitleMargin;
+// Column widths, pixels: kind, string, base point.
+constexpr int kColumnWidths[3] = {44, 150, 110};
+
+std::wstring W(std::u16string_view s) {
+    return std::wstring(s.begin(), s.end());
+}
+
+COLORREF Ref(TColor c) {
+    return static_cast<COLORREF>(c & 0xFFFFFF);
+}
+
+TShiftState KeyShift() {
+    TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    return s;
+}
+
+}  // namespace
+
+THitsWindow::THitsWindow(HINSTANCE instance, TForm1Host& owner)
+    : instance_(instance), owner_(owner) {}
+
+THitsWindow::~THitsWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    if (font_) DeleteObject(font_);
+    if (background_) DeleteObject(background_);
+}
+
+bool THitsWindow::FormLive() const {
+    return owner_.IsOpen() && !owner_.FormClosed();
+}
+
+bool THitsWindow::Create() {
+    if (hwnd_) return true;
+    if (!owner_.Window()) return false;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&icc);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kHitsClass;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+
+    if (!font_)
+        font_ =
+            CreateFontW(form1::kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, W(form1::kFontFace).c_str());
+    if (!background_) background_ = CreateSolidBrush(Ref(form1::kFormColor));
+
+    // Owned by the main window: above it, hidden and destroyed with it, no button of its own in
+    // the task bar.
+    HWND hwnd =
+        CreateWindowExW(WS_EX_TOOLWINDOW, kHitsClass, W(kHitsCaption).c_str(),
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, 0, 0,
+                        0, 0, owner_.Window(), nullptr, instance_, this);
+    if (!hwnd) return false;
+    title_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
+                             hwnd, nullptr, instance_, nullptr);
+    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
+                                LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                            0, 0, 0, 0, hwnd, nullptr, instance_, nullptr);
+    if (!title_ || !list_) {
+        DestroyWindow(hwnd);
+        return false;
+    }
+    SendMessageW(title_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    const std::u16string_view headings[3] = {kHitsKindHeading, kHitsTextHeading, kHitsPointHeading};
+    for (int c = 0; c < 3; ++c) {
+        std::wstring text = W(headings[c]);
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        col.pszText = text.data();
+        col.cx = kColumnWidths[c];
+        col.iSubItem = c;
+        SendMessageW(list_, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
+    }
+    Layout();
+    return true;
+}
+
+void THitsWindow::Layout() {
+    if (!hwnd_ || !list_) return;
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    SetWindowPos(title_, nullptr, kTitleMargin, kTitleMargin,
+                 std::max<LONG>(r.right - 2 * kTitleMargin, 0), form1::kFontHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(list_, nullptr, 0, kTitleHeight, r.right,
+                 std::max<LONG>(r.bottom - kTitleHeight, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// --- THitsHost -------------------------------------------------------------------------------
+
+void THitsWindow::ShowHitsWindow(const THostRect& b) {
+    if (!Create()) return;
+    if (!IsWindowVisible(hwnd_)) {
+        SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(hwnd_, SW_SHOW);
+    }
+    SetActiveWindow(hwnd_);
+    SetFocus(list_);
+}
+
+void THitsWindow::HideHitsWindow() {
+    if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
+    // The keys go back to the main window rather than to whatever Windows picks.
+    const bool active = GetActiveWindow() == hwnd_;
+    ShowWindow(hwnd_, SW_HIDE);
+    if (active && owner_.Window()) SetActiveWindow(owner_.Window());
+}
+
+bool THitsWindow::IsHitsWindowShown() {
+    return hwnd_ && IsWindowVisible(hwnd_);
+}
+
+THostRect THitsWindow::GetHitsWindowBounds() {
+    // The main window destroys the windows it owns before its own last messages.
+    if (!hwnd_) return lastBounds_;
+    RECT r{};
+    if (IsIconic(hwnd_)) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        if (!GetWindowPlacement(hwnd_, &wp)) return {};
+        r = wp.rcNormalPosition;
+    } else if (!GetWindowRect(hwnd_, &r)) {
+        return {};
+    }
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void THitsWindow::SetHitsRows(const std::vector<THitRow>& rows) {
+    if (!Create()) return;
+    updating_ = true;
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::wstring texts[3] = {W(rows[i].kind), W(rows[i].text), W(rows[i].point)};
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(i);
+        item.pszText = const_cast<wchar_t*>(texts[0].c_str());
+        const LRESULT at = SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        if (at < 0) continue;
+        for (int c = 1; c < 3; ++c) {
+            LVITEMW sub{};
+            sub.iSubItem = c;
+            sub.pszText = const_cast<wchar_t*>(texts[c].c_str());
+            SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(at),
+                         reinterpret_cast<LPARAM>(&sub));
+        }
+    }
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, TRUE);
+    updating_ = false;
+}
+
+void THitsWindow::SelectHitsRow(int i) {
+    if (!list_) return;
+    updating_ = true;
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    if (i >= 0 && i < RowCount()) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+        SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), FALSE);
+    }
+    updating_ = false;
+}
+
+int THitsWindow::SelectedHitsRow() {
+    if (!list_) return -1;
+    return static_cast<int>(
+        SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void THitsWindow::SetHitsTitle(std::u16string_view text) {
+    if (!Create()) return;
+    SetWindowTextW(title_, W(text).c_str());
+}
+
+int THitsWindow::RowCount() const {
+    return list_ ? static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+std::vector<std::u16string> THitsWindow::RowTexts(int i) const {
+    std::vector<std::u16string> out;
+    if (!list_ || i < 0 || i >= RowCount()) return out;
+    for (int c = 0; c < 3; ++c) {
+        wchar_t buf[512] = {};
+        LVITEMW item{};
+        item.iSubItem = c;
+        item.pszText = buf;
+        item.cchTextMax = 512;
+        const LRESULT n = SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                                       reinterpret_cast<LPARAM>(&item));
+        out.emplace_back(buf, buf + std::clamp<LRESULT>(n, 0, 511));
+    }
+    return out;
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+bool THitsWindow::PreTranslateMessage(MSG& msg) {
+    if (!hwnd_ || !msg.hwnd || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+    if (msg.message != WM_KEYDOWN || !FormLive()) return false;
+    if (!owner_.Form().HitsKeyDown(static_cast<int>(msg.wParam), KeyShift())) return false;
+    owner_.PresentView();
+    return true;
+}
+
+void THitsWindow::OnListNotify(const NMHDR& hdr) {
+    if (updating_ || !FormLive()) return;
+    int row = -1;
+    if (hdr.code == LVN_ITEMCHANGED) {
+        // The user's choice of a row (mouse or arrow keys): the row that became selected.
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(hdr);
+        if (change.iItem < 0 || !(change.uChanged & LVIF_STATE) ||
+            !(change.uNewState & LVIS_SELECTED) || (change.uOldState & LVIS_SELECTED))
+            return;
+        row = change.iItem;
+    } else if (hdr.code == NM_DBLCLK) {
+        // A double-click on the current row goes there again.
+        row = reinterpret_cast<const NMITEMACTIVATE&>(hdr).iItem;
+    } else {
+        return;
+    }
+    if (row < 0) return;
+    owner_.Form().HitsRowSelect(row);
+    owner_.PresentView();
+}
+
+LRESULT CALLBACK THitsWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self =
+            static_cast<THitsWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    auto* self = reinterpret_cast<THitsWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = self->title_ = self->list_ = nullptr;
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return self->OnMessage(msg, wp, lp);
+}
+
+LRESULT THitsWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND: {
+            RECT r{};
+            GetClientRect(hwnd_, &r);
+            FillRect(reinterpret_cast<HDC>(wp), &r, background_);
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(wp);
+            SetBkColor(dc, Ref(form1::kFormColor));
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            return reinterpret_cast<LRESULT>(background_);
+        }
+        case WM_SIZE:
+            Layout();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
+            mm->ptMinTrackSize.x = kHitsMinWidth;
+            mm->ptMinTrackSize.y = kHitsMinHeight;
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (LOWORD(wp) != WA_INACTIVE && list_) SetFocus(list_);
+            return 0;
+        case WM_NOTIFY: {
+            const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+            if (hdr && hdr->hwndFrom == list_) OnListNotify(*hdr);
+            return 0;
+        }
+        case WM_DESTROY:
+            lastBounds_ = GetHitsWindowBounds();
+            return 0;
+        case WM_CLOSE:
+            // The close box hides the window; TForm1 keeps its place and forgets the current hit.
+            if (FormLive())
+                owner_.Form().HitsFormClose();
+            else
+                HideHitsWindow();
+            return 0;
+        default:
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+}
+
+}  // namespace kevra

@@ -1,0 +1,518 @@
+// The hits window through the fake host: opening it from the report list beside the main window,
+// its rows after each search (also one cut short by Escape), going to hits by row, Enter and
+// F3 / Shift+F3, the view it leaves and the way back, the blue ring in the redraw, closing it and
+// its own settings file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/hits_host.h"
+#include "attributes/graattr.h"
+#include "common/gval.h"
+#include "fakes/fake_form_host.h"
+#include "graphics/unitgra.h"
+#include "model/jgdata.h"
+#include "platform/platform.h"
+
+namespace kevra {
+namespace {
+
+using testing::FakeFormHost;
+using Lines = std::vector<std::u16string>;
+using Rows = std::vector<THitRow>;
+
+// A drawing in view units (layer group 1 at 1:10): the keyword "key" hits texts 0, 2 and 3 and
+// dimension 0. Text 2 is 0.5 units high, too small to read at the fitted scale; the others 6.
+const char* const kDrawing =
+    "hs 1 10 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n"
+    "lg0\r\n"
+    "0 0 200 0\r\n"
+    "0 0 0 100\r\n"
+    "cn0 6 6 0 2\r\n"
+    "ch 10 10 8 0 \"key one\r\n"
+    "ch 100 50 8 0 \"nothing\r\n"
+    "cn0 0.5 0.5 0 2\r\n"
+    "ch 150 80 1 0 \"KEY small\r\n"
+    "lg1\r\n"
+    "cn0 6 6 0 2\r\n"
+    "ch 500 400 80 0 \"ｋｅｙ far\r\n"
+    "lg0\r\n"
+    "msg\r\n"
+    "0 -10 100 -10\r\n"
+    "cs 50 -9 10 0 \"key dim\r\n";
+
+const Rows kKeyRows = {
+    {u"文字", u"key one", u"10, 10"},
+    {u"文字", u"KEY small", u"150, 80"},
+    {u"文字", u"ｋｅｙ far", u"50, 40"},
+    {u"寸法", u"key dim", u"50, -9"},
+};
+// The base points of the four hits.
+const TGraph_Point kKeyPoints[] = {{10, 10}, {150, 80}, {50, 40}, {50, -9}};
+
+class HitsWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_.view = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale};
+        std::copy(PrevView, PrevView + 5, saved_.prev);
+        saved_.w = ViewWidth;
+        saved_.h = ViewHeight;
+        saved_.ext = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
+        saved_.exeDir = ExeDir;
+        savedAttr_ = std::move(GraAttr);
+
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               (std::string("kevra_hits_") + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        form_ = std::make_unique<TForm1>(host_);
+        host_.form = form_.get();
+        form_->ProgramFile = (dir_ / "kevra.exe").u16string();
+    }
+
+    void TearDown() override {
+        form_.reset();
+        platform::SetEscapeProbeForTesting(nullptr);
+        ViewX1 = saved_.view[0];
+        ViewY1 = saved_.view[1];
+        ViewX2 = saved_.view[2];
+        ViewY2 = saved_.view[3];
+        ViewScale = saved_.view[4];
+        std::copy(saved_.prev, saved_.prev + 5, PrevView);
+        ViewWidth = saved_.w;
+        ViewHeight = saved_.h;
+        ExtMinX = saved_.ext[0];
+        ExtMinY = saved_.ext[1];
+        ExtMaxX = saved_.ext[2];
+        ExtMaxY = saved_.ext[3];
+        ExeDir = saved_.exeDir;
+        GraAttr = std::move(savedAttr_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::filesystem::path HitsDatPath() const { return dir_ / "kevra-hits.dat"; }
+    std::filesystem::path DatPath() const { return dir_ / "kevra.dat"; }
+
+    void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary);
+        out << bytes;
+    }
+    static std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static Lines ReadLines(const std::filesystem::path& p) {
+        const platform::ReadResult r = platform::ReadTextFile(p.u16string());
+        Lines out;
+        for (std::size_t i = 0; i < r.file.size(); ++i) out.emplace_back(r.file.line(i));
+        return out;
+    }
+
+    // Start-up beside the drawing and its first paint, as the host runs them.
+    void Start(const std::string& drawing = kDrawing) {
+        WriteFile(dir_ / "JWC_TEMP.TXT", "\xEF\xBB\xBF" + drawing);
+        form_->FormCreate();
+        form_->FormShow();
+        form_->PaintBox1Paint();
+    }
+    void Search(std::u16string_view keyword) {
+        host_.keywordText = keyword;
+        host_.exactMatch = false;
+        form_->Button3Click();
+    }
+
+    static std::vector<double> View() { return {ViewScale, ViewX1, ViewY1, ViewX2, ViewY2}; }
+    static double CentreX() { return (ViewX1 + ViewX2) / 2; }
+    static double CentreY() { return (ViewY1 + ViewY2) / 2; }
+    bool Redrawn() const {
+        const auto& calls = host_.canvas.Calls();
+        return !calls.empty() && calls.back().op == CanvasOp::CopyToBitmap;
+    }
+    // Indices of the calls that draw with the ring's pen (blue, 3 pixels) / the red marks' pen.
+    std::vector<std::size_t> CallsWithPen(TColor color, int width) const {
+        std::vector<std::size_t> at;
+        const auto& calls = host_.canvas.Calls();
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const CanvasCall& c = calls[i];
+            if ((c.op == CanvasOp::LineTo || c.op == CanvasOp::Polyline) &&
+                c.state.penColor == color && c.state.penWidth == width)
+                at.push_back(i);
+        }
+        return at;
+    }
+    std::vector<std::size_t> RingCalls() const { return CallsWithPen(clBlue, 3); }
+
+    FakeFormHost host_;
+    std::unique_ptr<TForm1> form_;
+    std::filesystem::path dir_;
+
+  private:
+    struct {
+        std::vector<double> view;
+        double prev[5];
+        int w, h;
+        std::vector<double> ext;
+        std::u16string exeDir;
+    } saved_{};
+    std::unique_ptr<TgraAttribute> savedAttr_;
+};
+
+TEST_F(HitsWindowTest, OpensBesideTheMainWindowWithTheLastSearchsHitsInOrder) {
+    Start();
+    Search(u"key");
+    // A search with the window closed leaves the window alone.
+    EXPECT_EQ(host_.hits.title, u"(untouched)");
+    EXPECT_TRUE(host_.hits.rows.empty());
+
+    host_.canvas.ClearCalls();
+    form_->ListBox1DblClick();
+    EXPECT_TRUE(host_.hits.shown);
+    EXPECT_TRUE(form_->HitsOpen);
+    EXPECT_EQ(host_.hits.rows, kKeyRows);
+    EXPECT_EQ(host_.hits.title, u"- / 4");
+    EXPECT_EQ(host_.hits.selected, -1);
+    // Main window at (50, 50), 480 × 480: the hits window to its right, as high.
+    EXPECT_EQ(host_.hits.bounds, (THostRect{530, 50, 340, 480}));
+    // Opening changes neither the view nor the picture.
+    EXPECT_TRUE(host_.canvas.Calls().empty());
+
+    // Asked again while open: brought forward, nothing refilled.
+    host_.hits.rows.clear();
+    form_->ListBox1DblClick();
+    EXPECT_EQ(host_.hits.showCalls, 2);
+    EXPECT_TRUE(host_.hits.rows.empty());
+}
+
+TEST_F(HitsWindowTest, BeforeAnySearchTheListIsEmptyAndBeforeStartUpNothingOpens) {
+    form_->FormCreate();
+    form_->ListBox1DblClick();
+    EXPECT_FALSE(host_.hits.shown);
+    form_->FormShow();
+    form_->PaintBox1Paint();
+    form_->ListBox1DblClick();
+    EXPECT_TRUE(host_.hits.shown);
+    EXPECT_TRUE(host_.hits.rows.empty());
+    EXPECT_EQ(host_.hits.title, u"- / 0");
+    // F3 without hits is taken and does nothing.
+    const std::vector<double> before = View();
+    EXPECT_TRUE(form_->HitsKeyDown(vkF3, 0));
+    EXPECT_EQ(View(), before);
+}
+
+TEST_F(HitsWindowTest, F3AndShiftF3StepRoundTheListAndCentreEachHit) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    struct Step {
+        TShiftState shift;
+        int want;
+    } steps[] = {
+        {0, 0},
+        {0, 1},
+        {0, 2},
+        {0, 3},
+        {0, 0},  // forwards, round to the first
+        {ssShift, 3},
+        {ssShift, 2},  // backwards, round to the last
+        {ssShift | ssCtrl, 1},
+    };
+    for (const Step& s : steps) {
+        host_.canvas.ClearCalls();
+        EXPECT_TRUE(form_->HitsKeyDown(vkF3, s.shift));
+        EXPECT_EQ(form_->HitIndex, s.want);
+        EXPECT_EQ(host_.hits.selected, s.want);
+        EXPECT_EQ(host_.hits.title, platform::FromUtf8(std::to_string(s.want + 1)) + u" / 4");
+        EXPECT_NEAR(CentreX(), kKeyPoints[s.want].x, 1e-9) << s.want;
+        EXPECT_NEAR(CentreY(), kKeyPoints[s.want].y, 1e-9) << s.want;
+        EXPECT_TRUE(Redrawn());
+    }
+
+    // Shift+F3 with no current hit starts from the last.
+    Search(u"key");
+    EXPECT_EQ(form_->HitIndex, -1);
+    form_->HitsKeyDown(vkF3, ssShift);
+    EXPECT_EQ(form_->HitIndex, 3);
+
+    // Other keys go on to the list.
+    EXPECT_FALSE(form_->HitsKeyDown(vkDown, 0));
+    EXPECT_FALSE(form_->HitsKeyDown('A', 0));
+    EXPECT_EQ(form_->HitIndex, 3);
+}
+
+TEST_F(HitsWindowTest, SelectingARowOrEnterOnItGoesThere) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    form_->HitsRowSelect(2);
+    EXPECT_EQ(form_->HitIndex, 2);
+    EXPECT_EQ(host_.hits.title, u"3 / 4");
+    EXPECT_NEAR(CentreX(), 50, 1e-9);
+    EXPECT_NEAR(CentreY(), 40, 1e-9);
+
+    // The user pans away; Enter on the selected row goes back to it.
+    form_->PanToPoint({0, 0});
+    host_.hits.selected = 3;  // the list's own selection
+    EXPECT_TRUE(form_->HitsKeyDown(vkReturn, 0));
+    EXPECT_EQ(form_->HitIndex, 3);
+    EXPECT_NEAR(CentreX(), 50, 1e-9);
+    EXPECT_NEAR(CentreY(), -9, 1e-9);
+
+    // Rows that are not there change nothing.
+    const std::vector<double> before = View();
+    form_->HitsRowSelect(4);
+    form_->HitsRowSelect(-1);
+    host_.hits.selected = -1;
+    EXPECT_TRUE(form_->HitsKeyDown(vkReturn, 0));
+    EXPECT_EQ(form_->HitIndex, 3);
+    EXPECT_EQ(View(), before);
+}
+
+TEST_F(HitsWindowTest, SmallCharactersAreZoomedTo24PixelsOthersKeepTheScale) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    // Text 0 is 6 units high; at the fitted scale it reads at 8 pixels or more.
+    const double fitted = ViewScale;
+    ASSERT_GE(6 * fitted, 8);
+    form_->GoToHit(0);
+    EXPECT_EQ(ViewScale, fitted);
+    // Text 2 is 0.5 units high: 24 pixels make 48 per unit.
+    form_->GoToHit(1);
+    EXPECT_DOUBLE_EQ(ViewScale, 48);
+    EXPECT_NEAR(CentreX(), 150, 1e-9);
+    EXPECT_NEAR(CentreY(), 80, 1e-9);
+    EXPECT_NEAR((ViewX2 - ViewX1) * ViewScale, 400, 1e-9);
+    // At 48 per unit a 6-unit text is 288 pixels: readable, so the scale stays.
+    form_->GoToHit(2);
+    EXPECT_DOUBLE_EQ(ViewScale, 48);
+    // Zoomed out until 6 units make 7.2 pixels: back up to 24 pixels.
+    form_->ZoomAtPoint(200, 150, 1.2 / 48);
+    ASSERT_NEAR(ViewScale, 1.2, 1e-12);
+    form_->GoToHit(3);
+    EXPECT_DOUBLE_EQ(ViewScale, 4);
+}
+
+TEST_F(HitsWindowTest, TheBothButtonDragToTheLowerLeftReturnsToWhereTheUserWas) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    form_->ZoomAtPoint(100, 100, 1.5);
+    const std::vector<double> before = View();
+    form_->HitsKeyDown(vkF3, 0);
+    form_->HitsKeyDown(vkF3, 0);  // the small text: zoomed
+    ASSERT_NE(View()[0], before[0]);
+    const std::vector<double> atHit = View();
+    // Left pressed, right pressed, released 50 pixels to the lower left.
+    form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, 200, 150);
+    form_->PaintBox1MouseDown(TMouseButton::mbRight, ssLeft | ssRight, 200, 150);
+    form_->PaintBox1MouseMove(ssLeft | ssRight, 150, 200);
+    form_->PaintBox1MouseUp(TMouseButton::mbLeft, ssRight, 150, 200);
+    form_->PaintBox1MouseUp(TMouseButton::mbRight, 0, 150, 200);
+    // The view of the first hit, the one before the second.
+    EXPECT_NEAR(CentreX(), 10, 1e-9);
+    EXPECT_NEAR(CentreY(), 10, 1e-9);
+    EXPECT_EQ(ViewScale, before[0]);
+    // And once more: back at the small text.
+    form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, 200, 150);
+    form_->PaintBox1MouseDown(TMouseButton::mbRight, ssLeft | ssRight, 200, 150);
+    form_->PaintBox1MouseUp(TMouseButton::mbLeft, ssRight, 150, 200);
+    form_->PaintBox1MouseUp(TMouseButton::mbRight, 0, 150, 200);
+    EXPECT_EQ(View(), atHit);
+
+    // One step from where the user was: the drag returns there exactly.
+    form_->ZoomAtPoint(300, 100, 1.5);
+    const std::vector<double> user = View();
+    form_->HitsKeyDown(vkF3, 0);
+    form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, 200, 150);
+    form_->PaintBox1MouseDown(TMouseButton::mbRight, ssLeft | ssRight, 200, 150);
+    form_->PaintBox1MouseUp(TMouseButton::mbLeft, ssRight, 150, 200);
+    form_->PaintBox1MouseUp(TMouseButton::mbRight, 0, 150, 200);
+    EXPECT_EQ(View(), user);
+}
+
+TEST_F(HitsWindowTest, EveryRedrawRingsTheCurrentHitInBlueAfterTheRedMarks) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    host_.canvas.ClearCalls();
+    form_->GoToHit(2);
+    // Marks off: the ring alone, round the hit's pixel, before the backing copy.
+    std::vector<std::size_t> ring = RingCalls();
+    ASSERT_EQ(ring.size(), 72u);
+    EXPECT_TRUE(CallsWithPen(clRed, 3).empty());
+    const auto& calls = host_.canvas.Calls();
+    int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    for (std::size_t i : ring) {
+        left = std::min(left, calls[i].a[0]);
+        right = std::max(right, calls[i].a[0]);
+        top = std::min(top, calls[i].a[1]);
+        bottom = std::max(bottom, calls[i].a[1]);
+    }
+    // The hit is at the centre of the 400 × 300 view.
+    EXPECT_EQ(left, 200 - 14);
+    EXPECT_EQ(right, 200 + 14);
+    EXPECT_EQ(top, 150 - 14);
+    EXPECT_EQ(bottom, 150 + 14);
+    EXPECT_TRUE(Redrawn());
+
+    // Any redraw draws it again; with the marks ticked it comes after the red rings.
+    host_.markHits = true;
+    host_.canvas.ClearCalls();
+    host_.CursorOverView(10, 10);
+    form_->FormKeyDown(vkPrior, 0);  // zoom about the centre: the hit stays there
+    ring = RingCalls();
+    const std::vector<std::size_t> red = CallsWithPen(clRed, 3);
+    ASSERT_EQ(ring.size(), 72u);
+    ASSERT_GE(red.size(), 72u);
+    EXPECT_LT(red.back(), ring.front());
+    EXPECT_TRUE(Redrawn());
+
+    // The paint event shows the copy, ring included, without drawing again.
+    host_.canvas.ClearCalls();
+    form_->PaintBox1Paint();
+    EXPECT_TRUE(RingCalls().empty());
+    EXPECT_EQ(host_.canvas.Calls().back().op, CanvasOp::DrawBitmap);
+
+    // Escape closes the window; the ring goes with the next redraw, not before.
+    host_.canvas.ClearCalls();
+    EXPECT_TRUE(form_->HitsKeyDown(vkEscape, 0));
+    EXPECT_FALSE(host_.hits.shown);
+    EXPECT_FALSE(form_->HitsOpen);
+    EXPECT_TRUE(host_.canvas.Calls().empty());
+    form_->FormKeyDown(vkPrior, 0);
+    EXPECT_TRUE(Redrawn());
+    EXPECT_TRUE(RingCalls().empty());
+    EXPECT_FALSE(CallsWithPen(clRed, 3).empty());
+}
+
+TEST_F(HitsWindowTest, ANewSearchRefillsTheOpenWindowWithNoCurrentHit) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    form_->GoToHit(1);
+    const std::vector<double> atHit = View();
+    host_.canvas.ClearCalls();
+    Search(u"dim");
+    EXPECT_EQ(host_.hits.rows, (Rows{{u"寸法", u"key dim", u"50, -9"}}));
+    EXPECT_EQ(host_.hits.title, u"- / 1");
+    EXPECT_EQ(host_.hits.selected, -1);
+    EXPECT_EQ(form_->HitIndex, -1);
+    // The search's own redraw rings nothing and leaves the view where it was.
+    EXPECT_TRUE(Redrawn());
+    EXPECT_TRUE(RingCalls().empty());
+    EXPECT_EQ(View(), atHit);
+
+    Search(u"nowhere");
+    EXPECT_TRUE(host_.hits.rows.empty());
+    EXPECT_EQ(host_.hits.title, u"- / 0");
+    // Exact match is the search's own.
+    host_.keywordText = u"key one";
+    host_.exactMatch = true;
+    form_->Button3Click();
+    EXPECT_EQ(host_.hits.rows, (Rows{{u"文字", u"key one", u"10, 10"}}));
+}
+
+TEST_F(HitsWindowTest, ASearchCutShortListsTheHitsFoundBeforeItStopped) {
+    // Thirty matching texts and a matching dimension.
+    std::string drawing = "cn0 4 4 0 2\r\n";
+    for (int i = 0; i < 30; ++i)
+        drawing += "ch " + std::to_string(i * 10) + " 0 8 0 \"key " + std::to_string(i) + "\r\n";
+    drawing += "msg\r\n0 -10 100 -10\r\ncs 50 -9 10 0 \"key dim\r\n";
+    Start(drawing);
+    // Escape comes down once the pass has counted three texts, and is let go at once.
+    bool fired = false;
+    TForm1* form = form_.get();
+    platform::SetEscapeProbeForTesting([&fired, form] {
+        if (fired || !form->JG || form->JG->b_out1 < 3) return false;
+        fired = true;
+        return true;
+    });
+    form_->ListBox1DblClick();
+    Search(u"key");
+    ASSERT_TRUE(fired);
+    const int counted = form_->JG->b_out1;
+    ASSERT_GE(counted, 3);
+    ASSERT_LT(counted, 30);
+    EXPECT_EQ(host_.reportLines[1],
+              u"該当文字要素数　　：" + platform::FromUtf8(std::to_string(counted)));
+    EXPECT_EQ(host_.reportLines[2], u"該当寸法図形要素数：0");
+    ASSERT_EQ(host_.hits.rows.size(), static_cast<std::size_t>(counted));
+    for (int i = 0; i < counted; ++i)
+        EXPECT_EQ(host_.hits.rows[i].text, u"key " + platform::FromUtf8(std::to_string(i)));
+
+    // Opened after a search cut short: the same rows. Redraws since do not change them.
+    form_->HitsKeyDown(vkEscape, 0);
+    form_->RedrawView();
+    ASSERT_EQ(form_->JG->b_out1, 30);
+    form_->ListBox1DblClick();
+    EXPECT_EQ(host_.hits.rows.size(), static_cast<std::size_t>(counted));
+
+    // A full search lists them all.
+    Search(u"key");
+    EXPECT_EQ(host_.hits.rows.size(), 31u);
+}
+
+TEST_F(HitsWindowTest, ThePlaceIsKeptInItsOwnFileAndTheSettingsFileKeepsItsLines) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    host_.hits.bounds = {700, 120, 300, 500};  // the user moved and sized it
+    form_->HitsFormClose();                    // its close box
+    EXPECT_FALSE(host_.hits.shown);
+    EXPECT_EQ(ReadLines(HitsDatPath()), (Lines{u"700", u"120", u"300", u"500"}));
+    EXPECT_EQ(Slurp(HitsDatPath()).substr(0, 3), "\xEF\xBB\xBF");
+
+    // Opened again: where it was.
+    host_.hits.bounds = {};
+    form_->ListBox1DblClick();
+    EXPECT_EQ(host_.hits.bounds, (THostRect{700, 120, 300, 500}));
+
+    // Closing the main window with the hits window open keeps its place as well.
+    host_.hits.bounds = {710, 130, 310, 510};
+    form_->Button1Click();
+    EXPECT_FALSE(host_.hits.shown);
+    EXPECT_EQ(ReadLines(HitsDatPath()), (Lines{u"710", u"130", u"310", u"510"}));
+    // The main settings file holds its nine lines and the history, nothing of the hits window.
+    EXPECT_EQ(ReadLines(DatPath()),
+              (Lines{u"50", u"50", u"480", u"480", u"300", u"0", u"10", u"0", u"key", u"key"}));
+}
+
+TEST_F(HitsWindowTest, CancelLeavesTheHitsFileAsItWasAndAStrayPlaceComesOnScreen) {
+    WriteFile(HitsDatPath(),
+              "\xEF\xBB\xBF"
+              "5000\r\n100\r\n300\r\n400\r\n");
+    const std::string before = Slurp(HitsDatPath());
+    Start();
+    form_->ListBox1DblClick();
+    EXPECT_EQ(host_.hits.bounds, (THostRect{1920 - 300, 100, 300, 400}));
+    host_.hits.bounds = {1, 2, 300, 400};
+    form_->Button2Click();  // close without saving
+    EXPECT_FALSE(host_.hits.shown);
+    EXPECT_EQ(Slurp(HitsDatPath()), before);
+    EXPECT_FALSE(std::filesystem::exists(DatPath()));
+}
+
+TEST_F(HitsWindowTest, WithTheWindowNeverOpenedNoHitsFileIsWritten) {
+    Start();
+    Search(u"key");
+    form_->GoToHit(0);  // not open: nothing happens
+    EXPECT_EQ(form_->HitIndex, -1);
+    EXPECT_FALSE(form_->HitsKeyDown(vkF3, 0));
+    form_->Button1Click();
+    EXPECT_TRUE(std::filesystem::exists(DatPath()));
+    EXPECT_FALSE(std::filesystem::exists(HitsDatPath()));
+}
+
+}  // namespace
+}  // namespace kevra
