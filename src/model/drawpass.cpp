@@ -2,12 +2,15 @@
 // the texts and dimension texts counted against the keyword and Escape polled as it goes.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/gval.h"
 #include "graphics/canvas.h"
 #include "model/jgdata.h"
 #include "model/view_cull.h"
+#include "model/view_index.h"
 
 namespace kevra {
 
@@ -26,6 +29,17 @@ std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int 
     if (forms.Size() > static_cast<std::size_t>(n)) forms.Clear();
     while (forms.Size() <= static_cast<std::size_t>(i)) forms.Append(strOf(list[forms.Size()]));
     return forms.At(static_cast<std::size_t>(i));
+}
+
+// The entries of a list near the view, ascending, from its grid (made or brought up to date by
+// indexOf); false when there is no grid or the view takes in too much of the list.
+template <class IndexOf>
+bool Near(const TViewCull& view, IndexOf&& indexOf, std::vector<int>& out) {
+    if (!view.Active()) return false;
+    const TViewIndex* grid = indexOf();
+    if (!grid) return false;
+    const TCullBox w = view.Window();
+    return grid->Candidates(w.x1, w.y1, w.x2, w.y2, out);
 }
 
 }  // namespace
@@ -60,15 +74,32 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     const bool exact = b_chC;
 
     // Walks one list: draws entity i while drawing is on, unless it lies wholly outside the
-    // view (then it would draw nothing), and polls Escape at every tenth index. False when
-    // Escape stopped the walk.
+    // view (then it would draw nothing), and polls Escape at every tenth index. When the list's
+    // grid can name the few entities near the view, only those are visited, the polls at
+    // indices 0, 10, 20, ... still made in their places. False when Escape stopped the walk.
     const TViewCull view;
-    auto walk = [&](int n, auto&& draw, auto&& outside) {
+    std::vector<int> near;
+    auto walk = [&](int n, auto&& draw, auto&& outside, auto&& indexOf) {
         if (!b_chA) {
             // Nothing to draw: only the polls at indices 0, 10, 20, ... remain.
             for (int i = 0; i < n; i += 10)
                 if (CheckDrawAbort()) return false;
             return true;
+        }
+        if (Near(view, indexOf, near)) {
+            int due = 0;  // the next index whose poll is to be made
+            auto pollThrough = [&](int last) {
+                for (; due <= last; due += 10)
+                    if (CheckDrawAbort()) return false;
+                return true;
+            };
+            for (int i : near) {
+                if (i >= n) break;
+                if (!pollThrough(i - 1)) return false;
+                if (!outside(i)) draw(i);
+                if (!pollThrough(i)) return false;
+            }
+            return pollThrough(n - 1);
         }
         for (int i = 0; i < n; ++i) {
             if (!outside(i)) draw(i);
@@ -81,6 +112,29 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         return [this, &view, records = &list](int i) {
             return view.Outside(GetLGrpScale((*records)[i].att.LGrp), (*records)[i]);
         };
+    };
+    // The scales that entities are divided by, as one number: a grid holds while it stays.
+    std::uint64_t scales = Zusun ? 1 : 2;
+    for (double g : LGrpScale) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &g, sizeof bits);
+        scales = (scales ^ bits) * 0x100000001B3ull;
+    }
+    // The grid of a list, made again when the list or the scales have changed; null when the
+    // grids are off.
+    auto indexFor = [this, &scales](TViewIndex& index, const auto& list, auto&& boxOf) {
+        return [this, &scales, boxOf, grid = &index, records = &list]() -> const TViewIndex* {
+            if (!viewIndexOn_) return nullptr;
+            const int n = Valid(static_cast<int>(records->size()), *records);
+            if (!grid->Fits(records->data(), n, scales)) {
+                grid->Build(records->data(), n, scales,
+                            [&](int i, TCullBox& b) { return boxOf((*records)[i], b); });
+            }
+            return grid;
+        };
+    };
+    auto boxOf = [this](const auto& e, TCullBox& b) {
+        return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, b);
     };
 
     // Pictures lie under everything else; the walk happens only when drawing.
@@ -96,45 +150,57 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // Solids.
     if (!walk(
             Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); },
-            outsideOf(EntSld2)))
+            outsideOf(EntSld2), indexFor(viewIndexes_.sld2, EntSld2, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); },
-            outsideOf(EntSld3)))
+            outsideOf(EntSld3), indexFor(viewIndexes_.sld3, EntSld3, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); },
-            outsideOf(EntSld4)))
+            outsideOf(EntSld4), indexFor(viewIndexes_.sld4, EntSld4, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSldCN, EntSldC), [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); },
             [&](int i) {
                 return view.Outside(GetLGrpScale(EntSldC[i].att.LGrp), EntSldC[i], false);
-            }))
+            },
+            indexFor(viewIndexes_.sldC, EntSldC, [this](const auto& e, TCullBox& b) {
+                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, false, b);
+            })))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSldEN, EntSldE), [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); },
             [&](int i) {
                 return view.Outside(GetLGrpScale(EntSldE[i].att.LGrp), EntSldE[i], true);
-            }))
+            },
+            indexFor(viewIndexes_.sldE, EntSldE, [this](const auto& e, TCullBox& b) {
+                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, true, b);
+            })))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSldON, EntSldO), [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); },
             [&](int i) {
                 return view.Outside(GetLGrpScale(EntSldO[i].att.LGrp), EntSldO[i], false);
-            }))
+            },
+            indexFor(viewIndexes_.sldO, EntSldO, [this](const auto& e, TCullBox& b) {
+                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, false, b);
+            })))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntSldGN, EntSldG), [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); },
             [&](int i) {
                 return view.Outside(GetLGrpScale(EntSldG[i].att.LGrp), EntSldG[i], true);
-            }))
+            },
+            indexFor(viewIndexes_.sldG, EntSldG, [this](const auto& e, TCullBox& b) {
+                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, true, b);
+            })))
         return;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);
@@ -143,42 +209,49 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // Lines, circles, arcs.
     if (!walk(
             Valid(EntLineN, EntLine), [&](int i) { GLDrawLine(C, dispmode, dcol, EntLine[i]); },
-            outsideOf(EntLine)))
+            outsideOf(EntLine), indexFor(viewIndexes_.line, EntLine, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntCircN, EntCirc), [&](int i) { GLDrawCirc(C, dispmode, dcol, EntCirc[i]); },
-            outsideOf(EntCirc)))
+            outsideOf(EntCirc), indexFor(viewIndexes_.circ, EntCirc, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
             Valid(EntArcN, EntArc), [&](int i) { GLDrawArc(C, dispmode, dcol, EntArc[i]); },
-            outsideOf(EntArc)))
+            outsideOf(EntArc), indexFor(viewIndexes_.arc, EntArc, boxOf)))
         return;
     if (CheckDrawAbort()) return;
 
     // Points and marks are walked only when drawing; the poll after each list is made anyway.
-    if (b_chA && !walk(
-                     Valid(EntPntN, EntPnt),
-                     [&](int i) { GLDrawPnt(C, dispmode, dcol, EntPnt[i]); }, outsideOf(EntPnt)))
+    if (b_chA &&
+        !walk(
+            Valid(EntPntN, EntPnt), [&](int i) { GLDrawPnt(C, dispmode, dcol, EntPnt[i]); },
+            outsideOf(EntPnt), indexFor(viewIndexes_.pnt, EntPnt, boxOf)))
         return;
     if (CheckDrawAbort()) return;
-    if (b_chA && !walk(
-                     Valid(EntMarkN, EntMark),
-                     [&](int i) { GLDrawMark(C, dispmode, dcol, EntMark[i]); }, outsideOf(EntMark)))
+    if (b_chA &&
+        !walk(
+            Valid(EntMarkN, EntMark), [&](int i) { GLDrawMark(C, dispmode, dcol, EntMark[i]); },
+            outsideOf(EntMark), indexFor(viewIndexes_.mark, EntMark, boxOf)))
         return;
     if (CheckDrawAbort()) return;
 
     // Texts: counted whether or not they are drawn. The forms are reached in list order, each
     // normalised once for the life of the model.
     if (nText > 0) TextSearchForm(0);  // drops forms of a list rebuilt behind our back
+    // Only the texts the grid names near the view are drawn; every text is counted.
+    const bool textNear = b_chA && Near(view, indexFor(viewIndexes_.text, EntText, boxOf), near);
+    std::size_t nextNear = 0;
     for (int i = 0; i < nText; ++i) {
         const auto k = static_cast<std::size_t>(i);
         // Only a text not yet normalised is read: the records are large, the forms compact.
         if (k >= textForms_.Size()) textForms_.Append(EntText[i].st);
         if (SearchTextMatches(textForms_.At(k), keyw, exact)) ++b_out1;
-        if (b_chA && !view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
+        if (b_chA && (!textNear || (nextNear < near.size() && near[nextNear] == i)) &&
+            !view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
             GLDrawText(C, dispmode, dcol, EntText[i]);
+        if (textNear && nextNear < near.size() && near[nextNear] == i) ++nextNear;
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
     if (CheckDrawAbort()) return;
@@ -186,12 +259,21 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // Dimensions: counted in their own counter.
     const int nDim = Valid(EntDimN, EntDim);
     if (nDim > 0) DimSearchForm(0);
+    const bool dimNear = b_chA && Near(view,
+                                       indexFor(viewIndexes_.dim, EntDim,
+                                                [this](const TJwwEntDim& e, TCullBox& b) {
+                                                    return TViewCull::BoxOf(*this, e, b);
+                                                }),
+                                       near);
+    nextNear = 0;
     for (int i = 0; i < nDim; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (k >= dimForms_.Size()) dimForms_.Append(EntDim[i].txt.st);
         if (SearchTextMatches(dimForms_.At(k), keyw, exact)) ++b_out2;
-        if (b_chA && !view.Outside(*this, EntDim[i]))
+        if (b_chA && (!dimNear || (nextNear < near.size() && near[nextNear] == i)) &&
+            !view.Outside(*this, EntDim[i]))
             GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
+        if (dimNear && nextNear < near.size() && near[nextNear] == i) ++nextNear;
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
 }

@@ -118,6 +118,7 @@ void TJGdata::DataInit() {
     EntSldG.clear();
     textForms_.Clear();
     dimForms_.Clear();
+    viewIndexes_.Clear();
 
     aCol = 0;
 }
@@ -161,6 +162,7 @@ void TJGdata::DataFree() {
     Release(EntSldG);
     textForms_.Clear();
     dimForms_.Clear();
+    viewIndexes_.Clear();
 }
 
 void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/search_forms.h"
+#include "model/view_index.h"
 
 namespace kevra {
 
@@ -58,9 +59,10 @@ struct TJwwEntArc {
 
 struct TJwwEntText {
     TJwwEntAttr att;
-    int no = 0;  // kind from the keyword: ch 0, cv 1, cs 2, cr 3, co 4, cp 5, ct 6, ck 7, cz 8, c2 9
-    int cc = 0;  // base-point code 0..8
-    int cn = 0;  // text type 1..10, or 0 for a text with its own sizes
+    int no =
+        0;  // kind from the keyword: ch 0, cv 1, cs 2, cr 3, co 4, cp 5, ct 6, ck 7, cz 8, c2 9
+    int cc = 0;                     // base-point code 0..8
+    int cn = 0;                     // text type 1..10, or 0 for a text with its own sizes
     double mw = 0, mh = 0, md = 0;  // character width, height, spacing (view units)
     double x1 = 0, y1 = 0;          // start point
     double x2 = 0, y2 = 0;          // vector from the start point to the end of the text line
@@ -137,9 +139,9 @@ struct TJwwEntSldD {
 };
 
 struct TJwwIndPoint {
-    bool flg = false;  // present
+    bool flg = false;     // present
     double x = 0, y = 0;  // file units
-    int sta = 0;  // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+    int sta = 0;          // suffix of its "hp" line: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
 };
 
 // One entry of the entity index: kind code and 0-based index in that kind's list.
@@ -174,7 +176,7 @@ struct TJwwMojisyu {
 };
 
 class TJGdata {
-public:
+  public:
     TJGdata();
     virtual ~TJGdata();
     TJGdata(const TJGdata&) = delete;
@@ -258,7 +260,7 @@ public:
         return LGrpScale[lgrp];
     }
 
-private:
+  private:
     // Running attribute state of the reader. The Flg fields are true until the first line of
     // their kind has been read (the last four are set and never consulted).
     bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs;
@@ -289,21 +291,21 @@ private:
     void ExtentAddEllipse(double s, double cx, double cy, double radius, double flatness,
                           double tilt, double startAngle, double endAngle);
 
-public:
-    bool MojiCode;   // the exchange file was read as UTF-8
-    double Jikukaku;  // "hk" value
-    std::u16string ZumenFile;  // path of the drawing the selection comes from ("file=")
-    std::array<double, 16> LGrpScale;  // scale denominator per layer group (100 for 1:100)
-    double ZumenXsize, ZumenYsize;      // "hzs" values
+  public:
+    bool MojiCode;                        // the exchange file was read as UTF-8
+    double Jikukaku;                      // "hk" value
+    std::u16string ZumenFile;             // path of the drawing the selection comes from ("file=")
+    std::array<double, 16> LGrpScale;     // scale denominator per layer group (100 for 1:100)
+    double ZumenXsize, ZumenYsize;        // "hzs" values
     std::array<TJwwMojisyu, 11> Mojisyu;  // text types 1..10; entry 0 unused
-    std::array<int, 357> RGB{};         // "hrgb" values, entries 1..356; entry 0 unused
-    bool Zusun;  // coordinates are already in view units ("bz")
+    std::array<int, 357> RGB{};           // "hrgb" values, entries 1..356; entry 0 unused
+    bool Zusun;                           // coordinates are already in view units ("bz")
     double AreaX1, AreaY1, AreaX2, AreaY2;  // "hn" values
     // Values of the first "lg", "ly", "lc", "lt", "lw", "cn" lines of the file.
     int CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs;
     double CurMjsW, CurMjsH, CurMjsD;  // sizes of the first "cn" line when it names type 0
     int CurMjsC;
-    std::u16string CurFont;  // font of the first "cn$" line that names one
+    std::u16string CurFont;                 // font of the first "cn$" line that names one
     std::array<TJwwIndPoint, 100> IPoints;  // by number 1..99; entry 0 unused
     int IPointN;  // indicated-point lines accepted (a repeated number counts again)
     bool WidF;    // the file had an "lw" line
@@ -313,8 +315,8 @@ public:
     std::array<std::u16string, 256> LayName;
 
     // Entity lists. Each count equals its list's size; entries are in file order.
-    int EntN;                       // entities of all kinds
-    std::vector<TJwwEntNo> EntNo;   // every entity in file order
+    int EntN;                      // entities of all kinds
+    std::vector<TJwwEntNo> EntNo;  // every entity in file order
     int EntLineN;
     std::vector<TJwwEntLine> EntLine;
     TJwwEntLine EntSunLine;  // the pending dimension line
@@ -350,17 +352,25 @@ public:
     int aCol;  // colour of the pick marker (0x00BBGGRR)
 
     // Search state, set by the window; DataInit leaves it alone.
-    bool b_chA = false;      // the drawing pass draws
-    bool b_chC = false;      // exact match
-    std::u16string b_keyw;   // normalised keyword
-    int b_out1 = 0;          // matching texts
-    int b_out2 = 0;          // matching dimensions
+    bool b_chA = false;     // the drawing pass draws
+    bool b_chC = false;     // exact match
+    std::u16string b_keyw;  // normalised keyword
+    int b_out1 = 0;         // matching texts
+    int b_out2 = 0;         // matching dimensions
 
-private:
+  private:
     // Normalised search forms of EntText[i].st and EntDim[i].txt.st, filled in list order as the
     // search reaches them.
     TSearchForms textForms_;
     TSearchForms dimForms_;
+    // Grids of the entity lists, for passes that show a small part of a large drawing.
+    TViewIndexes viewIndexes_;
+    bool viewIndexOn_ = true;
+
+  public:
+    // Whether the drawing pass may use its grids (on by default). The pixels and polls are the
+    // same either way; tests compare the two.
+    void SetViewIndex(bool on) { viewIndexOn_ = on; }
 };
 
 }  // namespace kevra

@@ -57,6 +57,14 @@ bool OnRim(const TPickQuery& q, const TPolar& p) {
     return p.rho - q.sra <= p.d && p.d <= p.rho + q.sra;
 }
 
+// The pick square cannot reach the ellipse with semi-axes r and r·f about the centre: no rim, end
+// or area test of it can succeed, so GetElement2 skips their trigonometry. Every point of the
+// ellipse lies within r (1 + |f|) of the centre; the factor covers rounding. NaN never rejects.
+bool OutOfReach(const TPickQuery& q, const TPickArc& a) {
+    const double reach = (std::fabs(a.r) * (1 + std::fabs(a.f)) + q.sra) * (1 + 1e-9);
+    return std::fabs(q.x - a.cx) > reach || std::fabs(q.y - a.cy) > reach;
+}
+
 bool EndInSquare(const TPickQuery& q, const TPickArc& a) {
     double x, y;
     ArcPointAt(a, a.start, x, y);
@@ -267,6 +275,7 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         const TJwwEntCircle& e = EntCirc[i];
         const double s = GetLGrpScale(e.att.LGrp);
         const TPickArc a{e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0, 0.0, 0.0};
+        if (OutOfReach(q, a)) continue;
         if (PickArcOrEllipse(q, true, a, picx, picy)) return found(kEntCircle, i);
     }
     for (int i = 0, n = count(EntArcN, EntArc); i < n; ++i) {
@@ -276,6 +285,7 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         const double d = WrapHalfOpen(e.ea - e.sa, 360.0);
         const TPickArc a{e.cx / s,         e.cy / s,       e.cr / s,     e.he,
                          e.ka * kDegToRad, a0 * kDegToRad, d * kDegToRad};
+        if (OutOfReach(q, a)) continue;
         if (PickArcOrEllipse(q, std::fabs(d) <= 1e-10, a, picx, picy)) return found(kEntArc, i);
     }
     for (int i = 0, n = count(EntTextN, EntText); i < n; ++i) {
@@ -354,6 +364,7 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
     for (int i = 0, n = count(EntSldEN, EntSldE); i < n; ++i) {
         const TJwwEntSldC& e = EntSldE[i];
         const TPickArc a = arcOf(e);
+        if (OutOfReach(q, a)) continue;
         const bool hit =
             e.fl != 0 ? PickEllipseRim(q, a, picx, picy) : PickArcRim(q, a, picx, picy);
         if (hit) return found(kEntSldE, i);

@@ -158,4 +158,100 @@ bool TViewCull::Outside(const TJGdata& d, const TJwwEntDim& e) const {
            Outside(d.GetLGrpScale(e.txt.att.LGrp), e.txt);
 }
 
+// --- Boxes for the view index -------------------------------------------------------------------
+
+namespace {
+
+bool PointsBox(const double* xy, int n, double s, TCullBox& b) {
+    for (int k = 0; k < n; ++k) {
+        const double x = xy[2 * k] / s, y = xy[2 * k + 1] / s;
+        if (!AllFinite({x, y})) return false;
+        if (k == 0 || x < b.x1) b.x1 = x;
+        if (k == 0 || y < b.y1) b.y1 = y;
+        if (k == 0 || x > b.x2) b.x2 = x;
+        if (k == 0 || y > b.y2) b.y2 = y;
+    }
+    return true;
+}
+
+bool DiscBox(double x, double y, double r, TCullBox& b) {
+    if (!AllFinite({x, y, r})) return false;
+    const double reach = std::fabs(r) * (1 + 1e-9);
+    b = TCullBox{x - reach, y - reach, x + reach, y + reach};
+    return AllFinite({b.x1, b.y1, b.x2, b.y2});
+}
+
+}  // namespace
+
+bool TViewCull::BoxOf(double s, const TJwwEntLine& e, TCullBox& b) {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2};
+    return PointsBox(xy, 2, s, b);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntCircle& e, TCullBox& b) {
+    return DiscBox(e.cx / s, e.cy / s, 2 * (e.cr / s), b);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntArc& e, TCullBox& b) {
+    if (!AllFinite({e.sa, e.ea, e.he, e.ka})) return false;
+    return DiscBox(e.cx / s, e.cy / s, (e.cr / s) * (1 + std::fabs(e.he)), b);
+}
+
+// The one pixel of the smallest circles is measured at the view of the moment; the margin of many
+// pixels around the window covers it in any other view.
+bool TViewCull::BoxOf(double s, const TJwwEntPnt& e, TCullBox& b) {
+    return DiscBox(e.px / s, e.py / s, PointMarkReach(0, 1.0, e.att.Col, e.att.Wid), b);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntMark& e, TCullBox& b) {
+    if (!std::isfinite(e.ang)) return false;
+    return DiscBox(e.px / s, e.py / s, PointMarkReach(e.cod, e.bai, e.att.Col, e.att.Wid), b);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntSld2& e, TCullBox& b) {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2};
+    return PointsBox(xy, 2, s, b);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntSld3& e, TCullBox& b) {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
+    return PointsBox(xy, 3, s, b);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntSld4& e, TCullBox& b) {
+    const double xy[] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
+    return PointsBox(xy, 4, s, b);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntSldC& e, bool outline, TCullBox& b) {
+    return RoundSolidBox(outline ? kSolidKindE : kSolidKindC, e.cx / s, e.cy / s, e.cr / s, e.he,
+                         e.ka, e.sa, e.da, static_cast<double>(e.fl), b.x1, b.y1, b.x2, b.y2);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntSldD& e, bool equalWidth, TCullBox& b) {
+    return RoundSolidBox(equalWidth ? kSolidKindG : kSolidKindO, e.cx / s, e.cy / s, e.cr / s, e.he,
+                         e.ka, e.sa, e.da, e.ri / s, b.x1, b.y1, b.x2, b.y2);
+}
+
+bool TViewCull::BoxOf(double s, const TJwwEntText& e, TCullBox& b) {
+    double cx, cy, r;
+    TTextEnd end;
+    if (!TextEntityReach(TextEntityFieldsOf(e), s, cx, cy, r, &end)) return false;
+    TCullBox a;
+    if (!DiscBox(cx, cy, r, a) || !DiscBox(end.x, end.y, r, b)) return false;
+    b.x1 = std::min(b.x1, a.x1), b.y1 = std::min(b.y1, a.y1);
+    b.x2 = std::max(b.x2, a.x2), b.y2 = std::max(b.y2, a.y2);
+    return true;
+}
+
+bool TViewCull::BoxOf(const TJGdata& d, const TJwwEntDim& e, TCullBox& b) {
+    TCullBox t;
+    if (!BoxOf(d.GetLGrpScale(e.lin.att.LGrp), e.lin, b) ||
+        !BoxOf(d.GetLGrpScale(e.txt.att.LGrp), e.txt, t))
+        return false;
+    b.x1 = std::min(b.x1, t.x1), b.y1 = std::min(b.y1, t.y1);
+    b.x2 = std::max(b.x2, t.x2), b.y2 = std::max(b.y2, t.y2);
+    return true;
+}
+
 }  // namespace kevra

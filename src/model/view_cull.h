@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/jgdata.h"
+#include "model/view_index.h"
 
 namespace kevra {
 
@@ -30,6 +31,25 @@ class TViewCull {
     // Texts (plain ones only; see TextEntityReach) and dimensions (line and text).
     bool Outside(double s, const TJwwEntText& e) const;
     bool Outside(const TJGdata& d, const TJwwEntDim& e) const;
+
+    // Whether anything is ever skipped (the view is usable), and the widened window.
+    bool Active() const { return active_; }
+    TCullBox Window() const { return {x1_, y1_, x2_, y2_}; }
+
+    // The box (view units) of everything the entity's renderer draws in any view, but for a pixel
+    // or two that the margin covers; false when there is no bound. For the view index.
+    static bool BoxOf(double s, const TJwwEntLine& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntCircle& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntArc& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntPnt& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntMark& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntSld2& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntSld3& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntSld4& e, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntSldC& e, bool outline, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntSldD& e, bool equalWidth, TCullBox& b);
+    static bool BoxOf(double s, const TJwwEntText& e, TCullBox& b);
+    static bool BoxOf(const TJGdata& d, const TJwwEntDim& e, TCullBox& b);
 
   private:
     // The box [minX, maxX] × [minY, maxY] (view units) lies beyond one side of the window.

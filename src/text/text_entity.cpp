@@ -29,7 +29,8 @@ std::u16string FaceOfMarks(std::u16string_view fo, int& flags) {
     return std::u16string(fo);
 }
 
-bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r) {
+bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r,
+                     TTextEnd* end) {
     const std::u16string_view st = e.st;
     if (st.empty()) return false;
     // Special-text codes begin with one of these and may expand to long values; spacing markers
@@ -54,8 +55,13 @@ bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& c
     const bool vertical = e.no == 1;
     const double h = vertical ? e.mw : e.mh;
     const double w = vertical ? e.mh : e.mw;
-    if (!(w >= 0) || !SizeFits(h, ViewScale) || !SizeFits(w, ViewScale))
+    if (end) {
+        end->x = cx + e.x2 / s;
+        end->y = cy + e.y2 / s;
+        if (!std::isfinite(end->x) || !std::isfinite(end->y)) return false;
+    } else if (!(w >= 0) || !SizeFits(h, ViewScale) || !SizeFits(w, ViewScale)) {
         r += std::fabs(e.x2 / s) + std::fabs(e.y2 / s);
+    }
     return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r);
 }
 

@@ -40,6 +40,14 @@ void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e);
 // outside the view can be skipped: its centre (cx, cy) and radius r. Only plain texts get one:
 // false (no bound) for a text with escapes or spacing markers, one that may be a special-text
 // code, one with proportional spacing, and any text with a number that is not finite.
-bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r);
+// With end given, the bound holds at every view scale: the drawing lies within r of the segment
+// from (cx, cy) to *end (the run's end point, where a run with a negative width starts and where
+// the line that stands for a text of a size out of range goes). Without it, within r of (cx, cy)
+// at the present view scale.
+struct TTextEnd {
+    double x = 0, y = 0;
+};
+bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r,
+                     TTextEnd* end = nullptr);
 
 }  // namespace kevra

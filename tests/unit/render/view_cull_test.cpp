@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "model/view_cull.h"
 #include "render_fixture.h"
@@ -176,6 +179,138 @@ TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
     EXPECT_FALSE(TViewCull().Outside(1.0, far));
     SetView(0, 0, 0, 50, 2, 100, 100);
     EXPECT_FALSE(TViewCull().Outside(1.0, far));
+}
+
+}  // namespace
+}  // namespace kevra
+
+namespace kevra {
+namespace {
+
+// The drawing pass with its grids and without: for random drawings and views from the whole
+// drawing down to a small corner of it, the very same canvas calls and the same Escape polls.
+class ViewIndexPass : public testing::RenderFixture {};
+
+TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
+    std::mt19937_64 rng(3);
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    std::string file;
+    for (int n = 0; n < 6000; ++n) {
+        const double x = real(-1000, 1000), y = real(-1000, 1000);
+        char line[200];
+        switch (n % 8) {
+            case 0:
+                std::snprintf(line, sizeof line, "ci %g %g %g\n", x, y, real(0, 50));
+                break;
+            case 1:
+                std::snprintf(line, sizeof line, "ci %g %g %g %g %g %g %g\n", x, y, real(0, 50),
+                              real(0, 360), real(0, 360), real(0.2, 1), real(0, 180));
+                break;
+            case 2:
+                std::snprintf(line, sizeof line, "ch %g %g %g %g 平面図 A%d\n", x, y, real(-50, 50),
+                              real(-50, 50), n);
+                break;
+            case 3:
+                std::snprintf(line, sizeof line, "pt %g %g %g %g %d\n", x, y, 1.0, real(0, 360),
+                              n % 9);
+                break;
+            case 4:
+                std::snprintf(line, sizeof line, "sl %g %g %g %g %g %g\n", x, y, x + real(-40, 40),
+                              y, x, y + real(-40, 40));
+                break;
+            case 5:
+                std::snprintf(line, sizeof line, "sc %g %g %g 1 0 %g %g %d\n", x, y, real(1, 30),
+                              real(-3, 3), real(-3, 3), n % 3);
+                break;
+            case 6:
+                std::snprintf(line, sizeof line, "msg\n %g %g %g %g\ncs %g %g 1 0 %d\n", x, y,
+                              x + real(0, 80), y, x, y + 5, n);
+                break;
+            default:
+                std::snprintf(line, sizeof line, " %g %g %g %g\n", x, y, x + real(-60, 60),
+                              y + real(-60, 60));
+                break;
+        }
+        file += line;
+    }
+    std::size_t start = 0;
+    while (start < file.size()) {
+        const std::size_t end = file.find('\n', start);
+        jg.ReadTempLine(platform::FromUtf8(file.substr(start, end - start)));
+        start = end + 1;
+    }
+    jg.LGrpScale[0] = 2;
+    Search(u"A1", false);
+    // Escape goes down at poll number `stopAt` (never when 0): the pass must stop after the same
+    // drawing either way.
+    int polls = 0, stopAt = 0;
+    platform::SetEscapeProbeForTesting([&] { return ++polls == stopAt; });
+    for (double zoom : {1.0, 0.3, 0.05, 0.01, 0.002}) {
+        // A 200 × 150 view on [-500, 500] scaled down about a random point.
+        const double w = 1000 * zoom, cx = real(-500, 500), cy = real(-500, 500);
+        SetView(cx - w / 2, cy - w * 0.375, cx + w / 2, cy + w * 0.375, 200 / w, 200, 150);
+        for (int stop : {0, 1, 3, 17, 64, 150, 333}) {
+            stopAt = stop;
+            std::vector<std::string> runs;
+            std::vector<int> counts;
+            for (bool grids : {true, false}) {
+                jg.SetViewIndex(grids);
+                polls = 0;
+                RecordingCanvas c;
+                jg.GLDrawALL_Kevra(c);
+                std::string dump;
+                for (const CanvasCall& call : c.Calls()) {
+                    dump += std::to_string(static_cast<int>(call.op)) + ":" +
+                            std::to_string(call.a[0]) + "," + std::to_string(call.a[1]) + "," +
+                            std::to_string(call.color) + "," + std::to_string(call.pts.size()) +
+                            ";";
+                    for (const TPixPoint& p : call.pts)
+                        dump += std::to_string(p.X) + " " + std::to_string(p.Y) + ";";
+                    dump += platform::ToUtf8(call.text);
+                }
+                runs.push_back(dump);
+                counts.push_back(polls);
+                counts.push_back(jg.b_out1 * 1000 + jg.b_out2);
+            }
+            EXPECT_EQ(runs[0], runs[1]) << "zoom " << zoom << ", stop " << stop;
+            EXPECT_EQ(counts[0], counts[2]) << "polls, zoom " << zoom << ", stop " << stop;
+            EXPECT_EQ(counts[1], counts[3]) << "hits, zoom " << zoom << ", stop " << stop;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kevra
+
+namespace kevra {
+namespace {
+
+// A long list of lines far away with a few in view: Escape at the poll of line 10 stops the pass
+// after line 10 is drawn and before line 11 is, with the grids as without them.
+TEST_F(ViewIndexPass, PollsKeepTheirPlacesAmongTheLinesDrawn) {
+    for (int i = 0; i < 2000; ++i) {
+        const bool shown = i == 10 || i == 11 || i == 1500;
+        AddLine(shown ? 10 : 5000 + i, 10, shown ? 20 : 5001 + i, 20);
+    }
+    // Eight polls come before the lines (after the pictures and each list of solids): the poll of
+    // line 0 is the ninth, that of line 10 the tenth.
+    for (int stop : {8, 9, 10, 11, 158, 159, 160, 209}) {
+        std::vector<std::size_t> drawn;
+        for (bool grids : {true, false}) {
+            jg.SetViewIndex(grids);
+            int polls = 0;
+            platform::SetEscapeProbeForTesting([&] { return ++polls == stop; });
+            RecordingCanvas c;
+            jg.b_chA = true;
+            jg.GLDrawALL_Kevra(c);
+            drawn.push_back(c.Count(CanvasOp::LineTo));
+            drawn.push_back(static_cast<std::size_t>(polls));
+        }
+        EXPECT_EQ(drawn[0], drawn[2]) << "stop at poll " << stop;
+        EXPECT_EQ(drawn[1], drawn[3]) << "stop at poll " << stop;
+    }
 }
 
 }  // namespace
