@@ -2,6 +2,7 @@
 // nothing; entities far away are skipped, and numbers that are not finite are never skipped.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -189,7 +190,23 @@ namespace {
 
 // The drawing pass with its grids and without: for random drawings and views from the whole
 // drawing down to a small corner of it, the very same canvas calls and the same Escape polls.
-class ViewIndexPass : public testing::RenderFixture {};
+class ViewIndexPass : public testing::RenderFixture {
+  protected:
+    // No drawing extent: the grids serve every view (with an extent they serve only views of at
+    // most a sixteenth of it).
+    void SetUp() override {
+        RenderFixture::SetUp();
+        saved_ = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
+        ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
+    }
+    void TearDown() override {
+        ExtMinX = saved_[0], ExtMinY = saved_[1], ExtMaxX = saved_[2], ExtMaxY = saved_[3];
+        RenderFixture::TearDown();
+    }
+
+  private:
+    std::array<double, 4> saved_{};
+};
 
 TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
     std::mt19937_64 rng(3);
