@@ -1,6 +1,7 @@
 // The drawing pass: every entity list in its fixed order, drawn while the draw switch is on, with
 // the texts and dimension texts counted against the keyword and Escape polled as it goes.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,11 +32,20 @@ std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int 
     return forms.At(static_cast<std::size_t>(i));
 }
 
+// Whether the view shows at most a sixteenth of the drawing extent: only then are the grids made
+// and used (a view of most of the drawing walks every list, as a grid would not help).
+bool SmallView(const TViewCull& view) {
+    const TCullBox w = view.Window();
+    const double extent = (ExtMaxX - ExtMinX) * (ExtMaxY - ExtMinY);
+    if (!(extent > 0) || !std::isfinite(extent)) return true;
+    return (w.x2 - w.x1) * (w.y2 - w.y1) * 16 <= extent;
+}
+
 // The entries of a list near the view, ascending, from its grid (made or brought up to date by
 // indexOf); false when there is no grid or the view takes in too much of the list.
 template <class IndexOf>
 bool Near(const TViewCull& view, IndexOf&& indexOf, std::vector<int>& out) {
-    if (!view.Active()) return false;
+    if (!view.Active() || !SmallView(view)) return false;
     const TViewIndex* grid = indexOf();
     if (!grid) return false;
     const TCullBox w = view.Window();

@@ -148,9 +148,8 @@ bool TViewCull::Outside(double s, const TJwwEntSldD& e, bool equalWidth) const {
 }
 
 bool TViewCull::Outside(double s, const TJwwEntText& e) const {
-    double cx, cy, r;
-    if (!active_ || !TextEntityReach(TextEntityFieldsOf(e), s, cx, cy, r)) return false;
-    return DiscOutside(cx, cy, r);
+    TCullBox b;
+    return active_ && BoxOf(s, e, b) && BoxOutside(b.x1, b.y1, b.x2, b.y2);
 }
 
 bool TViewCull::Outside(const TJGdata& d, const TJwwEntDim& e) const {
@@ -234,14 +233,7 @@ bool TViewCull::BoxOf(double s, const TJwwEntSldD& e, bool equalWidth, TCullBox&
 }
 
 bool TViewCull::BoxOf(double s, const TJwwEntText& e, TCullBox& b) {
-    double cx, cy, r;
-    TTextEnd end;
-    if (!TextEntityReach(TextEntityFieldsOf(e), s, cx, cy, r, &end)) return false;
-    TCullBox a;
-    if (!DiscBox(cx, cy, r, a) || !DiscBox(end.x, end.y, r, b)) return false;
-    b.x1 = std::min(b.x1, a.x1), b.y1 = std::min(b.y1, a.y1);
-    b.x2 = std::max(b.x2, a.x2), b.y2 = std::max(b.y2, a.y2);
-    return true;
+    return TextEntityBox(TextEntityFieldsOf(e), s, b.x1, b.y1, b.x2, b.y2);
 }
 
 bool TViewCull::BoxOf(const TJGdata& d, const TJwwEntDim& e, TCullBox& b) {

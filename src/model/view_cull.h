@@ -28,7 +28,7 @@ class TViewCull {
     // sc (kind C, filled) and se (kind E, outline); so (kind O) and sg (kind G, equal width).
     bool Outside(double s, const TJwwEntSldC& e, bool outline) const;
     bool Outside(double s, const TJwwEntSldD& e, bool equalWidth) const;
-    // Texts (plain ones only; see TextEntityReach) and dimensions (line and text).
+    // Texts (plain ones only; see TextEntityBox) and dimensions (line and text).
     bool Outside(double s, const TJwwEntText& e) const;
     bool Outside(const TJGdata& d, const TJwwEntDim& e) const;
 

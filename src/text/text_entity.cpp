@@ -29,53 +29,14 @@ std::u16string FaceOfMarks(std::u16string_view fo, int& flags) {
     return std::u16string(fo);
 }
 
-bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r,
-                     TTextEnd* end) {
-    const std::u16string_view st = e.st;
-    if (st.empty()) return false;
-    // Special-text codes begin with one of these and may expand to long values; spacing markers
-    // (a caret and a digit, middle dots at the end) and escapes change the advance.
-    constexpr std::u16string_view kCodeStarts = u"$%&=_";
-    if (kCodeStarts.find(st[0]) != std::u16string_view::npos) return false;
-    if (st.find(u'^') != std::u16string_view::npos) return false;
-    if (st.back() == u'\u30FB' || st.back() == u'\uFF65') return false;
-    // Proportional spacing advances by widths the platform measures.
-    if (e.md >= 0.0009999999 && e.md <= 0.0100000001) return false;
-    cx = e.x1 / s;
-    cy = e.y1 / s;
-    // From the base point: the shift to the start of the run and the run itself, each at most
-    // (U / 2 + 1) advances of a full-width character (U half-width units), then a character cell
-    // of at most |mw| + |mh| each way, turned or hanging, and the cell height across the run.
-    const double advance = std::max(std::fabs(e.mw), std::fabs(e.mh)) + std::fabs(e.md);
-    const double cell = std::fabs(e.mw) + std::fabs(e.mh);
-    // A text has at most two half-width units per code unit (counting them would cost a pass).
-    r = (2 * static_cast<double>(st.size()) + 2) * advance + 3 * cell;
-    // The run's end point matters when the run starts there (a negative width) or when the size
-    // is out of range and a line to it stands for the text.
-    const bool vertical = e.no == 1;
-    const double h = vertical ? e.mw : e.mh;
-    const double w = vertical ? e.mh : e.mw;
-    if (end) {
-        end->x = cx + e.x2 / s;
-        end->y = cy + e.y2 / s;
-        if (!std::isfinite(end->x) || !std::isfinite(end->y)) return false;
-    } else if (!(w >= 0) || !SizeFits(h, ViewScale) || !SizeFits(w, ViewScale)) {
-        r += std::fabs(e.x2 / s) + std::fabs(e.y2 / s);
-    }
-    return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r);
-}
+namespace {
 
-void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e) {
-    if (e.st.starts_with(u"^@BM") && e.st.find(u',') != std::u16string_view::npos) return;
-    SetEntityPen(C, e.Col, 1);
-    if (dcol >= 0) {
-        C.SetPenColor(static_cast<TColor>(dcol));
-        C.SetFontColor(static_cast<TColor>(dcol));
-    }
+// Where DrawTextEntity puts the run: its start (xs, ys) after the base-point shift and its end
+// (xe, ye), in view units.
+void RunEnds(const TTextEntityFields& e, double s, double& xs, double& ys, double& xe, double& ye) {
     const bool vertical = e.no == 1;
-    double xs = e.x1 / s;
-    double ys = e.y1 / s;
-
+    xs = e.x1 / s;
+    ys = e.y1 / s;
     // Offset of the base point in the run's box, L along the run and H across it.
     double L = TextSpan(e.st, e.mw, e.md);
     double H = e.mh;
@@ -88,8 +49,55 @@ void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e) {
     const double a = AngleOf(e.x2, e.y2);
     xs += RotateX(dx, dy, 0, 0, a);
     ys += RotateY(dx, dy, 0, 0, a);
-    const double xe = e.x2 / s + xs;
-    const double ye = e.y2 / s + ys;
+    xe = e.x2 / s + xs;
+    ye = e.y2 / s + ys;
+}
+
+}  // namespace
+
+bool TextEntityBox(const TTextEntityFields& e, double s, double& x1, double& y1, double& x2,
+                   double& y2) {
+    const std::u16string_view st = e.st;
+    if (st.empty()) return false;
+    // Special-text codes begin with one of these and may expand to long values; spacing markers
+    // (a caret and a digit, middle dots at the end) and escapes change the advance.
+    constexpr std::u16string_view kCodeStarts = u"$%&=_";
+    if (kCodeStarts.find(st[0]) != std::u16string_view::npos) return false;
+    if (st.find(u'^') != std::u16string_view::npos) return false;
+    if (st.back() == u'\u30FB' || st.back() == u'\uFF65') return false;
+    // Proportional spacing advances by widths the platform measures.
+    if (e.md >= 0.0009999999 && e.md <= 0.0100000001) return false;
+    double xs, ys, xe, ye;
+    RunEnds(e, s, xs, ys, xe, ye);
+    const bool vertical = e.no == 1;
+    const double h = std::fabs(vertical ? e.mw : e.mh);
+    const double w = std::fabs(vertical ? e.mh : e.mw);
+    // The run goes from the start along the line to the end (or, with a negative width, from the
+    // end back), each character advancing at most w + |md| (U half-width units in all); a text of
+    // a size out of range is a line from start to end. Each character's cell reaches at most
+    // 2w + 3h from its place (reference corner, cell, a face turned by 180 degrees).
+    const double run = (TextWidthUnits(st) / 2.0 + 1) * (w + std::fabs(e.md));
+    const double a = AngleOf(xe - xs, ye - ys);
+    const double ux = std::cos(a) * run, uy = std::sin(a) * run;
+    const double pad =
+        (2 * w + 3 * h) * (1 + 1e-9) + (run + std::fabs(xe - xs) + std::fabs(ye - ys)) * 1e-9;
+    x1 = std::min({xs, xs + ux, xe, xe - ux}) - pad;
+    x2 = std::max({xs, xs + ux, xe, xe - ux}) + pad;
+    y1 = std::min({ys, ys + uy, ye, ye - uy}) - pad;
+    y2 = std::max({ys, ys + uy, ye, ye - uy}) + pad;
+    return std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2);
+}
+
+void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e) {
+    if (e.st.starts_with(u"^@BM") && e.st.find(u',') != std::u16string_view::npos) return;
+    SetEntityPen(C, e.Col, 1);
+    if (dcol >= 0) {
+        C.SetPenColor(static_cast<TColor>(dcol));
+        C.SetFontColor(static_cast<TColor>(dcol));
+    }
+    const bool vertical = e.no == 1;
+    double xs, ys, xe, ye;
+    RunEnds(e, s, xs, ys, xe, ye);
 
     const double h = vertical ? e.mw : e.mh;
     const double w = vertical ? e.mh : e.mw;

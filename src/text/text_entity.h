@@ -36,18 +36,11 @@ std::u16string FaceOfMarks(std::u16string_view fo, int& flags);
 // pen colour. A text that describes a picture ("^@BM" with a comma) draws nothing here.
 void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e);
 
-// A disc (view units) that holds everything DrawTextEntity draws for e and s, so that a text far
-// outside the view can be skipped: its centre (cx, cy) and radius r. Only plain texts get one:
-// false (no bound) for a text with escapes or spacing markers, one that may be a special-text
+// A box [x1, x2] × [y1, y2] (view units) that holds everything DrawTextEntity draws for e and s,
+// at any view scale, so that a text far outside the view can be skipped. Only plain texts get
+// one: false (no bound) for a text with escapes or spacing markers, one that may be a special-text
 // code, one with proportional spacing, and any text with a number that is not finite.
-// With end given, the bound holds at every view scale: the drawing lies within r of the segment
-// from (cx, cy) to *end (the run's end point, where a run with a negative width starts and where
-// the line that stands for a text of a size out of range goes). Without it, within r of (cx, cy)
-// at the present view scale.
-struct TTextEnd {
-    double x = 0, y = 0;
-};
-bool TextEntityReach(const TTextEntityFields& e, double s, double& cx, double& cy, double& r,
-                     TTextEnd* end = nullptr);
+bool TextEntityBox(const TTextEntityFields& e, double s, double& x1, double& y1, double& x2,
+                   double& y2);
 
 }  // namespace kevra

@@ -2,6 +2,7 @@
 // nothing; entities far away are skipped, and numbers that are not finite are never skipped.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -107,19 +108,29 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
             check(cull.Outside(s, sd, true), [&] { jg.GLDrawSolidG(canvas, false, -1, sd); });
             // Texts of every sort near the view: plain ones at any size, pitch, direction and
             // base point, vertical or not, besides those the test never skips.
-            static const std::u16string kTexts[] = {u"ABC",  u"平面図 1F", u"ｱｲｳｴｵｶｷｸｹｺ",
-                                                    u"x",    u"$j",        u"%%ab",
-                                                    u"a^ub", u"ab・・",    u"ab･"};
+            static const std::u16string kTexts[] = {u"ABC",
+                                                    u"平面図 1F",
+                                                    u"ｱｲｳｴｵｶｷｸｹｺ",
+                                                    u"x",
+                                                    u"$j",
+                                                    u"%%ab",
+                                                    u"a^ub",
+                                                    u"ab・・",
+                                                    u"ab･",
+                                                    u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123",
+                                                    u"鉄筋コンクリート造の平面図と立面図"};
             TJwwEntText t;
             t.att = att;
             t.no = n % 3 == 0 ? 1 : 0;
             t.cc = n % 11 - 1;
-            t.st = kTexts[n % 9];
+            t.st = kTexts[n % 11];
             t.fo = n % 5 == 0 ? u"@@ＭＳ 明朝!/" : u"ＭＳ ゴシック";
             t.mw = real(-w / 4, w / 4), t.mh = real(-w / 4, w / 4);
             t.md = n % 13 == 0 ? 0.005 : real(-w / 8, w / 8);
             t.x1 = coord(v[0]) * s, t.y1 = coord(v[1]) * s;
-            t.x2 = real(-w, w) * s, t.y2 = real(-w, w) * s;
+            // A direction only (as most files give it), or a run's full length.
+            const double len = n % 2 ? 0.001 : 1.0;
+            t.x2 = real(-w, w) * s * len, t.y2 = real(-w, w) * s * len;
             check(cull.Outside(s, t), [&] { jg.GLDrawText(canvas, false, -1, t); });
             TJwwEntDim dim;
             dim.lin = l;
@@ -174,6 +185,23 @@ TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
     EXPECT_FALSE(cull.Outside(1.0, corner, false));
     jg.GLDrawSolidC(canvas, false, -1, corner);
     EXPECT_GT(Drawn(), 0u);
+    // A text whose line runs 10 units (20 pixels) below the view and whose 20-unit characters
+    // rise into it is drawn, so it is kept; one far below is skipped.
+    TJwwEntText text;
+    text.att.Col = 2;
+    text.mw = text.mh = 20;
+    text.x1 = 5;
+    text.y1 = -10;
+    text.x2 = 1;
+    text.st = u"ABC";
+    text.fo = u"ＭＳ ゴシック";
+    EXPECT_FALSE(cull.Outside(1.0, text));
+    jg.GLDrawText(canvas, false, -1, text);
+    EXPECT_GT(Drawn(), 0u);
+    text.y1 = -300;
+    EXPECT_TRUE(cull.Outside(1.0, text));
+    jg.GLDrawText(canvas, false, -1, text);
+    EXPECT_EQ(Drawn(), 0u);
     // No usable view: nothing is skipped.
     SetView(0, 0, 50, 50, nan, 100, 100);
     EXPECT_FALSE(TViewCull().Outside(1.0, far));
@@ -189,7 +217,23 @@ namespace {
 
 // The drawing pass with its grids and without: for random drawings and views from the whole
 // drawing down to a small corner of it, the very same canvas calls and the same Escape polls.
-class ViewIndexPass : public testing::RenderFixture {};
+class ViewIndexPass : public testing::RenderFixture {
+  protected:
+    // No drawing extent: the grids serve every view (with an extent they serve only views of at
+    // most a sixteenth of it).
+    void SetUp() override {
+        RenderFixture::SetUp();
+        saved_ = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
+        ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
+    }
+    void TearDown() override {
+        ExtMinX = saved_[0], ExtMinY = saved_[1], ExtMaxX = saved_[2], ExtMaxY = saved_[3];
+        RenderFixture::TearDown();
+    }
+
+  private:
+    std::array<double, 4> saved_{};
+};
 
 TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
     std::mt19937_64 rng(3);
