@@ -9,6 +9,7 @@
 
 #include "common/gval.h"
 #include "graphics/canvas.h"
+#include "graphics/image_text.h"
 #include "model/jgdata.h"
 #include "model/view_cull.h"
 #include "model/view_index.h"
@@ -147,13 +148,31 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, b);
     };
 
-    // Pictures lie under everything else; the walk happens only when drawing.
+    // Pictures lie under everything else; the walk happens only when drawing. Only the texts
+    // that are picture references draw here (found once per list); the polls stay at every
+    // tenth text.
     const int nText = Valid(EntTextN, EntText);
     if (b_chA) {
-        for (int i = 0; i < nText; ++i) {
-            GLDrawImage(C, EntText[i]);
-            if (i % 10 == 0 && CheckDrawAbort()) return;
+        std::vector<int>& pictures = viewIndexes_.pictures;
+        if (viewIndexes_.picturesOf != EntText.data() || viewIndexes_.picturesN != nText) {
+            pictures.clear();
+            for (int i = 0; i < nText; ++i)
+                if (IsImageText(EntText[i].st)) pictures.push_back(i);
+            viewIndexes_.picturesOf = EntText.data();
+            viewIndexes_.picturesN = nText;
         }
+        int due = 0;
+        auto pollThrough = [&](int last) {
+            for (; due <= last; due += 10)
+                if (CheckDrawAbort()) return false;
+            return true;
+        };
+        for (int i : pictures) {
+            if (!pollThrough(i - 1)) return;
+            GLDrawImage(C, EntText[i]);
+            if (!pollThrough(i)) return;
+        }
+        if (!pollThrough(nText - 1)) return;
     }
     if (CheckDrawAbort()) return;
 

@@ -129,6 +129,9 @@ void TViewIndexes::Clear() {
     for (TViewIndex* x : {&sld2, &sld3, &sld4, &sldC, &sldE, &sldO, &sldG, &line, &circ, &arc, &pnt,
                           &mark, &text, &dim})
         x->Clear();
+    std::vector<int>().swap(pictures);
+    picturesOf = nullptr;
+    picturesN = -1;
 }
 
 }  // namespace kevra

@@ -52,10 +52,14 @@ class TViewIndex {
     std::vector<int> always_;   // entries visited whatever the view, ascending
 };
 
-// The grids of every list the drawing pass walks.
+// The grids of every list the drawing pass walks, and the texts that are picture references
+// (the only ones the pass's picture walk draws), for the text list at picturesOf.
 struct TViewIndexes {
     TViewIndex sld2, sld3, sld4, sldC, sldE, sldO, sldG;
     TViewIndex line, circ, arc, pnt, mark, text, dim;
+    std::vector<int> pictures;
+    const void* picturesOf = nullptr;
+    int picturesN = -1;
     void Clear();
 };
 

@@ -359,3 +359,30 @@ TEST_F(ViewIndexPass, PollsKeepTheirPlacesAmongTheLinesDrawn) {
 
 }  // namespace
 }  // namespace kevra
+
+namespace kevra {
+namespace {
+
+// The picture walk visits only the texts that are picture references, its polls still at every
+// tenth text: Escape at each poll stops it after exactly the frames of the texts before.
+TEST_F(ViewIndexPass, PictureWalkPollsAtEveryTenthText) {
+    for (int i = 0; i < 30; ++i) {
+        const bool picture = i == 5 || i == 10 || i == 11 || i == 23;
+        AddText(picture ? u"^@BMa.bmp,5,5" : u"text", 10 + i, 10);
+    }
+    // Frames drawn when Escape goes down at poll 1, 2, 3, 4 (indices 0, 10, 20, then the poll
+    // after the walk).
+    const std::size_t expected[] = {0, 2, 3, 4};
+    for (int stop = 1; stop <= 4; ++stop) {
+        int polls = 0;
+        platform::SetEscapeProbeForTesting([&] { return ++polls == stop; });
+        RecordingCanvas c;
+        jg.b_chA = true;
+        jg.GLDrawALL_Kevra(c);
+        EXPECT_EQ(c.Count(CanvasOp::Rectangle), expected[stop - 1]) << "stop at poll " << stop;
+        EXPECT_EQ(polls, stop);
+    }
+}
+
+}  // namespace
+}  // namespace kevra
