@@ -30,6 +30,35 @@ inline TJGdata& Drawing(int entities) {
     return *d;
 }
 
+// Only the geometry of the 100 k drawing (no texts, no dimensions), or only its texts and
+// dimensions: the drawings of the geometry and text rows. Kept for the life of the process.
+inline TJGdata& Drawing100kPart(bool geometry) {
+    static std::unique_ptr<TJGdata> parts[2];
+    auto& d = parts[geometry ? 1 : 0];
+    if (!d) {
+        if (!GraAttr) GraAttr = TgraAttribute::CreateConfigured();
+        const std::string bytes = MakeExchangeFile(100000, 1);
+        platform::TextLineReader in;
+        in.OpenBytes(bytes);
+        d = std::make_unique<TJGdata>();
+        d->ReadTempLines(in);
+        if (geometry) {
+            d->EntText.clear(), d->EntTextN = 0;
+            d->EntDim.clear(), d->EntDimN = 0;
+        } else {
+            d->EntLine.clear(), d->EntLineN = 0;
+            d->EntCirc.clear(), d->EntCircN = 0;
+            d->EntArc.clear(), d->EntArcN = 0;
+            d->EntPnt.clear(), d->EntPntN = 0;
+            d->EntMark.clear(), d->EntMarkN = 0;
+            d->EntSld3.clear(), d->EntSld3N = 0;
+            d->EntSld4.clear(), d->EntSld4N = 0;
+            d->EntSldC.clear(), d->EntSldCN = 0;
+        }
+    }
+    return *d;
+}
+
 // The window's first view of a drawing: its extent fitted to width × height pixels.
 inline void FitView(TJGdata& d, int width, int height) {
     ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;

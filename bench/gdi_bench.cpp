@@ -46,27 +46,18 @@ double Best(int runs, const std::function<void()>& f) {
     return best;
 }
 
-// The redraw of the window without its frame and grid: the view cleared, then the drawing pass.
+// The redraw of the window without its frame and grid: the view cleared, then the drawing pass,
+// until every pixel is on the surface (the canvas draws lines in batches).
 void Redraw(TJGdata& d, kevra::Canvas& c) {
     kevra::ClearCanvas(c, kWidth, kHeight);
     d.GLDrawALL_Kevra(c);
-}
-
-// The 100 k drawing without its texts and dimensions.
-std::unique_ptr<TJGdata> Geometry() {
-    const std::string bytes = kevra::bench::MakeExchangeFile(100000, 1);
-    kevra::platform::TextLineReader in;
-    in.OpenBytes(bytes);
-    auto d = std::make_unique<TJGdata>();
-    d->ReadTempLines(in);
-    d->b_chA = true;
-    d->EntText.clear(), d->EntTextN = 0;
-    d->EntDim.clear(), d->EntDimN = 0;
-    return d;
+    if (auto* g = dynamic_cast<kevra::GdiCanvas*>(&c)) g->Flush();
+    GdiFlush();
 }
 
 void GeometryRows() {
-    auto d = Geometry();
+    TJGdata* d = &kevra::bench::Drawing100kPart(true);
+    d->b_chA = true;
     kevra::bench::FitView(*d, kWidth, kHeight);
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
     const double pass = Best(5, [&] { Redraw(*d, canvas); });
@@ -108,6 +99,26 @@ void GeometryRows() {
         if (!p) p = CreatePen(dotted ? PS_DOT : PS_SOLID, 1, seg.state.penColor);
         pens.push_back(p);
     }
+    // The same segments by PolyPolyline, one call per run of segments of the same pen, then the
+    // end pixels one call per colour: what GDI itself needs for the pixels of the pass.
+    const double grouped = Best(3, [&] {
+        floor.Fill(0xFFFFFF);
+        SetBkMode(floor.Dc(), TRANSPARENT);
+        std::size_t k = 0;
+        while (k < pts.size()) {
+            std::size_t e = k;
+            while (e < pts.size() && pens[e / 2] == pens[k / 2]) e += 2;
+            SelectObject(floor.Dc(), pens[k / 2]);
+            PolyPolyline(floor.Dc(), pts.data() + k, counts.data(), static_cast<DWORD>((e - k) / 2));
+            k = e;
+        }
+    });
+    // The drawing code's own share: the pass onto a canvas that only records.
+    rec.ClearCalls();
+    const double own = Best(3, [&] {
+        rec.ClearCalls();
+        Redraw(*d, rec);
+    });
     const double styled = Best(3, [&] {
         floor.Fill(0xFFFFFF);
         SetBkMode(floor.Dc(), TRANSPARENT);
@@ -122,6 +133,11 @@ void GeometryRows() {
     for (const auto& [key, p] : made) DeleteObject(p);
     std::printf("segments_one_call_each_ms %.3f\n", calls);
     std::printf("segments_own_pens_ms %.3f\n", styled);
+    std::printf("segments_polypolyline_own_pens_ms %.3f\n", grouped);
+    std::size_t runs = 0;
+    for (std::size_t k = 0; k < pens.size(); ++k) runs += k == 0 || pens[k] != pens[k - 1];
+    std::printf("geometry_pen_runs %zu\n", runs);
+    std::printf("geometry_pass_recorded_ms %.3f\n", own);
     std::printf("geometry_segments %zu\n", counts.size());
     std::printf("geometry_redraw_ms %.3f\n", pass);
     std::printf("polypolyline_ms %.3f\n", poly);

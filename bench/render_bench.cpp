@@ -40,6 +40,14 @@ void BM_RedrawZoomed1M(benchmark::State& state) {
     Pass(state, d);
 }
 
+// The geometry of the 100 k drawing (no texts, no dimensions) fitted: the drawing code's own share
+// of the GDI geometry row of gdi_bench.
+void BM_GeometryFitted100k(benchmark::State& state) {
+    TJGdata& d = kevra::bench::Drawing100kPart(true);
+    kevra::bench::FitView(d, kWidth, kHeight);
+    Pass(state, d);
+}
+
 // Clicks on a grid of 8 × 8 pixels over the fitted view, with the window's pick square of
 // 5 pixels.
 struct Click {
@@ -149,22 +157,7 @@ class CharCounter final : public kevra::Canvas {
 // The texts and dimensions of the 100 k drawing fitted, per character drawn: the text engine's own
 // share of what gdi_bench measures on the GDI canvas.
 void BM_TextCharacters100k(benchmark::State& state) {
-    static std::unique_ptr<TJGdata> d;
-    if (!d) {
-        d = std::make_unique<TJGdata>();
-        const std::string bytes = kevra::bench::MakeExchangeFile(100000, 1);
-        kevra::platform::TextLineReader in;
-        in.OpenBytes(bytes);
-        d->ReadTempLines(in);
-        d->EntLine.clear(), d->EntLineN = 0;
-        d->EntCirc.clear(), d->EntCircN = 0;
-        d->EntArc.clear(), d->EntArcN = 0;
-        d->EntPnt.clear(), d->EntPntN = 0;
-        d->EntMark.clear(), d->EntMarkN = 0;
-        d->EntSld3.clear(), d->EntSld3N = 0;
-        d->EntSld4.clear(), d->EntSld4N = 0;
-        d->EntSldC.clear(), d->EntSldCN = 0;
-    }
+    TJGdata* const d = &kevra::bench::Drawing100kPart(false);
     kevra::bench::FitView(*d, kWidth, kHeight);
     kevra::tools::SetSearch(*d, u"", false, true);
     CharCounter canvas;
@@ -182,6 +175,7 @@ void BM_TextCharacters100k(benchmark::State& state) {
 
 BENCHMARK(BM_RedrawFitted10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawZoomed1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryFitted100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextCharacters100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pick1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickFloor)->Unit(benchmark::kMillisecond);

@@ -16,11 +16,16 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 
 struct Ellipse {
-    double cx, cy, a, b, tilt;
+    Ellipse(double cx, double cy, double a, double b, double tilt)
+        : cx(cx), cy(cy), a(a), b(b), tiltCos(std::cos(tilt)), tiltSin(std::sin(tilt)) {}
+    double cx, cy, a, b;
+    double tiltCos, tiltSin;  // of the tilt, taken once rather than per point
+    // RotateX and RotateY about the origin by the tilt, then moved to the centre.
     TGraph_Point At(double t) const {
         const double u = a * std::cos(t);
         const double v = b * std::sin(t);
-        return {RotateX(u, v, 0, 0, tilt) + cx, RotateY(u, v, 0, 0, tilt) + cy};
+        return {(0 + tiltCos * (u - 0) - tiltSin * (v - 0)) + cx,
+                (0 + tiltSin * (u - 0) + tiltCos * (v - 0)) + cy};
     }
 };
 

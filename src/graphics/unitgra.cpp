@@ -37,13 +37,38 @@ void AppendPix(const TPixPoint& p) {
     PixPtN = static_cast<int>(PixPts.size());
 }
 
-// Chord point of an ellipse at parameter t.
-void EllipsePoint(double cx, double cy, double r, double flat, double angle, double t, double& x,
-                  double& y) {
-    const double u = r * std::cos(t);
-    const double v = r * flat * std::sin(t);
-    x = RotateX(u, v, 0, 0, angle) + cx;
-    y = RotateY(u, v, 0, 0, angle) + cy;
+// The cosine and sine of an ellipse's turn, taken once per ellipse rather than per chord point.
+struct Turn {
+    double cos, sin;
+    explicit Turn(double angle) : cos(std::cos(angle)), sin(std::sin(angle)) {}
+};
+
+// Chord point of an ellipse at the parameter whose cosine and sine are ct and st: RotateX and
+// RotateY about the origin, then moved to the centre (the same operations in the same order).
+void EllipsePoint(double cx, double cy, double r, double flat, const Turn& turn, double ct,
+                  double st, double& x, double& y) {
+    const double u = r * ct;
+    const double v = r * flat * st;
+    x = (0 + turn.cos * (u - 0) - turn.sin * (v - 0)) + cx;
+    y = (0 + turn.sin * (u - 0) + turn.cos * (v - 0)) + cy;
+}
+
+// Cosine and sine of the parameter of a whole ellipse's chord points, 0 advanced by 5° at a time
+// (the very sums every ellipse reaches, so every value is the one computed for it).
+struct FullTurnTable {
+    double cos[73], sin[73];
+    FullTurnTable() {
+        double t = 0;
+        for (int k = 0; k <= 72; ++k) {
+            cos[k] = std::cos(t);
+            sin[k] = std::sin(t);
+            t += kFiveDegrees;
+        }
+    }
+};
+const FullTurnTable& FullTurn() {
+    static const FullTurnTable table;
+    return table;
 }
 
 }  // namespace
@@ -161,13 +186,13 @@ void WorldRect(Canvas& c, double x1, double y1, double x2, double y2) {
 }
 
 void WorldEllipse(Canvas& c, double cx, double cy, double r, double flat, double angle) {
+    const FullTurnTable& table = FullTurn();
+    const Turn turn(angle);
     double px, py;
-    double t = 0;
-    EllipsePoint(cx, cy, r, flat, angle, t, px, py);
+    EllipsePoint(cx, cy, r, flat, turn, table.cos[0], table.sin[0], px, py);
     for (int k = 1; k <= 72; ++k) {
-        t += kFiveDegrees;
         double x, y;
-        EllipsePoint(cx, cy, r, flat, angle, t, x, y);
+        EllipsePoint(cx, cy, r, flat, turn, table.cos[k], table.sin[k], x, y);
         WorldLine(c, px, py, x, y);
         px = x;
         py = y;
@@ -177,13 +202,14 @@ void WorldEllipse(Canvas& c, double cx, double cy, double r, double flat, double
 void WorldEllipseArc(Canvas& c, double cx, double cy, double r, double flat, double angle,
                      double start, double sweep) {
     const double step = sweep / 72;
+    const Turn turn(angle);
     double px, py;
     double t = start;
-    EllipsePoint(cx, cy, r, flat, angle, t, px, py);
+    EllipsePoint(cx, cy, r, flat, turn, std::cos(t), std::sin(t), px, py);
     for (int k = 1; k <= 72; ++k) {
         t += step;
         double x, y;
-        EllipsePoint(cx, cy, r, flat, angle, t, x, y);
+        EllipsePoint(cx, cy, r, flat, turn, std::cos(t), std::sin(t), x, y);
         WorldLine(c, px, py, x, y);
         px = x;
         py = y;

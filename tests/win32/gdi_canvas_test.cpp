@@ -601,5 +601,111 @@ TEST(GdiCanvas, GivesTheDcBackAsItFoundIt) {
     EXPECT_EQ(GetBkMode(dc), bk);
 }
 
+// Lines are gathered and drawn in batches; the pixels must be those of one GDI call per line and
+// per pixel in the order drawn, whatever pens, modes, brushes and shapes come in between.
+TEST(GdiCanvas, BatchedLinesDrawWhatOneCallEachDraws) {
+    constexpr int32_t kW = 160, kH = 120;
+    GdiBitmapCanvas c(kW, kH);
+    DibSection ref(kW, kH);
+    c.Fill(clWhite);
+    ref.Fill(clWhite);
+    HDC dc = ref.Dc();
+    SetGraphicsMode(dc, GM_COMPATIBLE);
+    std::vector<HGDIOBJ> made;
+    const HGDIOBJ origPen = GetCurrentObject(dc, OBJ_PEN);
+    const HGDIOBJ origBrush = GetCurrentObject(dc, OBJ_BRUSH);
+
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const TColor colours[] = {clBlack, clRed, 0x00A000, clBlue};
+    const PenStyle styles[] = {PenStyle::Solid, PenStyle::Solid, PenStyle::Dot, PenStyle::Dash,
+                               PenStyle::Clear};
+    const int gdiStyles[] = {PS_SOLID, PS_SOLID, PS_DOT, PS_DASH, PS_NULL};
+    TColor penColour = clBlack, brushColour = clWhite;
+    int32_t width = 1;
+    int styleIndex = 0;
+    bool xor_ = false, solidBrush = false;
+    auto selectRefPen = [&] {
+        HGDIOBJ pen;
+        if (gdiStyles[styleIndex] == PS_NULL) {
+            pen = GetStockObject(NULL_PEN);
+        } else {
+            const int style = width > 1 ? PS_SOLID : gdiStyles[styleIndex];
+            pen = CreatePen(style, std::max(width, 1), penColour);
+            made.push_back(pen);
+        }
+        SelectObject(dc, pen);
+        SetROP2(dc, xor_ ? R2_XORPEN : R2_COPYPEN);
+        SetBkMode(dc, solidBrush ? OPAQUE : TRANSPARENT);
+        SetBkColor(dc, brushColour);
+    };
+    auto point = [&] {
+        // Mostly on the surface, some beyond its edges.
+        return TPixPoint{static_cast<int32_t>(next(kW + 40)) - 20,
+                         static_cast<int32_t>(next(kH + 40)) - 20};
+    };
+    TPixPoint pos{0, 0};
+    for (int step = 0; step < 6000; ++step) {
+        const uint32_t op = next(100);
+        if (op < 4) {
+            penColour = colours[next(4)];
+            c.SetPenColor(penColour);
+        } else if (op < 6) {
+            width = static_cast<int32_t>(next(4));
+            c.SetPenWidth(width);
+        } else if (op < 8) {
+            styleIndex = static_cast<int>(next(5));
+            c.SetPenStyle(styles[styleIndex]);
+        } else if (op < 9) {
+            xor_ = next(4) == 0;
+            c.SetPenMode(xor_ ? PenMode::Xor : PenMode::Copy);
+        } else if (op < 11) {
+            solidBrush = next(2) == 0;
+            brushColour = colours[next(4)];
+            c.SetBrushColor(brushColour);
+            c.SetBrushStyle(solidBrush ? BrushStyle::Solid : BrushStyle::Clear);
+        } else if (op < 12) {
+            // A shape in between: everything drawn before it lies under it.
+            const TPixPoint a = point(), b = point();
+            c.Rectangle(a.X, a.Y, b.X, b.Y);
+            selectRefPen();
+            HGDIOBJ brush = solidBrush ? CreateSolidBrush(brushColour) : GetStockObject(NULL_BRUSH);
+            if (solidBrush) made.push_back(brush);
+            SelectObject(dc, brush);
+            ::Rectangle(dc, a.X, a.Y, b.X, b.Y);
+        } else if (op < 30) {
+            const TPixPoint p = point();
+            const TColor colour = next(3) == 0 ? colours[next(4)] : penColour;
+            c.SetPixel(p.X, p.Y, colour);
+            // The DC's raster mode is the one of the last line or shape.
+            SetPixelV(dc, p.X, p.Y, colour);
+        } else if (op < 45) {
+            pos = point();
+            c.MoveTo(pos.X, pos.Y);
+        } else {
+            const TPixPoint to = point();
+            c.LineTo(to.X, to.Y);
+            if (!(to.X == pos.X && to.Y == pos.Y)) {
+                selectRefPen();
+                MoveToEx(dc, pos.X, pos.Y, nullptr);
+                ::LineTo(dc, to.X, to.Y);
+            }
+            pos = to;
+        }
+        if (step % 1000 == 999) {
+            // Compare along the way too: reading the pixels draws what is gathered.
+            GdiFlush();
+            ASSERT_TRUE(std::equal(c.Pixels(), c.Pixels() + kW * kH, ref.Pixels()))
+                << "after step " << step;
+        }
+    }
+    SelectObject(dc, origPen);
+    SelectObject(dc, origBrush);
+    for (HGDIOBJ o : made) DeleteObject(o);
+}
+
 }  // namespace
 }  // namespace kevra

@@ -428,6 +428,7 @@ THitsHost* TForm1Host::HitsHost() {
 
 TColor TForm1Host::ViewPixel(int32_t x, int32_t y) const {
     if (!bufBits_ || x < 0 || y < 0 || x >= bufWidth_ || y >= bufHeight_) return 0;
+    if (canvas_) canvas_->Flush();
     GdiFlush();
     return DibPixelToColor(bufBits_[static_cast<size_t>(y) * bufWidth_ + x]);
 }
@@ -437,6 +438,7 @@ void TForm1Host::PresentView() {
     if (closed_ || !pb || !bufDc_) return;
     HDC dc = GetDC(pb);
     if (!dc) return;
+    if (canvas_) canvas_->Flush();
     BitBlt(dc, 0, 0, bufWidth_, bufHeight_, bufDc_, 0, 0, SRCCOPY);
     ReleaseDC(pb, dc);
 }
@@ -873,11 +875,13 @@ LRESULT TForm1Host::OnPaintBoxMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             // What the last redraw left, on the panel's colour where it does not reach (after
             // the view has grown); before start-up has finished, the colour alone.
             if (bufBits_) {
+                canvas_->Flush();  // nothing left over may land on the fresh background
                 GdiFlush();
                 std::fill(bufBits_, bufBits_ + static_cast<size_t>(bufWidth_) * bufHeight_,
                           ColorToDibPixel(form1::kFormColor));
             }
             if (!closed_ && form_) form_->PaintBox1Paint();
+            canvas_->Flush();
             BitBlt(dc, 0, 0, bufWidth_, bufHeight_, bufDc_, 0, 0, SRCCOPY);
             EndPaint(hwnd, &ps);
             return 0;

@@ -221,9 +221,15 @@ GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {
     SetGraphicsMode(dc_, GM_COMPATIBLE);
     SetPolyFillMode(dc_, ALTERNATE);
     SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    // The modes the DC has now, so that a batch knows what it draws with before any is set.
+    appliedRop2_ = origRop2_;
+    appliedBkMode_ = origBkMode_;
+    appliedBkColor_ = origBkColor_;
+    appliedTextColor_ = origTextColor_;
 }
 
 GdiCanvas::~GdiCanvas() {
+    Flush();
     SelectObject(dc_, origPen_);
     SelectObject(dc_, origBrush_);
     SelectObject(dc_, origFont_);
@@ -264,6 +270,7 @@ void GdiCanvas::RealizePen() {
         key.style = PenStyle::Solid;  // GDI draws wide cosmetic styles solid anyway
     }
     if (selPenDesc_ && *selPenDesc_ == key) return;  // the same pen is selected already
+    FlushIfPending();  // the batch's segments are drawn with the pen selected now
     HGDIOBJ pen;
     if (key.style == PenStyle::Clear) {
         pen = GetStockObject(NULL_PEN);
@@ -293,6 +300,7 @@ void GdiCanvas::RealizeBrush() {
         if (!brush) brush = GetStockObject(NULL_BRUSH);
     }
     if (brush != selBrush_) {
+        FlushIfPending();
         SelectObject(dc_, brush);
         selBrush_ = brush;
     }
@@ -301,6 +309,7 @@ void GdiCanvas::RealizeBrush() {
 void GdiCanvas::RealizeModes() {
     const int rop = penMode_ == PenMode::Xor ? R2_XORPEN : R2_COPYPEN;
     if (rop != appliedRop2_) {
+        FlushIfPending();
         SetROP2(dc_, rop);
         appliedRop2_ = rop;
     }
@@ -309,12 +318,58 @@ void GdiCanvas::RealizeModes() {
     const bool opaque = brush_.style == BrushStyle::Solid;
     const int mode = opaque ? OPAQUE : TRANSPARENT;
     if (mode != appliedBkMode_) {
+        FlushIfPending();
         SetBkMode(dc_, mode);
         appliedBkMode_ = mode;
     }
     if (opaque && brush_.color != appliedBkColor_) {
+        FlushIfPending();
         SetBkColor(dc_, brush_.color);
         appliedBkColor_ = brush_.color;
+    }
+}
+
+bool GdiCanvas::PenPaintsOnlyItsColour() const {
+    if (appliedRop2_ != R2_COPYPEN || !selPenDesc_ || selPenDesc_->style == PenStyle::Clear)
+        return false;
+    return selPenDesc_->style == PenStyle::Solid || appliedBkMode_ == TRANSPARENT;
+}
+
+void GdiCanvas::OpenBatch(TColor colour) {
+    const std::size_t held = batchSegments_.size() / 2 + batchPixels_.size();
+    if (held > 0 && (colour != batchColour_ || held >= kMaxBatch)) Flush();
+    batchColour_ = colour;
+}
+
+void GdiCanvas::Flush() {
+    // Every polyline of a batch has two points.
+    static const std::vector<DWORD> twos(kMaxBatch, 2);
+    if (!batchSegments_.empty()) {
+        ::PolyPolyline(dc_, batchSegments_.data(), twos.data(),
+                       static_cast<DWORD>(batchSegments_.size() / 2));
+        batchSegments_.clear();
+    }
+    if (!batchPixels_.empty()) {
+        // A pixel is the one-pixel segment to its right neighbour, drawn with the thin solid pen
+        // of its colour (the neighbour, the end pixel, is left out as by every segment).
+        const PenDesc key{batchColour_, 1, PenStyle::Solid};
+        HGDIOBJ pen = pens_.Get(key, selPen_, [&] {
+            return static_cast<HGDIOBJ>(CreatePen(PS_SOLID, 1, key.color));
+        });
+        std::vector<POINT> stubs;
+        stubs.reserve(batchPixels_.size() * 2);
+        for (const POINT& p : batchPixels_) {
+            stubs.push_back(p);
+            stubs.push_back(POINT{p.x + 1, p.y});
+        }
+        if (pen) {
+            HGDIOBJ old = SelectObject(dc_, pen);
+            ::PolyPolyline(dc_, stubs.data(), twos.data(), static_cast<DWORD>(batchPixels_.size()));
+            SelectObject(dc_, old);
+        } else {
+            for (const POINT& p : batchPixels_) ::SetPixelV(dc_, p.x, p.y, batchColour_);
+        }
+        batchPixels_.clear();
     }
 }
 
@@ -366,16 +421,39 @@ void GdiCanvas::LineTo(int32_t x, int32_t y) {
     if (!ClipSegment(from, pos_, a, b)) return;
     RealizePen();
     RealizeModes();
+    if (selPenDesc_->style == PenStyle::Clear) return;  // the null pen draws nothing
+    if (PenPaintsOnlyItsColour()) {
+        OpenBatch(selPenDesc_->color);
+        batchSegments_.push_back(a);
+        batchSegments_.push_back(b);
+        return;
+    }
+    FlushIfPending();
     MoveToEx(dc_, a.x, a.y, nullptr);
     ::LineTo(dc_, b.x, b.y);
 }
 
 void GdiCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
     if (!InRange(x) || !InRange(y)) return;
-    ::SetPixelV(dc_, x, y, color & 0xFFFFFF);
+    color &= 0xFFFFFF;
+    if (appliedRop2_ == R2_COPYPEN) {
+        OpenBatch(color);
+        // With the thin solid pen of the colour selected, the pixel is one more segment.
+        if (selPenDesc_ && selPenDesc_->style == PenStyle::Solid && selPenDesc_->width == 1 &&
+            selPenDesc_->color == color) {
+            batchSegments_.push_back(POINT{x, y});
+            batchSegments_.push_back(POINT{x + 1, y});
+        } else {
+            batchPixels_.push_back(POINT{x, y});
+        }
+        return;
+    }
+    FlushIfPending();
+    ::SetPixelV(dc_, x, y, color);
 }
 
 void GdiCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    FlushIfPending();
     RealizePen();
     RealizeBrush();
     RealizeModes();
@@ -384,6 +462,7 @@ void GdiCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 void GdiCanvas::Polyline(const TPixPoint* pts, int32_t count) {
     if (!pts || count < 2) return;
+    FlushIfPending();
     RealizePen();
     RealizeModes();
     if (std::all_of(pts, pts + count, [](const TPixPoint& p) { return InRange(p); })) {
@@ -415,6 +494,7 @@ void GdiCanvas::Polyline(const TPixPoint* pts, int32_t count) {
 
 void GdiCanvas::Polygon(const TPixPoint* pts, int32_t count) {
     if (!pts || count < 2) return;
+    FlushIfPending();
     RealizePen();
     RealizeBrush();
     RealizeModes();
@@ -432,6 +512,7 @@ void GdiCanvas::Polygon(const TPixPoint* pts, int32_t count) {
 
 void GdiCanvas::PutText(int32_t x, int32_t y, std::u16string_view text) {
     if (text.empty() || !InRange(x) || !InRange(y)) return;
+    FlushIfPending();
     if (!selFontDesc_ || !(*selFontDesc_ == font_)) {
         HFONT font = FontFor(font_);
         if (!font) return;
@@ -520,6 +601,7 @@ std::u16string GdiCanvas::ChosenFace(const FontDesc& font) {
 
 std::unique_ptr<CanvasBitmap> GdiCanvas::CopyToBitmap(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || !scratch_) return nullptr;
+    FlushIfPending();
     HBITMAP bmp = CreateCompatibleBitmap(dc_, width, height);
     if (!bmp) return nullptr;
     HGDIOBJ old = SelectObject(scratch_, bmp);
@@ -535,6 +617,7 @@ std::unique_ptr<CanvasBitmap> GdiCanvas::CopyToBitmap(int32_t width, int32_t hei
 void GdiCanvas::DrawBitmap(int32_t x, int32_t y, const CanvasBitmap& bitmap) {
     const auto* b = dynamic_cast<const GdiCanvasBitmap*>(&bitmap);
     if (!b || !scratch_ || !InRange(x) || !InRange(y)) return;
+    FlushIfPending();
     HGDIOBJ old = SelectObject(scratch_, b->Handle());
     BitBlt(dc_, x, y, b->Width(), b->Height(), scratch_, 0, 0, SRCCOPY);
     SelectObject(scratch_, old);

@@ -17,6 +17,14 @@
 //    rectangle under turned text;
 //  - bitmaps: CreateCompatibleBitmap + BitBlt.
 //
+// Lines are deferred: GDI calls cost far more than the pixels of a short segment (under Wine a
+// call costs as much as drawing a few hundred pixels), so segments drawn with the copy mode are
+// gathered and drawn by one PolyPolyline per batch, each segment its own two-point polyline, so
+// every one keeps the end-pixel rule and starts its own dot pattern as a single LineTo does. A
+// batch holds only operations that paint the one colour over the pixels (solid pens, styled pens
+// with transparent gaps, and SetPixel of that colour), so their order within it cannot matter.
+// Any other drawing, any change of the DC's pen or modes, and Flush() draw the batch first.
+//
 // Coordinates beyond 2^26 in size never reach GDI, which keeps device coordinates in 27 bits:
 // lines, polylines and polygons are clipped against that square first, rectangles clamped to
 // it, and pixels, texts and bitmaps placed outside it are not drawn.
@@ -93,6 +101,12 @@ class GdiCanvas : public Canvas {
     std::unique_ptr<CanvasBitmap> CopyToBitmap(int32_t width, int32_t height) override;
     void DrawBitmap(int32_t x, int32_t y, const CanvasBitmap& bitmap) override;
 
+    // Draws what is deferred. Call it before reading or copying the DC's pixels by other means
+    // than this canvas (the canvas's own operations and its destructor flush by themselves).
+    void Flush();
+    // Segments and pixels drawn by one batch at most.
+    static constexpr std::size_t kMaxBatch = 4096;
+
     // --- Inspection ----------------------------------------------------------------------------
     HDC Dc() const { return dc_; }
     // Number of pens, brushes and fonts the canvas holds now (stock objects not counted).
@@ -149,6 +163,15 @@ class GdiCanvas : public Canvas {
     void RealizeBrush();
     void RealizeModes();
     HFONT FontFor(const FontDesc& font);
+    // Whether a segment of the selected pen in the applied modes only paints pen colour over
+    // the pixels (so it may join a batch of that colour).
+    bool PenPaintsOnlyItsColour() const;
+    // Makes room in the batch for an operation painting `colour`: flushes when the batch is of
+    // another colour or full.
+    void OpenBatch(TColor colour);
+    void FlushIfPending() {
+        if (!batchSegments_.empty() || !batchPixels_.empty()) Flush();
+    }
 
     HDC dc_;
     HDC scratch_ = nullptr;  // memory DC for measuring and for bitmap copies
@@ -174,6 +197,11 @@ class GdiCanvas : public Canvas {
     std::optional<PenDesc> selPenDesc_;
     std::optional<FontDesc> selFontDesc_;
     TPixPoint pos_;  // current position, kept here as it may lie beyond GDI's range
+    // The deferred batch: segments as point pairs drawn with the selected pen, and pixels, all
+    // of batchColour_.
+    std::vector<POINT> batchSegments_;
+    std::vector<POINT> batchPixels_;
+    TColor batchColour_ = 0;
     HGDIOBJ selPen_ = nullptr, selBrush_ = nullptr, selFont_ = nullptr;
     ObjectCache<PenDesc> pens_{kMaxPens};
     ObjectCache<BrushDesc> brushes_{kMaxBrushes};
@@ -225,14 +253,34 @@ class GdiBitmapCanvas final : private DibSection, public GdiCanvas {
     GdiBitmapCanvas(int32_t width, int32_t height)
         : DibSection(width, height), GdiCanvas(DibSection::Dc()) {}
 
-    const DibSection& Surface() const { return *this; }
-    DibSection& Surface() { return *this; }
-    using DibSection::Fill;
+    // The surface and its pixels, with every deferred line drawn. (Drawing what is deferred
+    // leaves the canvas's state as it was, hence the const views.)
+    const DibSection& Surface() const {
+        FlushDeferred();
+        return *this;
+    }
+    DibSection& Surface() {
+        Flush();
+        return *this;
+    }
+    const uint32_t* Pixels() const {
+        FlushDeferred();
+        return DibSection::Pixels();
+    }
+    TColor PixelColor(int32_t x, int32_t y) const {
+        FlushDeferred();
+        return DibSection::PixelColor(x, y);
+    }
+    void Fill(TColor color) {
+        Flush();
+        DibSection::Fill(color);
+    }
     using DibSection::Height;
-    using DibSection::PixelColor;
-    using DibSection::Pixels;
     using DibSection::Width;
     HDC Dc() const { return DibSection::Dc(); }
+
+  private:
+    void FlushDeferred() const { const_cast<GdiBitmapCanvas*>(this)->Flush(); }
 };
 
 }  // namespace kevra
