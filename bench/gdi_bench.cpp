@@ -109,7 +109,8 @@ void GeometryRows() {
             std::size_t e = k;
             while (e < pts.size() && pens[e / 2] == pens[k / 2]) e += 2;
             SelectObject(floor.Dc(), pens[k / 2]);
-            PolyPolyline(floor.Dc(), pts.data() + k, counts.data(), static_cast<DWORD>((e - k) / 2));
+            PolyPolyline(floor.Dc(), pts.data() + k, counts.data(),
+                         static_cast<DWORD>((e - k) / 2));
             k = e;
         }
     });

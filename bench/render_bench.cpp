@@ -168,9 +168,9 @@ void BM_TextCharacters100k(benchmark::State& state) {
         benchmark::DoNotOptimize(d->b_out1);
     }
     state.counters["chars"] = static_cast<double>(chars);
-    state.counters["per_char"] = benchmark::Counter(
-        static_cast<double>(chars) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_char"] =
+        benchmark::Counter(static_cast<double>(chars) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_RedrawFitted10k)->Unit(benchmark::kMillisecond);

@@ -266,23 +266,64 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         return;
     if (CheckDrawAbort()) return;
 
-    // Texts: counted whether or not they are drawn. The forms are reached in list order, each
-    // normalised once for the life of the model.
+    // Texts and dimensions: every entry counted against the keyword, drawn or not. A pass that
+    // draws only the entries its grid names near the view takes the counts from the running
+    // counts of an earlier such pass over the whole list (made by the first one), so that it
+    // visits only those entries; the polls at indices 0, 10, 20, ... stay in their places and
+    // a stop at one of them reports the hits up to it, as the walk over the whole list would.
+    auto countAndDraw = [&](int n, TSearchForms& forms, TMatchCounts& counts, int& hits,
+                            bool drawNear, auto&& strOf, auto&& drawAt) {
+        if (drawNear && counts.Fits(forms, keyw, exact, n)) {
+            const std::vector<int>& prefix = counts.Prefix();
+            int due = 0;
+            auto pollThrough = [&](int last) {
+                for (; due <= last; due += 10) {
+                    if (CheckDrawAbort()) {
+                        hits = prefix[static_cast<std::size_t>(due) + 1];
+                        return false;
+                    }
+                }
+                return true;
+            };
+            for (int i : near) {
+                if (i >= n) break;
+                if (!pollThrough(i - 1)) return false;
+                drawAt(i);
+                if (!pollThrough(i)) return false;
+            }
+            if (!pollThrough(n - 1)) return false;
+            hits = prefix[static_cast<std::size_t>(n)];
+            return true;
+        }
+        if (drawNear) counts.Start(forms, keyw, exact, n);
+        std::size_t nextNear = 0;
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            // Only an entry not yet normalised is read: the records are large, the forms compact.
+            if (k >= forms.Size()) forms.Append(strOf(i));
+            if (SearchTextMatches(forms.At(k), keyw, exact)) ++hits;
+            if (drawNear) counts.Add(hits);
+            if (b_chA && (!drawNear || (nextNear < near.size() && near[nextNear] == i))) drawAt(i);
+            if (drawNear && nextNear < near.size() && near[nextNear] == i) ++nextNear;
+            if (i % 10 == 0 && CheckDrawAbort()) {
+                if (drawNear) counts.Drop();
+                return false;
+            }
+        }
+        return true;
+    };
+
+    // Texts, each normalised once for the life of the model.
     if (nText > 0) TextSearchForm(0);  // drops forms of a list rebuilt behind our back
-    // Only the texts the grid names near the view are drawn; every text is counted.
     const bool textNear = b_chA && Near(view, indexFor(viewIndexes_.text, EntText, boxOf), near);
-    std::size_t nextNear = 0;
-    for (int i = 0; i < nText; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        // Only a text not yet normalised is read: the records are large, the forms compact.
-        if (k >= textForms_.Size()) textForms_.Append(EntText[i].st);
-        if (SearchTextMatches(textForms_.At(k), keyw, exact)) ++b_out1;
-        if (b_chA && (!textNear || (nextNear < near.size() && near[nextNear] == i)) &&
-            !view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
-            GLDrawText(C, dispmode, dcol, EntText[i]);
-        if (textNear && nextNear < near.size() && near[nextNear] == i) ++nextNear;
-        if (i % 10 == 0 && CheckDrawAbort()) return;
-    }
+    if (!countAndDraw(
+            nText, textForms_, textCounts_, b_out1, textNear,
+            [this](int i) -> std::u16string_view { return EntText[i].st; },
+            [&](int i) {
+                if (!view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
+                    GLDrawText(C, dispmode, dcol, EntText[i]);
+            }))
+        return;
     if (CheckDrawAbort()) return;
 
     // Dimensions: counted in their own counter.
@@ -294,17 +335,12 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
                                                     return TViewCull::BoxOf(*this, e, b);
                                                 }),
                                        near);
-    nextNear = 0;
-    for (int i = 0; i < nDim; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (k >= dimForms_.Size()) dimForms_.Append(EntDim[i].txt.st);
-        if (SearchTextMatches(dimForms_.At(k), keyw, exact)) ++b_out2;
-        if (b_chA && (!dimNear || (nextNear < near.size() && near[nextNear] == i)) &&
-            !view.Outside(*this, EntDim[i]))
-            GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
-        if (dimNear && nextNear < near.size() && near[nextNear] == i) ++nextNear;
-        if (i % 10 == 0 && CheckDrawAbort()) return;
-    }
+    countAndDraw(
+        nDim, dimForms_, dimCounts_, b_out2, dimNear,
+        [this](int i) -> std::u16string_view { return EntDim[i].txt.st; },
+        [&](int i) {
+            if (!view.Outside(*this, EntDim[i])) GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
+        });
 }
 
 }  // namespace kevra

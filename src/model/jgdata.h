@@ -363,6 +363,9 @@ class TJGdata {
     // search reaches them.
     TSearchForms textForms_;
     TSearchForms dimForms_;
+    // Their hits for the last keyword, for passes that draw only the few texts near the view.
+    TMatchCounts textCounts_;
+    TMatchCounts dimCounts_;
     // Grids of the entity lists, for passes that show a small part of a large drawing.
     TViewIndexes viewIndexes_;
     bool viewIndexOn_ = true;

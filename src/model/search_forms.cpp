@@ -12,6 +12,7 @@ void TSearchForms::Append(std::u16string_view text) {
 }
 
 void TSearchForms::Clear() {
+    ++generation_;
     pool_.clear();
     pool_.shrink_to_fit();
     ends_.clear();

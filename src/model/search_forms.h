@@ -33,11 +33,47 @@ class TSearchForms {
     // Appends the normalised form of text as the next entry.
     void Append(std::u16string_view text);
     void Clear();
+    // Changes with every Clear: what was worked out from the entries held before is stale.
+    std::size_t Generation() const { return generation_; }
 
   private:
+    std::size_t generation_ = 0;
     std::u16string pool_;            // the forms one after the other
     std::vector<std::size_t> ends_;  // end of entry i in pool_
     std::u16string scratch_;         // reused normalisation buffer
+};
+
+// Running counts of the entries of a store of forms that match one keyword: Prefix()[i] is the
+// number of hits among entries 0 .. i − 1. Worked out by one pass over a whole list and reused by
+// passes that visit only a few entries of it (a view zoomed in on a large drawing), which must
+// still report the counts of the whole list, or of its first entries when Escape stops them.
+class TMatchCounts {
+  public:
+    // Whether the counts are those of the keyword over the first n entries of forms.
+    bool Fits(const TSearchForms& forms, std::u16string_view keyw, bool exact, int n) const {
+        return n >= 0 && prefix_.size() == static_cast<std::size_t>(n) + 1 &&
+               generation_ == forms.Generation() && forms.Size() >= prefix_.size() - 1 &&
+               exact_ == exact && keyw_ == keyw;
+    }
+    const std::vector<int>& Prefix() const { return prefix_; }
+    // Starts counting anew for a keyword; then Add once per entry in list order.
+    void Start(const TSearchForms& forms, std::u16string_view keyw, bool exact, int n) {
+        keyw_.assign(keyw);
+        exact_ = exact;
+        generation_ = forms.Generation();
+        prefix_.clear();
+        prefix_.reserve(static_cast<std::size_t>(n) + 1);
+        prefix_.push_back(0);
+    }
+    void Add(int hitsSoFar) { prefix_.push_back(hitsSoFar); }
+    // A pass that stopped before the end leaves counts that fit nothing.
+    void Drop() { prefix_.clear(); }
+
+  private:
+    std::u16string keyw_;
+    bool exact_ = false;
+    std::size_t generation_ = 0;
+    std::vector<int> prefix_;
 };
 
 }  // namespace kevra

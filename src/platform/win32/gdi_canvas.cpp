@@ -353,9 +353,8 @@ void GdiCanvas::Flush() {
         // A pixel is the one-pixel segment to its right neighbour, drawn with the thin solid pen
         // of its colour (the neighbour, the end pixel, is left out as by every segment).
         const PenDesc key{batchColour_, 1, PenStyle::Solid};
-        HGDIOBJ pen = pens_.Get(key, selPen_, [&] {
-            return static_cast<HGDIOBJ>(CreatePen(PS_SOLID, 1, key.color));
-        });
+        HGDIOBJ pen = pens_.Get(
+            key, selPen_, [&] { return static_cast<HGDIOBJ>(CreatePen(PS_SOLID, 1, key.color)); });
         std::vector<POINT> stubs;
         stubs.reserve(batchPixels_.size() * 2);
         for (const POINT& p : batchPixels_) {
@@ -424,6 +423,14 @@ void GdiCanvas::LineTo(int32_t x, int32_t y) {
     if (selPenDesc_->style == PenStyle::Clear) return;  // the null pen draws nothing
     if (PenPaintsOnlyItsColour()) {
         OpenBatch(selPenDesc_->color);
+        // A segment of the thin solid pen paints its first pixel: a pixel just set there, as
+        // where one chord of a curve ends and the next begins, need not be drawn on its own.
+        const std::size_t n = batchSegments_.size();
+        if (n >= 2 && selPenDesc_->style == PenStyle::Solid && selPenDesc_->width == 1 &&
+            batchSegments_[n - 2].x == a.x && batchSegments_[n - 2].y == a.y &&
+            batchSegments_[n - 1].x == a.x + 1 && batchSegments_[n - 1].y == a.y) {
+            batchSegments_.resize(n - 2);
+        }
         batchSegments_.push_back(a);
         batchSegments_.push_back(b);
         return;

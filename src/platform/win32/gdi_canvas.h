@@ -36,8 +36,8 @@
 #include <cstdint>
 #include <list>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "graphics/canvas.h"

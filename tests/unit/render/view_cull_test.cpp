@@ -231,6 +231,73 @@ class ViewIndexPass : public testing::RenderFixture {
         RenderFixture::TearDown();
     }
 
+  protected:
+    // Reads 6000 random entities of every kind around [-1000, 1000]² (texts "平面図 A<n>").
+    void ReadRandomDrawing(std::mt19937_64& rng) {
+        auto real = [&](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(rng);
+        };
+        std::string file;
+        for (int n = 0; n < 6000; ++n) {
+            const double x = real(-1000, 1000), y = real(-1000, 1000);
+            char line[200];
+            switch (n % 8) {
+                case 0:
+                    std::snprintf(line, sizeof line, "ci %g %g %g\n", x, y, real(0, 50));
+                    break;
+                case 1:
+                    std::snprintf(line, sizeof line, "ci %g %g %g %g %g %g %g\n", x, y, real(0, 50),
+                                  real(0, 360), real(0, 360), real(0.2, 1), real(0, 180));
+                    break;
+                case 2:
+                    std::snprintf(line, sizeof line, "ch %g %g %g %g 平面図 A%d\n", x, y,
+                                  real(-50, 50), real(-50, 50), n);
+                    break;
+                case 3:
+                    std::snprintf(line, sizeof line, "pt %g %g %g %g %d\n", x, y, 1.0, real(0, 360),
+                                  n % 9);
+                    break;
+                case 4:
+                    std::snprintf(line, sizeof line, "sl %g %g %g %g %g %g\n", x, y,
+                                  x + real(-40, 40), y, x, y + real(-40, 40));
+                    break;
+                case 5:
+                    std::snprintf(line, sizeof line, "sc %g %g %g 1 0 %g %g %d\n", x, y,
+                                  real(1, 30), real(-3, 3), real(-3, 3), n % 3);
+                    break;
+                case 6:
+                    std::snprintf(line, sizeof line, "msg\n %g %g %g %g\ncs %g %g 1 0 %d\n", x, y,
+                                  x + real(0, 80), y, x, y + 5, n);
+                    break;
+                default:
+                    std::snprintf(line, sizeof line, " %g %g %g %g\n", x, y, x + real(-60, 60),
+                                  y + real(-60, 60));
+                    break;
+            }
+            file += line;
+        }
+        std::size_t start = 0;
+        while (start < file.size()) {
+            const std::size_t end = file.find('\n', start);
+            jg.ReadTempLine(platform::FromUtf8(file.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+
+    // The calls of one pass as text, for comparing passes.
+    static std::string Dump(const RecordingCanvas& c) {
+        std::string dump;
+        for (const CanvasCall& call : c.Calls()) {
+            dump += std::to_string(static_cast<int>(call.op)) + ":" + std::to_string(call.a[0]) +
+                    "," + std::to_string(call.a[1]) + "," + std::to_string(call.color) + "," +
+                    std::to_string(call.pts.size()) + ";";
+            for (const TPixPoint& p : call.pts)
+                dump += std::to_string(p.X) + " " + std::to_string(p.Y) + ";";
+            dump += platform::ToUtf8(call.text);
+        }
+        return dump;
+    }
+
   private:
     std::array<double, 4> saved_{};
 };
@@ -240,51 +307,7 @@ TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
     auto real = [&](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(rng);
     };
-    std::string file;
-    for (int n = 0; n < 6000; ++n) {
-        const double x = real(-1000, 1000), y = real(-1000, 1000);
-        char line[200];
-        switch (n % 8) {
-            case 0:
-                std::snprintf(line, sizeof line, "ci %g %g %g\n", x, y, real(0, 50));
-                break;
-            case 1:
-                std::snprintf(line, sizeof line, "ci %g %g %g %g %g %g %g\n", x, y, real(0, 50),
-                              real(0, 360), real(0, 360), real(0.2, 1), real(0, 180));
-                break;
-            case 2:
-                std::snprintf(line, sizeof line, "ch %g %g %g %g 平面図 A%d\n", x, y, real(-50, 50),
-                              real(-50, 50), n);
-                break;
-            case 3:
-                std::snprintf(line, sizeof line, "pt %g %g %g %g %d\n", x, y, 1.0, real(0, 360),
-                              n % 9);
-                break;
-            case 4:
-                std::snprintf(line, sizeof line, "sl %g %g %g %g %g %g\n", x, y, x + real(-40, 40),
-                              y, x, y + real(-40, 40));
-                break;
-            case 5:
-                std::snprintf(line, sizeof line, "sc %g %g %g 1 0 %g %g %d\n", x, y, real(1, 30),
-                              real(-3, 3), real(-3, 3), n % 3);
-                break;
-            case 6:
-                std::snprintf(line, sizeof line, "msg\n %g %g %g %g\ncs %g %g 1 0 %d\n", x, y,
-                              x + real(0, 80), y, x, y + 5, n);
-                break;
-            default:
-                std::snprintf(line, sizeof line, " %g %g %g %g\n", x, y, x + real(-60, 60),
-                              y + real(-60, 60));
-                break;
-        }
-        file += line;
-    }
-    std::size_t start = 0;
-    while (start < file.size()) {
-        const std::size_t end = file.find('\n', start);
-        jg.ReadTempLine(platform::FromUtf8(file.substr(start, end - start)));
-        start = end + 1;
-    }
+    ReadRandomDrawing(rng);
     jg.LGrpScale[0] = 2;
     Search(u"A1", false);
     // Escape goes down at poll number `stopAt` (never when 0): the pass must stop after the same
@@ -304,17 +327,7 @@ TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
                 polls = 0;
                 RecordingCanvas c;
                 jg.GLDrawALL_Kevra(c);
-                std::string dump;
-                for (const CanvasCall& call : c.Calls()) {
-                    dump += std::to_string(static_cast<int>(call.op)) + ":" +
-                            std::to_string(call.a[0]) + "," + std::to_string(call.a[1]) + "," +
-                            std::to_string(call.color) + "," + std::to_string(call.pts.size()) +
-                            ";";
-                    for (const TPixPoint& p : call.pts)
-                        dump += std::to_string(p.X) + " " + std::to_string(p.Y) + ";";
-                    dump += platform::ToUtf8(call.text);
-                }
-                runs.push_back(dump);
+                runs.push_back(Dump(c));
                 counts.push_back(polls);
                 counts.push_back(jg.b_out1 * 1000 + jg.b_out2);
             }
@@ -384,5 +397,50 @@ TEST_F(ViewIndexPass, PictureWalkPollsAtEveryTenthText) {
     }
 }
 
+// A zoomed pass draws only the texts near the view and takes the hits from the counts of an
+// earlier pass: stopped at any poll, after any change of keyword or match rule, it reports what
+// the pass over every text reports.
+TEST_F(ViewIndexPass, ZoomedPassCountsAsTheWholeWalkStoppedAnywhere) {
+    std::mt19937_64 rng(11);
+    ReadRandomDrawing(rng);
+    SetView(-10, -7.5, 10, 7.5, 10, 200, 150);
+    int polls = 0, stopAt = 0;
+    platform::SetEscapeProbeForTesting([&] { return ++polls == stopAt; });
+    // Texts are "平面図", dimension texts numbers.
+    struct Case {
+        std::u16string keyword;
+        bool exact, anyHits;
+    };
+    for (const auto& [keyword, exact, anyHits] :
+         {Case{u"1", false, true}, Case{u"平面", false, true}, Case{u"平面", true, false},
+          Case{u"平面図", true, true}, Case{u"1", false, true}}) {
+        Search(keyword, exact);
+        stopAt = 0;
+        polls = 0;
+        RecordingCanvas whole;
+        jg.GLDrawALL_Kevra(whole);
+        const int total = polls;
+        ASSERT_GT(total, 600);
+        EXPECT_EQ(jg.b_out1 + jg.b_out2 > 0, anyHits) << platform::ToUtf8(keyword);
+        for (int stop = 0; stop <= total + 1; stop += stop < 20 ? 1 : 7) {
+            stopAt = stop;
+            std::string runs[2];
+            int hits[2][3];
+            for (bool grids : {true, false}) {
+                jg.SetViewIndex(grids);
+                polls = 0;
+                RecordingCanvas c;
+                jg.GLDrawALL_Kevra(c);
+                runs[grids] = Dump(c);
+                hits[grids][0] = polls, hits[grids][1] = jg.b_out1, hits[grids][2] = jg.b_out2;
+            }
+            const std::string at = platform::ToUtf8(keyword) + ", stop " + std::to_string(stop);
+            EXPECT_EQ(runs[0], runs[1]) << at;
+            EXPECT_EQ(hits[0][0], hits[1][0]) << "polls, " << at;
+            EXPECT_EQ(hits[0][1], hits[1][1]) << "texts, " << at;
+            EXPECT_EQ(hits[0][2], hits[1][2]) << "dimensions, " << at;
+        }
+    }
+}
 }  // namespace
 }  // namespace kevra
