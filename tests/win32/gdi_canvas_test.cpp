@@ -707,5 +707,61 @@ TEST(GdiCanvas, BatchedLinesDrawWhatOneCallEachDraws) {
     for (HGDIOBJ o : made) DeleteObject(o);
 }
 
+// The canvas sets the pixels of a batch in the surface's memory when it may: rows either way up,
+// and through GDI when the DC maps its coordinates (here a moved origin).
+TEST(GdiCanvas, BatchedPixelsLandWhereGdiPutsThem) {
+    for (const bool topDown : {true, false}) {
+        for (const bool moved : {false, true}) {
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+            bi.bmiHeader.biWidth = 7;
+            bi.bmiHeader.biHeight = topDown ? -5 : 5;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            bi.bmiHeader.biCompression = BI_RGB;
+            void* bits = nullptr;
+            HDC dc = CreateCompatibleDC(nullptr);
+            HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            ASSERT_TRUE(dc && bmp);
+            HGDIOBJ old = SelectObject(dc, bmp);
+            if (moved) SetViewportOrgEx(dc, 1, 2, nullptr);
+            {
+                GdiCanvas c(dc);
+                c.SetPixel(0, 0, clRed);
+                c.SetPixel(6, 1, clRed);
+                c.SetPixel(2, 4, clRed);
+                c.SetPixel(-1, 4, clRed);
+                c.SetPixel(7, 0, clRed);
+                c.SetPixel(3, 2, clBlue);  // another colour: another batch
+                c.Flush();
+            }
+            SetViewportOrgEx(dc, 0, 0, nullptr);
+            GdiFlush();
+            const int dx = moved ? 1 : 0, dy = moved ? 2 : 0;
+            std::set<std::pair<int, int>> red, blue;
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 7; ++x) {
+                    const COLORREF p = GetPixel(dc, x, y);
+                    if (p == clRed) red.insert({x - dx, y - dy});
+                    if (p == clBlue) blue.insert({x - dx, y - dy});
+                }
+            }
+            std::set<std::pair<int, int>> wantRed{{0, 0}, {6, 1}, {2, 4}};
+            std::set<std::pair<int, int>> wantBlue{{3, 2}};
+            if (moved) {  // what the moved origin pushes off the surface is gone
+                std::erase_if(wantRed,
+                              [](auto p) { return p.first + 1 >= 7 || p.second + 2 >= 5; });
+                std::erase_if(wantBlue,
+                              [](auto p) { return p.first + 1 >= 7 || p.second + 2 >= 5; });
+            }
+            EXPECT_EQ(red, wantRed) << "top-down " << topDown << ", moved " << moved;
+            EXPECT_EQ(blue, wantBlue) << "top-down " << topDown << ", moved " << moved;
+            SelectObject(dc, old);
+            DeleteObject(bmp);
+            DeleteDC(dc);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kevra

@@ -221,6 +221,7 @@ GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {
     SetGraphicsMode(dc_, GM_COMPATIBLE);
     SetPolyFillMode(dc_, ALTERNATE);
     SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    FindPlainDib();
     // The modes the DC has now, so that a batch knows what it draws with before any is set.
     appliedRop2_ = origRop2_;
     appliedBkMode_ = origBkMode_;
@@ -329,6 +330,43 @@ void GdiCanvas::RealizeModes() {
     }
 }
 
+void GdiCanvas::FindPlainDib() {
+    dib_ = {};
+    DIBSECTION ds{};
+    HGDIOBJ bitmap = GetCurrentObject(dc_, OBJ_BITMAP);
+    if (!bitmap || GetObjectW(bitmap, sizeof ds, &ds) != sizeof ds || !ds.dsBm.bmBits ||
+        ds.dsBm.bmBitsPixel != 32 || ds.dsBmih.biCompression != BI_RGB || ds.dsBm.bmWidth <= 0 ||
+        ds.dsBm.bmHeight <= 0 || ds.dsBm.bmWidthBytes % 4 != 0)
+        return;
+    // Pixel coordinates must be the surface's own: no mapping, no origin, no clipping.
+    POINT vp{}, win{};
+    if (GetMapMode(dc_) != MM_TEXT || !GetViewportOrgEx(dc_, &vp) || !GetWindowOrgEx(dc_, &win) ||
+        vp.x || vp.y || win.x || win.y)
+        return;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    const int clipped = clip ? GetClipRgn(dc_, clip) : -1;
+    if (clip) DeleteObject(clip);
+    if (clipped != 0) return;
+    dib_.bits = static_cast<uint32_t*>(ds.dsBm.bmBits);
+    dib_.width = ds.dsBm.bmWidth;
+    dib_.height = ds.dsBm.bmHeight;
+    dib_.stride = ds.dsBm.bmWidthBytes / 4;
+    // Which way up the rows lie, asked of GDI itself (the header GetObject gives back does not
+    // say it the same way everywhere): the first row in memory is the top one when a change to
+    // it shows at pixel (0, 0).
+    GdiFlush();
+    const COLORREF before = GetPixel(dc_, 0, 0);
+    const uint32_t saved = dib_.bits[0];
+    dib_.bits[0] = saved ^ 0x00FFFFFF;
+    const COLORREF after = GetPixel(dc_, 0, 0);
+    dib_.bits[0] = saved;
+    if (before == CLR_INVALID || after == CLR_INVALID) {
+        dib_ = {};
+        return;
+    }
+    dib_.topDown = after != before;
+}
+
 bool GdiCanvas::PenPaintsOnlyItsColour() const {
     if (appliedRop2_ != R2_COPYPEN || !selPenDesc_ || selPenDesc_->style == PenStyle::Clear)
         return false;
@@ -349,7 +387,18 @@ void GdiCanvas::Flush() {
                        static_cast<DWORD>(batchSegments_.size() / 2));
         batchSegments_.clear();
     }
-    if (!batchPixels_.empty()) {
+    if (batchPixels_.empty()) return;
+    if (dib_.bits) {
+        // Straight into the surface, once GDI has finished what it was given: SetPixel with the
+        // copy mode stores the colour itself and nothing else.
+        GdiFlush();
+        const uint32_t pixel = ColorToDibPixel(batchColour_);
+        for (const POINT& p : batchPixels_) {
+            if (p.x < 0 || p.y < 0 || p.x >= dib_.width || p.y >= dib_.height) continue;
+            const int32_t row = dib_.topDown ? p.y : dib_.height - 1 - p.y;
+            dib_.bits[static_cast<std::ptrdiff_t>(row) * dib_.stride + p.x] = pixel;
+        }
+    } else {
         // A pixel is the one-pixel segment to its right neighbour, drawn with the thin solid pen
         // of its colour (the neighbour, the end pixel, is left out as by every segment).
         const PenDesc key{batchColour_, 1, PenStyle::Solid};
@@ -368,8 +417,8 @@ void GdiCanvas::Flush() {
         } else {
             for (const POINT& p : batchPixels_) ::SetPixelV(dc_, p.x, p.y, batchColour_);
         }
-        batchPixels_.clear();
     }
+    batchPixels_.clear();
 }
 
 LOGFONTW GdiCanvas::MakeLogFont(const FontDesc& font) {
@@ -445,9 +494,10 @@ void GdiCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
     color &= 0xFFFFFF;
     if (appliedRop2_ == R2_COPYPEN) {
         OpenBatch(color);
-        // With the thin solid pen of the colour selected, the pixel is one more segment.
-        if (selPenDesc_ && selPenDesc_->style == PenStyle::Solid && selPenDesc_->width == 1 &&
-            selPenDesc_->color == color) {
+        // Without the surface at hand, and with the thin solid pen of the colour selected, the
+        // pixel is one more segment.
+        if (!dib_.bits && selPenDesc_ && selPenDesc_->style == PenStyle::Solid &&
+            selPenDesc_->width == 1 && selPenDesc_->color == color) {
             batchSegments_.push_back(POINT{x, y});
             batchSegments_.push_back(POINT{x + 1, y});
         } else {

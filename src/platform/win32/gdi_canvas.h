@@ -23,6 +23,8 @@
 // every one keeps the end-pixel rule and starts its own dot pattern as a single LineTo does. A
 // batch holds only operations that paint the one colour over the pixels (solid pens, styled pens
 // with transparent gaps, and SetPixel of that colour), so their order within it cannot matter.
+// On a DC that draws on a 32-bit DIB section in its own pixel coordinates, the batch's pixels are
+// stored in the section's memory after GDI has drawn the segments.
 // Any other drawing, any change of the DC's pen or modes, and Flush() draw the batch first.
 //
 // Coordinates beyond 2^26 in size never reach GDI, which keeps device coordinates in 27 bits:
@@ -163,6 +165,9 @@ class GdiCanvas : public Canvas {
     void RealizeBrush();
     void RealizeModes();
     HFONT FontFor(const FontDesc& font);
+    // Notes the surface when the DC draws on a 32-bit DIB section in its own pixel coordinates
+    // (no mapping, origin or clipping): pixels are then set in its memory.
+    void FindPlainDib();
     // Whether a segment of the selected pen in the applied modes only paints pen colour over
     // the pixels (so it may join a batch of that colour).
     bool PenPaintsOnlyItsColour() const;
@@ -197,6 +202,13 @@ class GdiCanvas : public Canvas {
     std::optional<PenDesc> selPenDesc_;
     std::optional<FontDesc> selFontDesc_;
     TPixPoint pos_;  // current position, kept here as it may lie beyond GDI's range
+    // The DIB section the DC draws on, when FindPlainDib found one.
+    struct PlainDib {
+        uint32_t* bits = nullptr;
+        int32_t width = 0, height = 0;
+        std::ptrdiff_t stride = 0;  // pixels from one row to the next in memory
+        bool topDown = false;
+    } dib_;
     // The deferred batch: segments as point pairs drawn with the selected pen, and pixels, all
     // of batchColour_.
     std::vector<POINT> batchSegments_;
