@@ -225,6 +225,42 @@ void TextRows() {
     std::printf("textout_us %.3f\n", out * 1000.0 / kCalls);
 }
 
+// Forwards everything to a GDI canvas but the texts: what the redraw costs without its glyphs.
+class WithoutTexts final : public kevra::Canvas {
+  public:
+    explicit WithoutTexts(kevra::GdiCanvas& c) : c_(c) {}
+    void SetPenColor(kevra::TColor v) override { c_.SetPenColor(v); }
+    void SetPenWidth(int32_t v) override { c_.SetPenWidth(v); }
+    void SetPenStyle(kevra::PenStyle v) override { c_.SetPenStyle(v); }
+    void SetPenMode(kevra::PenMode v) override { c_.SetPenMode(v); }
+    kevra::TColor PenColor() const override { return c_.PenColor(); }
+    void SetBrushColor(kevra::TColor v) override { c_.SetBrushColor(v); }
+    void SetBrushStyle(kevra::BrushStyle v) override { c_.SetBrushStyle(v); }
+    void MoveTo(int32_t x, int32_t y) override { c_.MoveTo(x, y); }
+    void LineTo(int32_t x, int32_t y) override { c_.LineTo(x, y); }
+    void SetPixel(int32_t x, int32_t y, kevra::TColor v) override { c_.SetPixel(x, y, v); }
+    void Rectangle(int32_t a, int32_t b, int32_t c, int32_t d) override {
+        c_.Rectangle(a, b, c, d);
+    }
+    void Polyline(const kevra::TPixPoint* p, int32_t n) override { c_.Polyline(p, n); }
+    void Polygon(const kevra::TPixPoint* p, int32_t n) override { c_.Polygon(p, n); }
+    void SetFont(const kevra::FontDesc& f) override { c_.SetFont(f); }
+    void SetFontColor(kevra::TColor v) override { c_.SetFontColor(v); }
+    void PutText(int32_t, int32_t, std::u16string_view) override {}
+    kevra::TextExtent MeasureText(const kevra::FontDesc& f, std::u16string_view t) override {
+        return c_.MeasureText(f, t);
+    }
+    std::unique_ptr<kevra::CanvasBitmap> CopyToBitmap(int32_t w, int32_t h) override {
+        return c_.CopyToBitmap(w, h);
+    }
+    void DrawBitmap(int32_t x, int32_t y, const kevra::CanvasBitmap& b) override {
+        c_.DrawBitmap(x, y, b);
+    }
+
+  private:
+    kevra::GdiCanvas& c_;
+};
+
 void ZoomRows() {
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
     TJGdata& small = kevra::bench::Drawing(10000);
@@ -248,7 +284,22 @@ void ZoomRows() {
         big.GLDrawALL_Kevra(none);
     });
     kevra::platform::SetEscapeProbeForTesting(nullptr);
+    // Both without their glyphs: a zoomed view draws fewer but far larger characters (each a
+    // bitmap of its cell, a hundred times the size), pixel work that follows what is seen.
+    WithoutTexts bare(canvas);
+    kevra::bench::FitView(small, kWidth, kHeight);
+    const double fittedNoText = Best(5, [&] {
+        Redraw(small, bare);
+        canvas.Flush();
+    });
+    kevra::bench::ZoomToHundredth(big, kWidth, kHeight);
+    const double zoomedNoText = Best(5, [&] {
+        Redraw(big, bare);
+        canvas.Flush();
+    });
     std::printf("fitted_10k_ms %.3f\n", fitted);
+    std::printf("fitted_10k_without_glyphs_ms %.3f\n", fittedNoText);
+    std::printf("zoomed_1m_without_glyphs_ms %.3f\n", zoomedNoText);
     std::printf("zoomed_1m_ms %.3f\n", zoomed);
     std::printf("zoomed_1m_recorded_ms %.3f\n", zoomedOwn);
     std::printf("zoomed_1m_recorded_no_key_ms %.3f\n", zoomedNoPolls);
