@@ -80,18 +80,18 @@ TEST_F(HostileReader, BrokenEncodingsReadWhatTheyCan) {
 }
 
 TEST_F(HostileReader, LinesOfTensOfMegabytes) {
-    constexpr std::size_t kBig = 20u << 20;  // 20 MB per line
+    constexpr std::size_t kBig = 50u << 20;  // 50 MB per line
     std::string bytes;
     bytes.reserve(3 * kBig + 1000);
-    // A text of 20 million characters (CP932 "ｱ", one byte each).
+    // A text of 50 million characters (CP932 "ｱ", one byte each).
     bytes += "ch 10 10 1 0 ";
     bytes.append(kBig, '\xB1');
     bytes += "\r\n";
-    // One number of 20 million digits (beyond any double: reads as 0).
+    // One number of 50 million digits (beyond any double: reads as 0).
     bytes += "ci 1";
     bytes.append(kBig, '0');
     bytes += " 0 5\r\n";
-    // 20 MB of blanks before a line's four numbers.
+    // 50 MB of blanks before a line's four numbers.
     bytes.append(kBig, ' ');
     bytes += "0 0 100 100";
 
