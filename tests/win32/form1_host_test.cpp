@@ -268,7 +268,7 @@ TEST(Form1LayoutTest, PanelsFollowTheirAlignment) {
 
 TEST_F(HostTest, StartsBesideTheDrawingWithTheStoredSettings) {
     WriteDat({"60", "70", "520", "470", "250", "0", "10", "0", "窓", "窓", "ドア"});
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
 
     EXPECT_EQ(TextOf(Win()), u"Kevra－文字探し");
     RECT wr{};
@@ -299,7 +299,7 @@ TEST_F(HostTest, StartsBesideTheDrawingWithTheStoredSettings) {
 }
 
 TEST_F(HostTest, ControlsSitWhereDesigned) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     using namespace form1;
     EXPECT_TRUE(SameRect(RectInParent(C(idButton1)), Rc(4, 4, 89, 39)));
     EXPECT_TRUE(SameRect(RectInParent(C(idButton2)), Rc(100, 4, 230, 39)));
@@ -356,7 +356,7 @@ TEST_F(HostTest, ControlsSitWhereDesigned) {
 }
 
 TEST_F(HostTest, PanelsAndMemoHaveTheirColours) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     // The background a panel paints, and the colour it gives the controls on it.
     auto painted = [](HWND panel) {
         HDC screen = GetDC(nullptr);
@@ -394,7 +394,7 @@ TEST_F(HostTest, PanelsAndMemoHaveTheirColours) {
 
 TEST_F(HostTest, SearchButtonAndMarkBoxSearch) {
     WriteDat({"50", "50", "480", "480", "300", "0", "10", "0", ""});
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SetKeyword(u"窓");
     SendMessageW(C(idButton3), BM_CLICK, 0, 0);
     Pump();
@@ -424,7 +424,7 @@ TEST_F(HostTest, SearchButtonAndMarkBoxSearch) {
 
 TEST_F(HostTest, PageKeysZoomTheViewBeforeTheKeywordBoxSeesThem) {
     WriteDat({"50", "50", "480", "480", "300", "0", "10", "1", "窓", "窓口", "ドア"});
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(FocusIn(idComboBox1));
     CursorAt(ViewCentreOnScreen());
     const double scale = ViewScale, cx = Centre(ViewX1, ViewX2), cy = Centre(ViewY1, ViewY2);
@@ -446,7 +446,7 @@ TEST_F(HostTest, PageKeysZoomTheViewBeforeTheKeywordBoxSeesThem) {
 }
 
 TEST_F(HostTest, WheelZoomsAboutTheMouseOnlyOverTheView) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     const POINT centre = ViewCentreOnScreen();
     CursorAt(centre);
     const double scale = ViewScale;
@@ -480,7 +480,7 @@ TEST_F(HostTest, WheelZoomsAboutTheMouseOnlyOverTheView) {
 
 TEST_F(HostTest, EnterInTheKeywordBoxSearchesAndKeepsTheWindow) {
     WriteDat({"50", "50", "480", "480", "300", "0", "10", "0", ""});
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SetKeyword(u"窓");
     ASSERT_TRUE(FocusIn(idComboBox1));
     PressKey(VK_RETURN);
@@ -492,7 +492,7 @@ TEST_F(HostTest, EnterInTheKeywordBoxSearchesAndKeepsTheWindow) {
 
 TEST_F(HostTest, EnterWithTheHistoryOpenClosesWithoutSaving) {
     WriteDat({"50", "50", "480", "480", "300", "0", "10", "1", "old", "old"});
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     const Lines before = ReadDat();
     SetKeyword(u"typed");
     SetFocus(C(idComboBox1));
@@ -506,7 +506,7 @@ TEST_F(HostTest, EnterWithTheHistoryOpenClosesWithoutSaving) {
 
 TEST_F(HostTest, EnterElsewherePressesTheDefaultOrTheFocusedButton) {
     WriteDat({"50", "50", "480", "480", "300", "0", "10", "0", ""});
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SetKeyword(u"窓");
     // On the search button Enter presses that button.
     SetFocus(C(idButton3));
@@ -527,7 +527,7 @@ TEST_F(HostTest, EnterElsewherePressesTheDefaultOrTheFocusedButton) {
 // --- Keyboard among the controls ------------------------------------------------------------
 
 TEST_F(HostTest, TabWalksTheControlsInOrder) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SetFocus(C(idComboBox1));
     const TForm1ControlId order[] = {idCheckBoxA, idCheckBoxB, idButton3,
                                      idListBox1,  idButton1,   idComboBox1};
@@ -539,7 +539,7 @@ TEST_F(HostTest, TabWalksTheControlsInOrder) {
 
 TEST_F(HostTest, TheHiddenCancelButtonHasNoShortcut) {
     WriteDat({"50", "50", "480", "480", "300", "0", "10", "1", ""});
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     const HWND focus = GetFocus();
     PostMessageW(focus, WM_SYSKEYDOWN, 'N', 0x20000001);
     PostMessageW(focus, WM_SYSCHAR, 'n', 0x20000001);
@@ -558,7 +558,7 @@ TEST_F(HostTest, TheHiddenCancelButtonHasNoShortcut) {
 // --- Mouse on the view, the splitter, paint -------------------------------------------------
 
 TEST_F(HostTest, MiddleDragPansAndHoldsTheMouse) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     HWND pb = C(idPaintBox1);
     const double x1 = ViewX1, y1 = ViewY1, scale = ViewScale;
     PostMessageW(pb, WM_MBUTTONDOWN, MK_MBUTTON, Lp(100, 100));
@@ -577,7 +577,7 @@ TEST_F(HostTest, MiddleDragPansAndHoldsTheMouse) {
 }
 
 TEST_F(HostTest, BothButtonDragZoomsToTheBox) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     HWND pb = C(idPaintBox1);
     const double scale = ViewScale;
     PostMessageW(pb, WM_LBUTTONDOWN, MK_LBUTTON, Lp(40, 40));
@@ -596,7 +596,7 @@ TEST_F(HostTest, BothButtonDragZoomsToTheBox) {
 }
 
 TEST_F(HostTest, LeftClickFramesThePointAndAPaintRemovesTheFrame) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     HWND pb = C(idPaintBox1);
     // The frame's lower left corner (0, 0) in view pixels.
     const int px = static_cast<int>((0 - ViewX1) * ViewScale + 0.5);
@@ -613,7 +613,7 @@ TEST_F(HostTest, LeftClickFramesThePointAndAPaintRemovesTheFrame) {
 }
 
 TEST_F(HostTest, SplitterSetsTheSearchAreaHeightThatIsSaved) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     HWND sp = C(idSplitter1);
     ASSERT_EQ(RectInParent(sp).top, 300);
     PostMessageW(sp, WM_LBUTTONDOWN, MK_LBUTTON, Lp(50, 1));
@@ -635,7 +635,7 @@ TEST_F(HostTest, SplitterSetsTheSearchAreaHeightThatIsSaved) {
 }
 
 TEST_F(HostTest, ResizeKeepsTheViewCentreAndScale) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     const double scale = ViewScale, cx = Centre(ViewX1, ViewX2), cy = Centre(ViewY1, ViewY2);
     RECT wr{};
     GetWindowRect(Win(), &wr);
@@ -669,7 +669,7 @@ TEST_F(HostTest, CloseBoxSavesTheSettings) {
 }
 
 TEST_F(HostTest, CloseButtonSavesOnceAndTheDestructorAddsNothing) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SendMessageW(C(idButton1), BM_CLICK, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return !Open_(); }));
     ASSERT_TRUE(fs::exists(DatPath()));

@@ -115,7 +115,7 @@ class HitsHostTest : public ::testing::Test {
 };
 
 TEST_F(HitsHostTest, SearchOpenTheHitsWindowAndStepToTheSecondHitWithF3) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     Search(u"窓");
     ASSERT_EQ(Form().JG->b_out1, 2);
     ASSERT_EQ(Hits().Window(), nullptr) << "nothing is made before it is asked for";
@@ -183,7 +183,7 @@ TEST_F(HitsHostTest, SearchOpenTheHitsWindowAndStepToTheSecondHitWithF3) {
 }
 
 TEST_F(HitsHostTest, TheReportListsTooltipAndContextMenu) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     HWND tip = host_->ReportTip();
     ASSERT_NE(tip, nullptr);
     wchar_t text[128] = {};
@@ -226,7 +226,7 @@ TEST_F(HitsHostTest, TheReportListsTooltipAndContextMenu) {
 }
 
 TEST_F(HitsHostTest, TheMainWindowDestroyedWithTheHitsWindowOpenKeepsItsRealPlace) {
-    Open();
+    ASSERT_NO_FATAL_FAILURE(Open());
     SendMessageW(host_->Window(), WM_COMMAND, MAKEWPARAM(idMenuHits, 0), 0);
     Pump();
     ASSERT_TRUE(Hits().Window() && IsWindowVisible(Hits().Window()));
