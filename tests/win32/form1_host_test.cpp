@@ -655,7 +655,7 @@ TEST_F(HostTest, ResizeKeepsTheViewCentreAndScale) {
 // --- Closing --------------------------------------------------------------------------------
 
 TEST_F(HostTest, CloseBoxSavesTheSettings) {
-    Open();  // no settings file: the defaults
+    ASSERT_NO_FATAL_FAILURE(Open());  // no settings file: the defaults
     RECT wr{};
     GetWindowRect(Win(), &wr);
     EXPECT_TRUE(SameRect(wr, Rc(50, 50, 530, 530))) << Show(wr);
