@@ -119,6 +119,7 @@ void TJGdata::DataInit() {
     textForms_.Clear();
     dimForms_.Clear();
     viewIndexes_.Clear();
+    pickLines_.Clear();
 
     aCol = 0;
 }
@@ -163,6 +164,7 @@ void TJGdata::DataFree() {
     textForms_.Clear();
     dimForms_.Clear();
     viewIndexes_.Clear();
+    pickLines_.Clear();
 }
 
 void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {

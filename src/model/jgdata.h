@@ -368,6 +368,16 @@ class TJGdata {
     TMatchCounts dimCounts_;
     // Grids of the entity lists, for passes that show a small part of a large drawing.
     TViewIndexes viewIndexes_;
+    // The end points and layer groups of a long line list side by side, for GetElement2: a click
+    // reads them instead of whole records (most of a click on a large drawing is memory reads).
+    struct TPickLines {
+        const void* data = nullptr;
+        int n = -1;
+        std::vector<double> ends;  // x1, y1, x2, y2 of each line
+        std::vector<int> groups;   // its layer group
+        void Clear() { *this = TPickLines{}; }
+    };
+    TPickLines pickLines_;
     bool viewIndexOn_ = true;
 
   public:

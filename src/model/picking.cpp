@@ -17,6 +17,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
+// From this many lines on, GetElement2 reads them from a side-by-side copy of their end points.
+constexpr int kPickLinesFrom = 4096;
 
 // A difference that rounds to 0 on a grid of 1e-12 (halves upwards, then truncation toward 0).
 bool QuantZero(double v) {
@@ -266,10 +268,33 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         const TJwwEntMark& e = EntMark[i];
         if (at(GetLGrpScale(e.att.LGrp), e.px, e.py)) return found(kEntMark, i);
     }
-    for (int i = 0, n = count(EntLineN, EntLine); i < n; ++i) {
-        const TJwwEntLine& e = EntLine[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2)) return found(kEntLine, i);
+    const int nLine = count(EntLineN, EntLine);
+    if (nLine >= kPickLinesFrom) {
+        // Lists are not edited once read: the side-by-side copy stays while the list does.
+        if (pickLines_.data != EntLine.data() || pickLines_.n != nLine) {
+            pickLines_.Clear();
+            pickLines_.ends.reserve(static_cast<std::size_t>(nLine) * 4);
+            pickLines_.groups.reserve(static_cast<std::size_t>(nLine));
+            for (int i = 0; i < nLine; ++i) {
+                const TJwwEntLine& e = EntLine[i];
+                pickLines_.ends.insert(pickLines_.ends.end(), {e.x1, e.y1, e.x2, e.y2});
+                pickLines_.groups.push_back(e.att.LGrp);
+            }
+            pickLines_.data = EntLine.data();
+            pickLines_.n = nLine;
+        }
+        const double* p = pickLines_.ends.data();
+        const int* g = pickLines_.groups.data();
+        for (int i = 0; i < nLine; ++i, p += 4) {
+            const double s = GetLGrpScale(g[i]);
+            if (at(s, p[0], p[1]) || at(s, p[2], p[3])) return found(kEntLine, i);
+        }
+    } else {
+        for (int i = 0; i < nLine; ++i) {
+            const TJwwEntLine& e = EntLine[i];
+            const double s = GetLGrpScale(e.att.LGrp);
+            if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2)) return found(kEntLine, i);
+        }
     }
     for (int i = 0, n = count(EntCircN, EntCirc); i < n; ++i) {
         const TJwwEntCircle& e = EntCirc[i];

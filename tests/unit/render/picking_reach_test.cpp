@@ -77,3 +77,71 @@ TEST_F(PickingReach, SameHitsAsTheRimTestsAlone) {
 
 }  // namespace
 }  // namespace kevra
+
+namespace kevra {
+namespace {
+
+// A long line list is picked from a side-by-side copy of its end points: clicks over many lines
+// in groups of different scales find the first line with an end in the square, as a walk over the
+// records does, also after the scales change and after the list is read again.
+TEST(PickingLongLists, FirstLineWithAnEndInTheSquare) {
+    std::mt19937_64 rng(5);
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    TJGdata d;
+    auto fill = [&](int n) {
+        d.EntLine.clear();
+        d.EntLineN = 0;
+        for (int i = 0; i < n; ++i) {
+            TJwwEntLine& l = testing::AddEnt(d.EntLine, d.EntLineN);
+            l.att.LGrp = i % 17 - 1;  // -1 and 16 lie outside the groups: scale 1
+            l.x1 = real(-100, 100) * 3;
+            l.y1 = real(-100, 100) * 3;
+            l.x2 = real(-100, 100) * 3;
+            l.y2 = real(-100, 100) * 3;
+        }
+    };
+    auto expected = [&](const TPickQuery& q, int& eno, double& px, double& py) {
+        for (int i = 0; i < d.EntLineN; ++i) {
+            const TJwwEntLine& e = d.EntLine[i];
+            const double s = d.GetLGrpScale(e.att.LGrp);
+            for (const auto& [x, y] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}}) {
+                if (InPickSquare(q, x / s, y / s)) {
+                    eno = i, px = x / s, py = y / s;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    int hits = 0;
+    for (int round = 0; round < 3; ++round) {
+        if (round != 1) fill(6000 + round);  // round 1 keeps the list, changes the scales
+        for (int g = 0; g < 16; ++g) d.LGrpScale[g] = round == 1 ? 0.5 + g : 1 + g % 3;
+        for (int k = 0; k < 300; ++k) {
+            // Clicks on line ends (hits, sometimes at the very edge of the square) and anywhere.
+            TPickQuery q{real(-120, 120), real(-120, 120), real(0.01, 2)};
+            if (k % 2 == 0) {
+                const TJwwEntLine& e = d.EntLine[static_cast<std::size_t>(k) % d.EntLine.size()];
+                const double s = d.GetLGrpScale(e.att.LGrp);
+                q.x = e.x2 / s + (k % 4 == 0 ? q.sra : 0);
+                q.y = e.y2 / s;
+            }
+            int eno = -1, etp = -1, want = -1;
+            double px = 0, py = 0, wx = 0, wy = 0;
+            const bool found = d.GetElement2(q.x, q.y, q.sra, etp, eno, px, py);
+            ASSERT_EQ(found, expected(q, want, wx, wy)) << "round " << round << ", click " << k;
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(etp, kEntLine);
+            EXPECT_EQ(eno, want);
+            EXPECT_EQ(px, wx);
+            EXPECT_EQ(py, wy);
+        }
+    }
+    EXPECT_GT(hits, 400);
+}
+
+}  // namespace
+}  // namespace kevra
