@@ -2,7 +2,8 @@
 // Prints one "name value" line per figure, times in milliseconds (microseconds where named _us):
 //   geometry_redraw_ms   the drawing pass of the 100 k drawing without texts, fitted to 1920 × 1080
 //   polypolyline_ms      the same pixel segments drawn by one PolyPolyline call
-//   text_char_us         the pass of a page of texts, per character drawn
+//   text_char_us         the pass of a page of texts, per character drawn (the pass of an empty
+//                        drawing, the view's clearing, taken off first)
 //   textout_us           one TextOutW of one character with its font already selected
 //   zoomed_1m_ms         the pass zoomed in to a hundredth of the 1 M drawing
 //   fitted_10k_ms        the fitted pass of the 10 k drawing
@@ -174,6 +175,11 @@ void TextRows() {
     const std::size_t chars = rec.Count(kevra::CanvasOp::PutText);
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
     const double pass = Best(3, [&] { Redraw(*d, canvas); });
+    // What every redraw costs whatever it shows: the view cleared, an empty pass. Apart from it,
+    // the rest of the pass is the characters' own.
+    TJGdata empty;
+    empty.b_chA = true;
+    const double clear = Best(5, [&] { Redraw(empty, canvas); });
 
     // Floor: one character, its font made and selected once.
     kevra::GdiBitmapCanvas floor(kWidth, kHeight);
@@ -221,7 +227,10 @@ void TextRows() {
     std::printf("textout_two_fonts_us %.3f\n", alternate * 1000.0 / kCalls);
     std::printf("textout_colour_us %.3f\n", colour * 1000.0 / kCalls);
     std::printf("text_chars %zu\n", chars);
-    std::printf("text_char_us %.3f\n", chars ? pass * 1000.0 / static_cast<double>(chars) : 0.0);
+    std::printf("text_redraw_ms %.3f\n", pass);
+    std::printf("empty_redraw_ms %.3f\n", clear);
+    std::printf("text_char_us %.3f\n",
+                chars ? (pass - clear) * 1000.0 / static_cast<double>(chars) : 0.0);
     std::printf("textout_us %.3f\n", out * 1000.0 / kCalls);
 }
 
