@@ -20,12 +20,10 @@ struct Ellipse {
         : cx(cx), cy(cy), a(a), b(b), tiltCos(std::cos(tilt)), tiltSin(std::sin(tilt)) {}
     double cx, cy, a, b;
     double tiltCos, tiltSin;  // of the tilt, taken once rather than per point
-    // RotateX and RotateY about the origin by the tilt, then moved to the centre.
     TGraph_Point At(double t) const {
-        const double u = a * std::cos(t);
-        const double v = b * std::sin(t);
-        return {(0 + tiltCos * (u - 0) - tiltSin * (v - 0)) + cx,
-                (0 + tiltSin * (u - 0) + tiltCos * (v - 0)) + cy};
+        double x, y;
+        RotateAboutOrigin(a * std::cos(t), b * std::sin(t), tiltCos, tiltSin, x, y);
+        return {x + cx, y + cy};
     }
 };
 

@@ -43,14 +43,12 @@ struct Turn {
     explicit Turn(double angle) : cos(std::cos(angle)), sin(std::sin(angle)) {}
 };
 
-// Chord point of an ellipse at the parameter whose cosine and sine are ct and st: RotateX and
-// RotateY about the origin, then moved to the centre (the same operations in the same order).
+// Chord point of an ellipse at the parameter whose cosine and sine are ct and st.
 void EllipsePoint(double cx, double cy, double r, double flat, const Turn& turn, double ct,
                   double st, double& x, double& y) {
-    const double u = r * ct;
-    const double v = r * flat * st;
-    x = (0 + turn.cos * (u - 0) - turn.sin * (v - 0)) + cx;
-    y = (0 + turn.sin * (u - 0) + turn.cos * (v - 0)) + cy;
+    RotateAboutOrigin(r * ct, r * flat * st, turn.cos, turn.sin, x, y);
+    x += cx;
+    y += cy;
 }
 
 // Cosine and sine of the parameter of a whole ellipse's chord points, 0 advanced by 5° at a time

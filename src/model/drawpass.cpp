@@ -53,6 +53,18 @@ bool Near(const TViewCull& view, IndexOf&& indexOf, std::vector<int>& out) {
     return grid->Candidates(w.x1, w.y1, w.x2, w.y2, out);
 }
 
+// The polls of a walk that visits only some entries of a list: those at indices 0, 10, 20, ... are
+// made in their places all the same, as if every entry were visited.
+struct TPolls {
+    int due = 0;  // the next index whose poll is to be made; after a stop, the stopping one's
+    // Makes the polls due up to index `last`; false when Escape stopped the walk at one of them.
+    bool Through(int last) {
+        for (; due <= last; due += 10)
+            if (CheckDrawAbort()) return false;
+        return true;
+    }
+};
+
 }  // namespace
 
 std::u16string_view TJGdata::TextSearchForm(int i) {
@@ -91,26 +103,16 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     const TViewCull view;
     std::vector<int> near;
     auto walk = [&](int n, auto&& draw, auto&& outside, auto&& indexOf) {
-        if (!b_chA) {
-            // Nothing to draw: only the polls at indices 0, 10, 20, ... remain.
-            for (int i = 0; i < n; i += 10)
-                if (CheckDrawAbort()) return false;
-            return true;
-        }
+        if (!b_chA) return TPolls{}.Through(n - 1);  // nothing to draw: only the polls remain
         if (Near(view, indexOf, near)) {
-            int due = 0;  // the next index whose poll is to be made
-            auto pollThrough = [&](int last) {
-                for (; due <= last; due += 10)
-                    if (CheckDrawAbort()) return false;
-                return true;
-            };
+            TPolls polls;
             for (int i : near) {
                 if (i >= n) break;
-                if (!pollThrough(i - 1)) return false;
+                if (!polls.Through(i - 1)) return false;
                 if (!outside(i)) draw(i);
-                if (!pollThrough(i)) return false;
+                if (!polls.Through(i)) return false;
             }
-            return pollThrough(n - 1);
+            return polls.Through(n - 1);
         }
         for (int i = 0; i < n; ++i) {
             if (!outside(i)) draw(i);
@@ -161,18 +163,13 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
             viewIndexes_.picturesOf = EntText.data();
             viewIndexes_.picturesN = nText;
         }
-        int due = 0;
-        auto pollThrough = [&](int last) {
-            for (; due <= last; due += 10)
-                if (CheckDrawAbort()) return false;
-            return true;
-        };
+        TPolls polls;
         for (int i : pictures) {
-            if (!pollThrough(i - 1)) return;
+            if (!polls.Through(i - 1)) return;
             GLDrawImage(C, EntText[i]);
-            if (!pollThrough(i)) return;
+            if (!polls.Through(i)) return;
         }
-        if (!pollThrough(nText - 1)) return;
+        if (!polls.Through(nText - 1)) return;
     }
     if (CheckDrawAbort()) return;
 
@@ -192,44 +189,30 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
             outsideOf(EntSld4), indexFor(viewIndexes_.sld4, EntSld4, boxOf)))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(
-            Valid(EntSldCN, EntSldC), [&](int i) { GLDrawSolidC(C, dispmode, dcol, EntSldC[i]); },
-            [&](int i) {
-                return view.Outside(GetLGrpScale(EntSldC[i].att.LGrp), EntSldC[i], false);
-            },
-            indexFor(viewIndexes_.sldC, EntSldC, [this](const auto& e, TCullBox& b) {
-                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, false, b);
-            })))
+    // The round solids: an outline (elliptic ones, equal-width rings) or an area has its own box.
+    auto walkRound = [&](const auto& list, int count, bool outline, TViewIndex& index,
+                         auto&& draw) {
+        return walk(
+            Valid(count, list), [&](int i) { draw(list[i]); },
+            [&](int i) { return view.Outside(GetLGrpScale(list[i].att.LGrp), list[i], outline); },
+            indexFor(index, list, [this, outline](const auto& e, TCullBox& b) {
+                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, outline, b);
+            }));
+    };
+    if (!walkRound(EntSldC, EntSldCN, false, viewIndexes_.sldC,
+                   [&](const auto& e) { GLDrawSolidC(C, dispmode, dcol, e); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(
-            Valid(EntSldEN, EntSldE), [&](int i) { GLDrawSolidE(C, dispmode, dcol, EntSldE[i]); },
-            [&](int i) {
-                return view.Outside(GetLGrpScale(EntSldE[i].att.LGrp), EntSldE[i], true);
-            },
-            indexFor(viewIndexes_.sldE, EntSldE, [this](const auto& e, TCullBox& b) {
-                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, true, b);
-            })))
+    if (!walkRound(EntSldE, EntSldEN, true, viewIndexes_.sldE,
+                   [&](const auto& e) { GLDrawSolidE(C, dispmode, dcol, e); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(
-            Valid(EntSldON, EntSldO), [&](int i) { GLDrawSolidO(C, dispmode, dcol, EntSldO[i]); },
-            [&](int i) {
-                return view.Outside(GetLGrpScale(EntSldO[i].att.LGrp), EntSldO[i], false);
-            },
-            indexFor(viewIndexes_.sldO, EntSldO, [this](const auto& e, TCullBox& b) {
-                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, false, b);
-            })))
+    if (!walkRound(EntSldO, EntSldON, false, viewIndexes_.sldO,
+                   [&](const auto& e) { GLDrawSolidO(C, dispmode, dcol, e); }))
         return;
     if (CheckDrawAbort()) return;
-    if (!walk(
-            Valid(EntSldGN, EntSldG), [&](int i) { GLDrawSolidG(C, dispmode, dcol, EntSldG[i]); },
-            [&](int i) {
-                return view.Outside(GetLGrpScale(EntSldG[i].att.LGrp), EntSldG[i], true);
-            },
-            indexFor(viewIndexes_.sldG, EntSldG, [this](const auto& e, TCullBox& b) {
-                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, true, b);
-            })))
+    if (!walkRound(EntSldG, EntSldGN, true, viewIndexes_.sldG,
+                   [&](const auto& e) { GLDrawSolidG(C, dispmode, dcol, e); }))
         return;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);
@@ -275,15 +258,11 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
                             bool drawNear, auto&& strOf, auto&& drawAt) {
         if (drawNear && counts.Fits(forms, keyw, exact, n)) {
             const std::vector<int>& prefix = counts.Prefix();
-            int due = 0;
+            TPolls polls;
             auto pollThrough = [&](int last) {
-                for (; due <= last; due += 10) {
-                    if (CheckDrawAbort()) {
-                        hits = prefix[static_cast<std::size_t>(due) + 1];
-                        return false;
-                    }
-                }
-                return true;
+                if (polls.Through(last)) return true;
+                hits = prefix[static_cast<std::size_t>(polls.due) + 1];  // hits up to the stop
+                return false;
             };
             for (int i : near) {
                 if (i >= n) break;

@@ -149,32 +149,27 @@ double TextToReal(std::u16string_view text) {
         std::uint64_t m = 0;
         std::size_t j = i;
         int digits = 0;
-        std::uint32_t four;
-        while (j + 4 <= n && digits <= 15 && FourDigits(text.data() + j, four)) {
-            m = m * 10000 + four;
-            j += 4;
-            digits += 4;
-        }
-        while (j < n && text[j] >= u'0' && text[j] <= u'9' && digits < 19) {
-            m = m * 10 + (text[j] - u'0');
-            ++j;
-            ++digits;
-        }
-        int fraction = 0;
-        if (j < n && text[j] == u'.') {
-            ++j;
+        // Takes the run of digits at j into m, four at a time while they come; their number.
+        auto takeDigits = [&] {
+            const int before = digits;
+            std::uint32_t four;
             while (j + 4 <= n && digits <= 15 && FourDigits(text.data() + j, four)) {
                 m = m * 10000 + four;
                 j += 4;
                 digits += 4;
-                fraction += 4;
             }
             while (j < n && text[j] >= u'0' && text[j] <= u'9' && digits < 19) {
                 m = m * 10 + (text[j] - u'0');
                 ++j;
                 ++digits;
-                ++fraction;
             }
+            return digits - before;
+        };
+        takeDigits();
+        int fraction = 0;
+        if (j < n && text[j] == u'.') {
+            ++j;
+            fraction = takeDigits();
         }
         if (j == n && digits > 0 && m <= (std::uint64_t{1} << 53) && fraction <= 22) {
             const double value = static_cast<double>(m) / kPow10[fraction];

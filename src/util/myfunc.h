@@ -34,6 +34,12 @@ bool FileExistsAt(std::u16string_view path);
 void ExchangeReal(double& a, double& b);
 double RotateX(double x, double y, double cx, double cy, double angle);
 double RotateY(double x, double y, double cx, double cy, double angle);
+// RotateX and RotateY about the origin, with the angle's cosine c and sine s taken beforehand (the
+// same operations in the same order, so the same values): for the points of one curve.
+inline void RotateAboutOrigin(double x, double y, double c, double s, double& rx, double& ry) {
+    rx = 0 + c * (x - 0) - s * (y - 0);
+    ry = 0 + s * (x - 0) + c * (y - 0);
+}
 double AngleOf(double dx, double dy);  // radians in [0, 2π)
 double PointDistance(double x1, double y1, double x2, double y2);
 bool SameReal(double a, double b);  // |a − b| ≤ 1e-10

@@ -472,14 +472,6 @@ void GdiCanvas::LineTo(int32_t x, int32_t y) {
     if (selPenDesc_->style == PenStyle::Clear) return;  // the null pen draws nothing
     if (PenPaintsOnlyItsColour()) {
         OpenBatch(selPenDesc_->color);
-        // A segment of the thin solid pen paints its first pixel: a pixel just set there, as
-        // where one chord of a curve ends and the next begins, need not be drawn on its own.
-        const std::size_t n = batchSegments_.size();
-        if (n >= 2 && selPenDesc_->style == PenStyle::Solid && selPenDesc_->width == 1 &&
-            batchSegments_[n - 2].x == a.x && batchSegments_[n - 2].y == a.y &&
-            batchSegments_[n - 1].x == a.x + 1 && batchSegments_[n - 1].y == a.y) {
-            batchSegments_.resize(n - 2);
-        }
         batchSegments_.push_back(a);
         batchSegments_.push_back(b);
         return;
@@ -494,15 +486,7 @@ void GdiCanvas::SetPixel(int32_t x, int32_t y, TColor color) {
     color &= 0xFFFFFF;
     if (appliedRop2_ == R2_COPYPEN) {
         OpenBatch(color);
-        // Without the surface at hand, and with the thin solid pen of the colour selected, the
-        // pixel is one more segment.
-        if (!dib_.bits && selPenDesc_ && selPenDesc_->style == PenStyle::Solid &&
-            selPenDesc_->width == 1 && selPenDesc_->color == color) {
-            batchSegments_.push_back(POINT{x, y});
-            batchSegments_.push_back(POINT{x + 1, y});
-        } else {
-            batchPixels_.push_back(POINT{x, y});
-        }
+        batchPixels_.push_back(POINT{x, y});
         return;
     }
     FlushIfPending();
