@@ -15,12 +15,11 @@
 namespace kevra::bench {
 
 // The drawing of `entities` entities (seed 1), read as the program reads it; the attribute tables
-// are set up on first use. Kept for the life of the process.
+// are the program's own. Kept for the life of the process.
 inline TJGdata& Drawing(int entities) {
     static std::map<int, std::unique_ptr<TJGdata>> models;
     auto& d = models[entities];
     if (!d) {
-        if (!GraAttr) GraAttr = TgraAttribute::CreateConfigured();
         const std::string bytes = MakeExchangeFile(entities, 1);
         platform::TextLineReader in;
         in.OpenBytes(bytes);
@@ -36,7 +35,6 @@ inline TJGdata& Drawing100kPart(bool geometry) {
     static std::unique_ptr<TJGdata> parts[2];
     auto& d = parts[geometry ? 1 : 0];
     if (!d) {
-        if (!GraAttr) GraAttr = TgraAttribute::CreateConfigured();
         const std::string bytes = MakeExchangeFile(100000, 1);
         platform::TextLineReader in;
         in.OpenBytes(bytes);

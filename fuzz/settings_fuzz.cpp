@@ -78,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The stored grid over a 200 × 100 view of [−50, 50] × [−25, 25].
-    if (!GraAttr) GraAttr = TgraAttribute::CreateConfigured();
     ViewX1 = -50;
     ViewY1 = -25;
     ViewX2 = 50;

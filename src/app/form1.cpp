@@ -28,7 +28,6 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     FirstDrawFlag = false;
-    GraAttr = TgraAttribute::CreateConfigured();
     mwheel1 = 0;
     mwheel2 = 1.5;
     MouseBtnState = 0;
@@ -117,7 +116,6 @@ void TForm1::FormClose() {
     RepBmp.reset();
     WrkBmp.reset();
     WrkBmpFlag = false;
-    GraAttr.reset();
     JG.reset();
     FirstDrawFlag = false;
 }

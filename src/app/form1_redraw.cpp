@@ -15,7 +15,7 @@
 namespace kevra {
 
 void TForm1::RedrawView() {
-    if (!FirstDrawFlag || !JG || !GraAttr) return;
+    if (!FirstDrawFlag || !JG) return;
     // A held Escape would stop the drawing pass at once: wait for its release.
     while (CheckDrawAbort()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     DrawRB1 = false;

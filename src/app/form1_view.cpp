@@ -68,7 +68,7 @@ void TForm1::ExchangePrevView() {
 void TForm1::DrawRubberBand() {
     Canvas& c = host_.ViewCanvas();
     SetXorPen(c);
-    const bool whiteBack = !GraAttr || GraAttr->GetBackColorNo() == 0;
+    const bool whiteBack = GraAttr().GetBackColorNo() == 0;
     SetPlainPen(c, whiteBack ? clAqua : clRed, 0, 3);
     SetPlainBrush(c, clBlack, 0);
     PixRect(c, DrawRBx1, DrawRBy1, DrawRBx2, DrawRBy2);

@@ -122,4 +122,9 @@ int TgraAttribute::ColNoToIndex(int jn) {
     return -1;
 }
 
+const TgraAttribute& GraAttr() {
+    static const std::unique_ptr<const TgraAttribute> tables = TgraAttribute::CreateConfigured();
+    return *tables;
+}
+
 }  // namespace kevra

@@ -82,4 +82,8 @@ public:
     static int ColNoToIndex(int jn);
 };
 
+// The attribute tables of the program, configured once (CreateConfigured) on first use and never
+// changed after: every drawing, view and thread reads the same tables.
+const TgraAttribute& GraAttr();
+
 }  // namespace kevra

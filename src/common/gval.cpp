@@ -11,8 +11,6 @@ double PrevView[5] = {0, 0, 0, 0, 0};
 
 double ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
 
-std::unique_ptr<TgraAttribute> GraAttr;
-
 std::u16string ExeDir;
 
 std::u16string VarFileName;

@@ -41,9 +41,6 @@ extern double PrevView[5];
 // Drawing extent in view units, kept between computations.
 extern double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
 
-// The one attribute object; created with the main window.
-extern std::unique_ptr<TgraAttribute> GraAttr;
-
 // The program's folder, ending in a path delimiter.
 extern std::u16string ExeDir;
 

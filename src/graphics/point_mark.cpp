@@ -48,13 +48,13 @@ struct Symbol {
 };
 
 double PenWidthMm(int pen) {
-    return GraAttr ? GraAttr->GetAttrColwid(pen) : 0.0;
+    return GraAttr().GetAttrColwid(pen);
 }
 double PointRadiusMm(int pen) {
-    return GraAttr ? GraAttr->GetAttrColten(pen) : 0.1;
+    return GraAttr().GetAttrColten(pen);
 }
 TColor Background() {
-    return GraAttr ? static_cast<TColor>(GraAttr->GetBackColor()) : clWhite;
+    return static_cast<TColor>(GraAttr().GetBackColor());
 }
 
 // Radius r, raised to one pixel when it is not larger.

@@ -17,12 +17,8 @@ int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Without GraAttr (drawing before start-up) every pen reads as having no entry: the colour is the
-// white background's.
-TColor BackColorOf() { return GraAttr ? static_cast<TColor>(GraAttr->GetBackColor()) : clWhite; }
-TColor PenColorOf(int pen) {
-    return GraAttr ? static_cast<TColor>(GraAttr->GetAttrColcol(pen)) : clWhite;
-}
+TColor BackColorOf() { return static_cast<TColor>(GraAttr().GetBackColor()); }
+TColor PenColorOf(int pen) { return static_cast<TColor>(GraAttr().GetAttrColcol(pen)); }
 
 int WorldCount() { return std::clamp<int>(WorldPtN, 0, static_cast<int>(WorldPts.size())); }
 int PixCount() { return std::clamp<int>(PixPtN, 0, static_cast<int>(PixPts.size())); }

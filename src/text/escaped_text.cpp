@@ -102,7 +102,7 @@ void EscapeLayout::Flush(bool faceSwitch) {
     curStyle_ = nextStyle_;
     if (nextColour_ != -1) {
         // Without the attribute object (never so in the program) the colour stays.
-        if (GraAttr) c_.SetPenColor(static_cast<TColor>(GraAttr->GetAttrColcol(nextColour_)));
+        c_.SetPenColor(static_cast<TColor>(GraAttr().GetAttrColcol(nextColour_)));
         nextColour_ = -1;
     }
     if (!faceSwitch) return;

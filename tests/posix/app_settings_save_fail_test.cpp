@@ -62,7 +62,6 @@ TEST_F(DatFileSaveFails, TheRoutineReportsItAndKeepsTheFile) {
 }
 
 TEST_F(DatFileSaveFails, ClosingTheWindowKeepsThePreviousSettingsAndHistory) {
-    auto savedAttr = std::move(GraAttr);
     testing::FakeFormHost host;
     {
         TForm1 form(host);
@@ -77,7 +76,6 @@ TEST_F(DatFileSaveFails, ClosingTheWindowKeepsThePreviousSettingsAndHistory) {
         EXPECT_EQ(host.closeCount, 1);
     }
     EXPECT_EQ(Slurp(path_), kPrevious);
-    GraAttr = std::move(savedAttr);
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ class Form1Test : public ::testing::Test {
         saved_.h = ViewHeight;
         saved_.ext = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
         saved_.exeDir = ExeDir;
-        savedAttr_ = std::move(GraAttr);
 
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) /
@@ -69,7 +68,6 @@ class Form1Test : public ::testing::Test {
         ExtMaxX = saved_.ext[2];
         ExtMaxY = saved_.ext[3];
         ExeDir = saved_.exeDir;
-        GraAttr = std::move(savedAttr_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -149,7 +147,6 @@ class Form1Test : public ::testing::Test {
         std::vector<double> ext;
         std::u16string exeDir;
     } saved_{};
-    std::unique_ptr<TgraAttribute> savedAttr_;
 };
 
 // --- Start-up and closing ----------------------------------------------------------------------
@@ -219,7 +216,6 @@ TEST_F(Form1Test, ClosingSavesPlacementOptionsAndATypedButUnsearchedKeyword) {
               (Lines{u"33", u"44", u"800", u"900", u"123", u"0", u"2.5", u"0", u"typed", u"one"}));
     // Everything is released.
     EXPECT_EQ(form_->JG, nullptr);
-    EXPECT_EQ(GraAttr, nullptr);
     EXPECT_EQ(form_->RepBmp, nullptr);
 }
 

@@ -66,7 +66,6 @@ class HitsWindowTest : public ::testing::Test {
         saved_.h = ViewHeight;
         saved_.ext = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
         saved_.exeDir = ExeDir;
-        savedAttr_ = std::move(GraAttr);
 
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) /
@@ -94,7 +93,6 @@ class HitsWindowTest : public ::testing::Test {
         ExtMaxX = saved_.ext[2];
         ExtMaxY = saved_.ext[3];
         ExeDir = saved_.exeDir;
-        GraAttr = std::move(savedAttr_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -165,7 +163,6 @@ class HitsWindowTest : public ::testing::Test {
         std::vector<double> ext;
         std::u16string exeDir;
     } saved_{};
-    std::unique_ptr<TgraAttribute> savedAttr_;
 };
 
 TEST_F(HitsWindowTest, OpensBesideTheMainWindowWithTheLastSearchsHitsInOrder) {

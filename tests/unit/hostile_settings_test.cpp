@@ -38,7 +38,6 @@ class HostileSettings : public ::testing::Test {
         savedW_ = ViewWidth;
         savedH_ = ViewHeight;
         savedExeDir_ = ExeDir;
-        savedAttr_ = std::move(GraAttr);
         dir_ = std::filesystem::path(::testing::TempDir()) / "kevra_hostile_settings";
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
@@ -56,7 +55,6 @@ class HostileSettings : public ::testing::Test {
         ViewWidth = savedW_;
         ViewHeight = savedH_;
         ExeDir = savedExeDir_;
-        GraAttr = std::move(savedAttr_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -118,7 +116,6 @@ class HostileSettings : public ::testing::Test {
     std::array<double, 9> saved_{};
     int savedW_ = 0, savedH_ = 0;
     std::u16string savedExeDir_;
-    std::unique_ptr<TgraAttribute> savedAttr_;
 };
 
 TEST_F(HostileSettings, BinaryJunkAndExtremeValues) {

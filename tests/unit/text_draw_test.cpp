@@ -21,15 +21,6 @@ using testing::Joined;
 
 class TextDraw : public testing::TextView {
   protected:
-    void SetUp() override {
-        TextView::SetUp();
-        GraAttr = TgraAttribute::CreateConfigured();
-    }
-    void TearDown() override {
-        GraAttr.reset();
-        TextView::TearDown();
-    }
-
     // A horizontal text at (10, 10) running along x, sizes 4 × 4 without gap, face "F".
     static TTextEntityFields Text(std::u16string_view st) {
         TTextEntityFields e;
@@ -69,7 +60,7 @@ TEST_F(TextDraw, FixedPitchWithGap) {
         EXPECT_EQ(one.font.weight, 400);
         EXPECT_EQ(one.font.face, u"F");
         EXPECT_EQ(one.font.charSet, 1);
-        EXPECT_EQ(one.colour, static_cast<TColor>(GraAttr->GetAttrColcol(1)));
+        EXPECT_EQ(one.colour, static_cast<TColor>(GraAttr().GetAttrColcol(1)));
     }
     // Full-width characters take the whole pitch and the character set 77.
     e = Text(u"あAB");

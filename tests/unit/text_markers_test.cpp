@@ -186,8 +186,7 @@ TEST_F(EscapedText, StylesFromTheNextCharacterOn) {
 }
 
 TEST_F(EscapedText, PenColoursAndTheRunsOwnColour) {
-    GraAttr = TgraAttribute::CreateConfigured();
-    const TColor pen2 = static_cast<TColor>(GraAttr->GetAttrColcol(2));
+    const TColor pen2 = static_cast<TColor>(GraAttr().GetAttrColcol(2));
     const TColor own = 0x123456;
     ASSERT_NE(pen2, own);
     canvas.SetPenColor(own);
@@ -202,8 +201,7 @@ TEST_F(EscapedText, PenColoursAndTheRunsOwnColour) {
     EXPECT_EQ(canvas.State().brushColor, own);
     // A colour escape at the very end changes the pen that stays on the canvas.
     Draw(u"a^$3");
-    EXPECT_EQ(canvas.PenColor(), static_cast<TColor>(GraAttr->GetAttrColcol(3)));
-    GraAttr.reset();
+    EXPECT_EQ(canvas.PenColor(), static_cast<TColor>(GraAttr().GetAttrColcol(3)));
     Draw(u"a^$4b");  // without the attribute object the colour stays
 }
 

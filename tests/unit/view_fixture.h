@@ -18,8 +18,6 @@ protected:
     // The view [0, 50] × [0, 50] at 2 pixels per unit in a 100 × 100 paint box.
     void SetUp() override {
         saved_ = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale, ViewWidth, ViewHeight};
-        savedAttr_ = std::move(GraAttr);
-        GraAttr = TgraAttribute::CreateConfigured();
         SetView(0, 0, 50, 50, 2, 100, 100);
         WorldPts.clear();
         WorldPtN = 0;
@@ -34,7 +32,6 @@ protected:
         ViewScale = saved_.scale;
         ViewWidth = saved_.w;
         ViewHeight = saved_.h;
-        GraAttr = std::move(savedAttr_);
         WorldPts.clear();
         WorldPtN = 0;
         PixPts.clear();
@@ -57,7 +54,6 @@ private:
         double x1, y1, x2, y2, scale;
         int w, h;
     } saved_{};
-    std::unique_ptr<TgraAttribute> savedAttr_;
 };
 
 }  // namespace kevra::testing

@@ -40,14 +40,11 @@ class LibraryGolden : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale, ViewWidth, ViewHeight};
-        savedAttr_ = std::move(GraAttr);
-        GraAttr = TgraAttribute::CreateConfigured();
         ClearPointLists();
     }
     void TearDown() override {
         ViewX1 = saved_.x1, ViewY1 = saved_.y1, ViewX2 = saved_.x2, ViewY2 = saved_.y2;
         ViewScale = saved_.scale, ViewWidth = saved_.w, ViewHeight = saved_.h;
-        GraAttr = std::move(savedAttr_);
         ClearPointLists();
     }
     static void SetView(double x1, double y1, double x2, double y2, double scale, int w, int h) {
@@ -66,7 +63,6 @@ class LibraryGolden : public ::testing::Test {
         double x1, y1, x2, y2, scale;
         int w, h;
     } saved_{};
-    std::unique_ptr<TgraAttribute> savedAttr_;
 };
 
 std::vector<uint32_t> Snapshot(const GdiBitmapCanvas& c) {

@@ -15,7 +15,6 @@ std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path) {
     // Read as the program reads it: block by block, never the whole file at once.
     auto d = std::make_unique<TJGdata>();
     if (!d->OpenTempFile(path)) return nullptr;
-    if (!GraAttr) GraAttr = TgraAttribute::CreateConfigured();
 
     // The text-variable context as the window fills it after reading.
     VarFileName = d->ZumenFile;

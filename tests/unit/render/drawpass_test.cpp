@@ -98,7 +98,7 @@ TEST_F(Pass, DrawsTheKindsInTheirFixedOrder) {
     Search(u"", false);
     jg.GLDrawALL_Kevra(canvas);
 
-    auto pen = [](int n) { return static_cast<TColor>(GraAttr->GetAttrColcol(n)); };
+    auto pen = [](int n) { return static_cast<TColor>(GraAttr().GetAttrColcol(n)); };
     const std::vector<TColor> expected = {pen(9), 0x11,   0x12,   0x13,   0x14,   0x15,
                                           0x16,   0x17,   pen(1), pen(2), pen(3), pen(4),
                                           pen(5), pen(6), pen(7), pen(8)};

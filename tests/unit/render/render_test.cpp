@@ -104,10 +104,10 @@ TEST_F(Render, LinePenFromPenNumberAndLineType) {
         const auto lines = got.CallsOf(CanvasOp::LineTo);
         ASSERT_EQ(lines.size(), 1u) << c.pen << " " << c.ltp;
         EXPECT_EQ(lines[0].state.penStyle, c.style) << c.ltp;
-        EXPECT_EQ(lines[0].state.penColor, static_cast<TColor>(GraAttr->GetAttrColcol(c.pen)));
+        EXPECT_EQ(lines[0].state.penColor, static_cast<TColor>(GraAttr().GetAttrColcol(c.pen)));
         EXPECT_LE(lines[0].state.penWidth, 1);
     }
-    EXPECT_EQ(GraAttr->GetAttrColcol(10), GraAttr->GetBackColor());
+    EXPECT_EQ(GraAttr().GetAttrColcol(10), GraAttr().GetBackColor());
 }
 
 TEST_F(Render, SolidsInTheirOwnColourForPenTen) {
