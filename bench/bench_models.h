@@ -7,7 +7,7 @@
 
 #include "app/viewnav.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
+#include "common/view.h"
 #include "exchange_gen.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
@@ -58,17 +58,18 @@ inline TJGdata& Drawing100kPart(bool geometry) {
 }
 
 // The window's first view of a drawing: its extent fitted to width × height pixels.
-inline void FitView(TJGdata& d, int width, int height) {
-    ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
-    d.GetMinMaxZahyo();
-    FitViewToExtent(width, height);
+inline TView FitView(const TJGdata& d, int width, int height) {
+    TView v;
+    v.FitViewToExtent(d.GetMinMaxZahyo(), width, height);
+    return v;
 }
 
 // The fitted view zoomed in about its centre until it shows a hundredth of the width (and of the
 // height) of the fitted window.
-inline void ZoomToHundredth(TJGdata& d, int width, int height) {
-    FitView(d, width, height);
-    ZoomViewAtPoint(width / 2.0, height / 2.0, 100.0);
+inline TView ZoomToHundredth(const TJGdata& d, int width, int height) {
+    TView v = FitView(d, width, height);
+    v.ZoomViewAtPoint(width / 2.0, height / 2.0, 100.0);
+    return v;
 }
 
 }  // namespace kevra::bench

@@ -49,9 +49,9 @@ double Best(int runs, const std::function<void()>& f) {
 
 // The redraw of the window without its frame and grid: the view cleared, then the drawing pass,
 // until every pixel is on the surface (the canvas draws lines in batches).
-void Redraw(TJGdata& d, kevra::Canvas& c) {
+void Redraw(TJGdata& d, kevra::Canvas& c, const kevra::TView& view) {
     kevra::ClearCanvas(c, kWidth, kHeight);
-    d.GLDrawALL_Kevra(c);
+    d.GLDrawALL_Kevra(c, view);
     if (auto* g = dynamic_cast<kevra::GdiCanvas*>(&c)) g->Flush();
     GdiFlush();
 }
@@ -59,13 +59,13 @@ void Redraw(TJGdata& d, kevra::Canvas& c) {
 void GeometryRows() {
     TJGdata* d = &kevra::bench::Drawing100kPart(true);
     d->b_chA = true;
-    kevra::bench::FitView(*d, kWidth, kHeight);
+    const kevra::TView view = kevra::bench::FitView(*d, kWidth, kHeight);
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
-    const double pass = Best(5, [&] { Redraw(*d, canvas); });
+    const double pass = Best(5, [&] { Redraw(*d, canvas, view); });
 
     // The segments the pass drew, as pixel pairs for one PolyPolyline call with a thin pen.
     kevra::RecordingCanvas rec;
-    Redraw(*d, rec);
+    Redraw(*d, rec, view);
     std::vector<POINT> pts;
     for (const kevra::RecordedSegment& s : rec.Segments()) {
         pts.push_back({s.x1, s.y1});
@@ -119,7 +119,7 @@ void GeometryRows() {
     rec.ClearCalls();
     const double own = Best(3, [&] {
         rec.ClearCalls();
-        Redraw(*d, rec);
+        Redraw(*d, rec, view);
     });
     const double styled = Best(3, [&] {
         floor.Fill(0xFFFFFF);
@@ -169,17 +169,17 @@ std::unique_ptr<TJGdata> TextPage() {
 
 void TextRows() {
     auto d = TextPage();
-    kevra::bench::FitView(*d, kWidth, kHeight);
+    const kevra::TView view = kevra::bench::FitView(*d, kWidth, kHeight);
     kevra::RecordingCanvas rec;
-    Redraw(*d, rec);
+    Redraw(*d, rec, view);
     const std::size_t chars = rec.Count(kevra::CanvasOp::PutText);
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
-    const double pass = Best(3, [&] { Redraw(*d, canvas); });
+    const double pass = Best(3, [&] { Redraw(*d, canvas, view); });
     // What every redraw costs whatever it shows: the view cleared, an empty pass. Apart from it,
     // the rest of the pass is the characters' own.
     TJGdata empty;
     empty.b_chA = true;
-    const double clear = Best(5, [&] { Redraw(empty, canvas); });
+    const double clear = Best(5, [&] { Redraw(empty, canvas, view); });
 
     // Floor: one character, its font made and selected once.
     kevra::GdiBitmapCanvas floor(kWidth, kHeight);
@@ -274,36 +274,34 @@ void ZoomRows() {
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
     TJGdata& small = kevra::bench::Drawing(10000);
     small.b_chA = true;
-    kevra::bench::FitView(small, kWidth, kHeight);
-    const double fitted = Best(5, [&] { Redraw(small, canvas); });
+    const kevra::TView fittedView = kevra::bench::FitView(small, kWidth, kHeight);
+    const double fitted = Best(5, [&] { Redraw(small, canvas, fittedView); });
     TJGdata& big = kevra::bench::Drawing(1000000);
     big.b_chA = true;
-    kevra::bench::ZoomToHundredth(big, kWidth, kHeight);
-    Redraw(big, canvas);  // the search forms are made once
-    const double zoomed = Best(5, [&] { Redraw(big, canvas); });
+    const kevra::TView zoomedView = kevra::bench::ZoomToHundredth(big, kWidth, kHeight);
+    Redraw(big, canvas, zoomedView);  // the search forms are made once
+    const double zoomed = Best(5, [&] { Redraw(big, canvas, zoomedView); });
     // The same pass without GDI: the part of the time that is the drawing code's own.
     kevra::RecordingCanvas none;
     const double zoomedOwn = Best(5, [&] {
         none.ClearCalls();
-        big.GLDrawALL_Kevra(none);
+        big.GLDrawALL_Kevra(none, zoomedView);
     });
     kevra::platform::SetEscapeProbeForTesting([] { return false; });
     const double zoomedNoPolls = Best(5, [&] {
         none.ClearCalls();
-        big.GLDrawALL_Kevra(none);
+        big.GLDrawALL_Kevra(none, zoomedView);
     });
     kevra::platform::SetEscapeProbeForTesting(nullptr);
     // Both without their glyphs: a zoomed view draws fewer but far larger characters (each a
     // bitmap of its cell, a hundred times the size), pixel work that follows what is seen.
     WithoutTexts bare(canvas);
-    kevra::bench::FitView(small, kWidth, kHeight);
     const double fittedNoText = Best(5, [&] {
-        Redraw(small, bare);
+        Redraw(small, bare, fittedView);
         canvas.Flush();
     });
-    kevra::bench::ZoomToHundredth(big, kWidth, kHeight);
     const double zoomedNoText = Best(5, [&] {
-        Redraw(big, bare);
+        Redraw(big, bare, zoomedView);
         canvas.Flush();
     });
     std::printf("fitted_10k_ms %.3f\n", fitted);
@@ -318,7 +316,7 @@ void EscapeRows() {
     kevra::GdiBitmapCanvas canvas(kWidth, kHeight);
     TJGdata& big = kevra::bench::Drawing(1000000);
     big.b_chA = true;
-    kevra::bench::FitView(big, kWidth, kHeight);
+    const kevra::TView view = kevra::bench::FitView(big, kWidth, kHeight);
     double worst = 0;
     for (int delay : {50, 200, 500, 900, 1300}) {
         // Escape goes down `delay` milliseconds into the pass and stays down.
@@ -326,7 +324,7 @@ void EscapeRows() {
         kevra::platform::SetEscapeProbeForTesting([&] { return Clock::now() >= down; });
         const auto start = Clock::now();
         down = start + std::chrono::milliseconds(delay);
-        Redraw(big, canvas);
+        Redraw(big, canvas, view);
         const auto end = Clock::now();
         if (end > down) worst = std::max(worst, Ms(end - down));
     }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "exchange_gen.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
@@ -107,9 +107,8 @@ void BM_GetMinMaxZahyo(benchmark::State& state) {
     kevra::TJGdata d;
     d.ReadTempText(kevra::platform::DecodeText(Bytes(static_cast<int>(state.range(0)))));
     for (auto _ : state) {
-        kevra::ExtMinX = kevra::ExtMinY = kevra::ExtMaxX = kevra::ExtMaxY = 0;
-        d.GetMinMaxZahyo();
-        benchmark::DoNotOptimize(kevra::ExtMaxX);
+        const kevra::TExtent e = d.GetMinMaxZahyo();
+        benchmark::DoNotOptimize(e.ExtMaxX);
     }
     SetCounters(state, 0);
 }

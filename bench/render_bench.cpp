@@ -17,12 +17,12 @@ using kevra::bench::Drawing;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-void Pass(benchmark::State& state, TJGdata& d) {
+void Pass(benchmark::State& state, TJGdata& d, const kevra::TView& view) {
     kevra::tools::SetSearch(d, u"", false, true);
     kevra::tools::NullCanvas canvas;
-    d.GLDrawALL_Kevra(canvas);  // the search forms are made once, outside the timing
+    d.GLDrawALL_Kevra(canvas, view);  // the search forms are made once, outside the timing
     for (auto _ : state) {
-        d.GLDrawALL_Kevra(canvas);
+        d.GLDrawALL_Kevra(canvas, view);
         benchmark::DoNotOptimize(d.b_out1);
     }
     state.counters["entities"] = d.EntN;
@@ -30,22 +30,19 @@ void Pass(benchmark::State& state, TJGdata& d) {
 
 void BM_RedrawFitted10k(benchmark::State& state) {
     TJGdata& d = Drawing(10000);
-    kevra::bench::FitView(d, kWidth, kHeight);
-    Pass(state, d);
+    Pass(state, d, kevra::bench::FitView(d, kWidth, kHeight));
 }
 
 void BM_RedrawZoomed1M(benchmark::State& state) {
     TJGdata& d = Drawing(1000000);
-    kevra::bench::ZoomToHundredth(d, kWidth, kHeight);
-    Pass(state, d);
+    Pass(state, d, kevra::bench::ZoomToHundredth(d, kWidth, kHeight));
 }
 
 // The geometry of the 100 k drawing (no texts, no dimensions) fitted: the drawing code's own share
 // of the GDI geometry row of gdi_bench.
 void BM_GeometryFitted100k(benchmark::State& state) {
     TJGdata& d = kevra::bench::Drawing100kPart(true);
-    kevra::bench::FitView(d, kWidth, kHeight);
-    Pass(state, d);
+    Pass(state, d, kevra::bench::FitView(d, kWidth, kHeight));
 }
 
 // Clicks on a grid of 8 × 8 pixels over the fitted view, with the window's pick square of
@@ -54,13 +51,13 @@ struct Click {
     double x, y, sra;
 };
 std::vector<Click> Clicks(TJGdata& d) {
-    kevra::bench::FitView(d, kWidth, kHeight);
+    const kevra::TView view = kevra::bench::FitView(d, kWidth, kHeight);
     std::vector<Click> clicks;
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 8; ++j) {
             const kevra::TGraph_Point p =
-                kevra::PixelToView(kWidth * (i + 0.5) / 8, kHeight * (j + 0.5) / 8);
-            clicks.push_back({p.x, p.y, 5 / kevra::ViewScale});
+                view.PixelToView(kWidth * (i + 0.5) / 8, kHeight * (j + 0.5) / 8);
+            clicks.push_back({p.x, p.y, 5 / view.ViewScale});
         }
     }
     return clicks;
@@ -158,13 +155,13 @@ class CharCounter final : public kevra::Canvas {
 // share of what gdi_bench measures on the GDI canvas.
 void BM_TextCharacters100k(benchmark::State& state) {
     TJGdata* const d = &kevra::bench::Drawing100kPart(false);
-    kevra::bench::FitView(*d, kWidth, kHeight);
+    const kevra::TView view = kevra::bench::FitView(*d, kWidth, kHeight);
     kevra::tools::SetSearch(*d, u"", false, true);
     CharCounter canvas;
-    d->GLDrawALL_Kevra(canvas);
+    d->GLDrawALL_Kevra(canvas, view);
     const long long chars = canvas.chars;
     for (auto _ : state) {
-        d->GLDrawALL_Kevra(canvas);
+        d->GLDrawALL_Kevra(canvas, view);
         benchmark::DoNotOptimize(d->b_out1);
     }
     state.counters["chars"] = static_cast<double>(chars);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
 
@@ -65,11 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.att.LGrp < 0 || e.att.LGrp > 15 || e.att.Lay < 0 || e.att.Lay > 15) __builtin_trap();
     }
 
-    kevra::ExtMinX = kevra::ExtMinY = kevra::ExtMaxX = kevra::ExtMaxY = 0;
-    d.GetMinMaxZahyo();
-    if (!WithinLimit(kevra::ExtMinX) || !WithinLimit(kevra::ExtMinY) ||
-        !WithinLimit(kevra::ExtMaxX) || !WithinLimit(kevra::ExtMaxY) ||
-        kevra::ExtMinX > kevra::ExtMaxX || kevra::ExtMinY > kevra::ExtMaxY) {
+    const kevra::TExtent e = d.GetMinMaxZahyo();
+    if (!WithinLimit(e.ExtMinX) || !WithinLimit(e.ExtMinY) || !WithinLimit(e.ExtMaxX) ||
+        !WithinLimit(e.ExtMaxY) || e.ExtMinX > e.ExtMaxX || e.ExtMinY > e.ExtMaxY) {
         __builtin_trap();
     }
     return 0;

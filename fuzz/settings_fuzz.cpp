@@ -12,7 +12,7 @@
 #include "app/datfile.h"
 #include "app/viewbackground.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
+#include "common/view.h"
 #include "graphics/recording_canvas.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
@@ -78,15 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The stored grid over a 200 × 100 view of [−50, 50] × [−25, 25].
-    ViewX1 = -50;
-    ViewY1 = -25;
-    ViewX2 = 50;
-    ViewY2 = 25;
-    ViewScale = 2;
-    ViewWidth = 200;
-    ViewHeight = 100;
+    TView view;
+    view.ViewX1 = -50;
+    view.ViewY1 = -25;
+    view.ViewX2 = 50;
+    view.ViewY2 = 25;
+    view.ViewScale = 2;
+    view.ViewWidth = 200;
+    view.ViewHeight = 100;
     RecordingCanvas canvas;
-    DrawViewBackground(canvas, 200, 100, {1, s.grdn, s.grdn * 0.37, -s.grdn * 1.5});
+    DrawViewBackground(canvas, view, 200, 100, {1, s.grdn, s.grdn * 0.37, -s.grdn * 1.5});
     // At most 103 lines each way, two of the grid-origin cross, two of the origin cross.
     if (canvas.Count(CanvasOp::LineTo) > 2 * 103 + 4) std::abort();
     return 0;

@@ -13,7 +13,8 @@
 #include <limits>
 #include <string>
 
-#include "common/gval.h"
+#include "common/textvars.h"
+#include "common/view.h"
 #include "graphics/recording_canvas.h"
 #include "platform/platform.h"
 #include "text/text_draw.h"
@@ -80,7 +81,13 @@ class Input {
     const uint8_t* end_;
 };
 
-void SetUpContext() {
+// The text-variable context and the view every input is drawn with (the scale comes from the input).
+struct TContext {
+    kevra::TTextVars vars;
+    kevra::TView view;
+};
+
+TContext SetUpContext() {
     using namespace kevra;
     platform::DateTime now;
     now.year = 2024;
@@ -93,23 +100,24 @@ void SetUpContext() {
     platform::LocaleFormat loc;
     loc.shortDayNames = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
     platform::SetLocaleForTesting(loc);
-    VarFileName = u"C:\\jww\\現場A\\平面図 1F.jww";
-    VarFileDate = now;
-    VarScale = 100;
-    ViewX1 = 0;
-    ViewY1 = 0;
-    ViewX2 = 200;
-    ViewY2 = 100;
-    ViewWidth = 2000;
-    ViewHeight = 1000;
+    TContext c;
+    c.vars.VarFileName = u"C:\\jww\\現場A\\平面図 1F.jww";
+    c.vars.VarFileDate = now;
+    c.vars.VarScale = 100;
+    c.view.ViewX1 = 0;
+    c.view.ViewY1 = 0;
+    c.view.ViewX2 = 200;
+    c.view.ViewY2 = 100;
+    c.view.ViewWidth = 2000;
+    c.view.ViewHeight = 1000;
+    return c;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kevra;
-    static const bool once = (SetUpContext(), true);
-    (void)once;
+    static const TContext context = SetUpContext();
 
     Input in(data, size);
     const uint8_t mode = in.Byte();
@@ -125,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     e.x2 = in.Number();
     e.y2 = in.Number();
     const double scale = in.Number();
-    ViewScale = in.Number();
+    TView view = context.view;
+    view.ViewScale = in.Number();
     const std::u16string face = in.Units(in.Byte());
     const std::u16string text = in.Units(in.UnitsLeft());
     e.fo = face;
@@ -133,13 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     RecordingCanvas canvas;
     if (mode & 0x20)
-        DrawSpecialText(canvas, mode & 0x0F, face, e.x1, e.y1, e.x2, e.y2, e.mh, e.mw, e.md, text);
+        DrawSpecialText(canvas, view, context.vars, mode & 0x0F, face, e.x1, e.y1, e.x2, e.y2, e.mh, e.mw, e.md, text);
     else
-        DrawTextEntity(canvas, scale, -1, e);
+        DrawTextEntity(canvas, view, context.vars, scale, -1, e);
 
     // Every character drawn comes from the text, or from a special-text value (the longest being
     // the file name or a date), or from "^w" put back before a full-width character.
-    const size_t bound = 2 * text.size() + VarFileName.size() + 64;
+    const size_t bound = 2 * text.size() + context.vars.VarFileName.size() + 64;
     if (canvas.Count(CanvasOp::PutText) > bound) std::abort();
     for (const CanvasCall& call : canvas.CallsOf(CanvasOp::SetFont)) {
         if (call.font.height < 1 || call.font.face.size() > 31 || call.font.escapement < 0 ||

@@ -4,7 +4,6 @@
 #include "app/datfile.h"
 #include "app/placement.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
@@ -72,30 +71,10 @@ void TForm1::FormShow() {
     JG->b_chC = chA;
     JG->b_keyw = NormalizeSearchText(keyw);
 
-    VarFileName = JG->ZumenFile;
-    VarTimeText = u"0:00";
-    VarM1Text = u"%m1";
-    VarM2Text = u"%m2";
-    VarScale = JG->CurLGrp >= 0 && JG->CurLGrp < 16 ? JG->LGrpScale[JG->CurLGrp] : 1.0;
-    VarScaleDivisor = 1.0;
-    SetFileDate();
+    JG->TextVars = TextVarsOf(*JG);
 
     ZoomFitAll();  // computes the view; draws nothing yet
     FirstDrawFlag = true;
-}
-
-// The date of the drawing file for the text variables: its modification time at the two-second
-// resolution of a packed date-time, or now when there is no such file.
-void TForm1::SetFileDate() {
-    if (!JG->ZumenFile.empty() && FileExistsAt(JG->ZumenFile)) {
-        if (const auto t = platform::FileModifiedTime(JG->ZumenFile)) {
-            VarFileDate = *t;
-            VarFileDate.second -= VarFileDate.second % 2;
-            VarFileDate.millisecond = 0;
-            return;
-        }
-    }
-    VarFileDate = platform::LocalNow();
 }
 
 void TForm1::FormClose() {

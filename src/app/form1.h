@@ -9,6 +9,7 @@
 
 #include "app/hits.h"
 #include "app/host.h"
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
@@ -116,6 +117,8 @@ class TForm1 {
     bool chA = true;      // exact match as stored
     std::u16string keyw;  // last keyword as stored
     std::unique_ptr<TJGdata> JG;
+    TView View;      // the view window of PaintBox1
+    TExtent Extent;  // the drawing extent at the last fit
     // The hits window.
     bool HitsOpen = false;
     std::vector<THit> Hits;  // its rows
@@ -128,6 +131,7 @@ class TForm1 {
     // The running program's path, from which the program folder and the settings file follow.
     // Taken from the platform when the form is made; tests point it elsewhere before FormShow.
     std::u16string ProgramFile;
+    std::u16string ExeDir;  // the program's folder, ending in a path delimiter (set by FormShow)
 
   private:
     TFormHost& host_;
@@ -136,7 +140,6 @@ class TForm1 {
     int PaintBoxWidth();
     int PaintBoxHeight();
     THostRect OnScreen(const THostRect& clientRect);
-    void SetFileDate();
     // Fills the hits window's list from the last search; no hit is current afterwards.
     void FillHits();
     // Hides the hits window; save: write its place to the hits settings file first.

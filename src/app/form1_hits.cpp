@@ -8,7 +8,6 @@
 #include "app/hitsdat.h"
 #include "app/placement.h"
 #include "app/viewnav.h"
-#include "common/gval.h"
 #include "model/jgdata.h"
 
 namespace kevra {
@@ -55,8 +54,8 @@ void TForm1::GoToHit(int i) {
     const THit& hit = Hits[static_cast<std::size_t>(i)];
     // A hit whose place is not a number leaves the view (and the previous view) as they are.
     if (std::isfinite(hit.x) && std::isfinite(hit.y)) {
-        SavePrevView();
-        CentreViewOnHit(hit, PaintBoxWidth(), PaintBoxHeight());
+        View.SavePrevView();
+        CentreViewOnHit(View, hit, PaintBoxWidth(), PaintBoxHeight());
     }
     RedrawView();
 }

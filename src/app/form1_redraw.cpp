@@ -7,7 +7,7 @@
 #include "app/search.h"
 #include "app/viewbackground.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
+#include "common/abort.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
 #include "util/myfunc.h"
@@ -23,12 +23,12 @@ void TForm1::RedrawView() {
     Canvas& c = host_.ViewCanvas();
     const int w = PaintBoxWidth();
     const int h = PaintBoxHeight();
-    DrawViewBackground(c, w, h, {grd, grdn, grdx, grdy});
-    JG->GLDrawALL_Kevra(c);
-    if (host_.GetMarkHits()) JG->GLDrawMarking2(c, 10 / ViewScale);
+    DrawViewBackground(c, View, w, h, {grd, grdn, grdx, grdy});
+    JG->GLDrawALL_Kevra(c, View);
+    if (host_.GetMarkHits()) JG->GLDrawMarking2(c, View, 10 / View.ViewScale);
     // The current hit of the hits window, marked or not, over the red rings.
     if (HitsOpen && HitIndex >= 0 && HitIndex < static_cast<int>(Hits.size()))
-        DrawHitRing(c, Hits[static_cast<std::size_t>(HitIndex)]);
+        DrawHitRing(c, View, Hits[static_cast<std::size_t>(HitIndex)]);
 
     // The copy that paint events show; a picture cut short by Escape is kept as it is.
     RepBmp.reset();

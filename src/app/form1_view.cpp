@@ -4,7 +4,6 @@
 
 #include "app/viewnav.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
 
@@ -30,38 +29,38 @@ THostRect TForm1::OnScreen(const THostRect& r) {
 // --- Operations ---------------------------------------------------------------------------------
 
 void TForm1::ZoomFitAll() {
-    SavePrevView();
-    if (JG) JG->GetMinMaxZahyo();
-    FitViewToExtent(PaintBoxWidth(), PaintBoxHeight());
+    View.SavePrevView();
+    if (JG) Extent = JG->GetMinMaxZahyo();
+    View.FitViewToExtent(Extent, PaintBoxWidth(), PaintBoxHeight());
     RedrawView();
 }
 
 void TForm1::ZoomAtPoint(int px, int py, double m) {
-    SavePrevView();
-    ZoomViewAtPoint(px, py, m);
+    View.SavePrevView();
+    View.ZoomViewAtPoint(px, py, m);
     RedrawView();
 }
 
 void TForm1::ZoomToBox(TGraph_Point P, TGraph_Point Q) {
-    SavePrevView();
-    ZoomViewToBox(PaintBoxWidth(), PaintBoxHeight(), P, Q);
+    View.SavePrevView();
+    View.ZoomViewToBox(PaintBoxWidth(), PaintBoxHeight(), P, Q);
     RedrawView();
 }
 
 void TForm1::ZoomOutAtBox(TGraph_Point P, TGraph_Point Q) {
-    SavePrevView();
-    ZoomViewOutAtBox(PaintBoxWidth(), PaintBoxHeight(), P, Q);
+    View.SavePrevView();
+    View.ZoomViewOutAtBox(PaintBoxWidth(), PaintBoxHeight(), P, Q);
     RedrawView();
 }
 
 void TForm1::PanToPoint(TGraph_Point P) {
-    SavePrevView();
-    PanViewToPoint(PaintBoxWidth(), PaintBoxHeight(), P);
+    View.SavePrevView();
+    View.PanViewToPoint(PaintBoxWidth(), PaintBoxHeight(), P);
     RedrawView();
 }
 
 void TForm1::ExchangePrevView() {
-    kevra::ExchangePrevView();
+    View.ExchangePrevView();
     RedrawView();
 }
 
@@ -77,7 +76,7 @@ void TForm1::DrawRubberBand() {
 void TForm1::FormResize() {
     if (!Running()) return;
     // No redraw: the paint event shows the last picture until the next view change.
-    ResizeView(PaintBoxWidth(), PaintBoxHeight());
+    View.ResizeView(PaintBoxWidth(), PaintBoxHeight());
 }
 
 // --- Keys and wheel
@@ -100,8 +99,8 @@ bool TForm1::FormKeyDown(int key, TShiftState shift) {
             break;
         case TViewKeyAction::CentreExtent:
             // The extent of the last fit, at the current scale.
-            SavePrevView();
-            CentreViewOnExtent();
+            View.SavePrevView();
+            View.CentreViewOnExtent(Extent);
             RedrawView();
             break;
         case TViewKeyAction::FitAll:
@@ -111,8 +110,8 @@ bool TForm1::FormKeyDown(int key, TShiftState shift) {
         case TViewKeyAction::ShowRight:
         case TViewKeyAction::ShowUp:
         case TViewKeyAction::ShowDown:
-            SavePrevView();
-            ShowViewSide(d.action, (shift & ssShift) != 0);
+            View.SavePrevView();
+            ShowViewSide(View, d.action, (shift & ssShift) != 0);
             RedrawView();
             break;
     }
@@ -176,8 +175,8 @@ void TForm1::PaintBox1MouseMove(TShiftState, int X, int Y) {
 
 void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState, int X, int Y) {
     if (!Running()) return;
-    const TGraph_Point Ps = PixelToView(MouseBtnX, MouseBtnY);
-    const TGraph_Point Pr = PixelToView(X, Y);
+    const TGraph_Point Ps = View.PixelToView(MouseBtnX, MouseBtnY);
+    const TGraph_Point Pr = View.PixelToView(X, Y);
     const int state = MouseBtnState;
     // Cleared first: the operations below may take long, and the state belongs to this press.
     MouseBtnState = 0;
@@ -186,7 +185,7 @@ void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState, int X, int Y) {
             DrawRubberBand();
             DrawRB1 = false;
         }
-        switch (DecideBothButtonDrag(Ps, Pr, ViewScale)) {
+        switch (DecideBothButtonDrag(Ps, Pr, View.ViewScale)) {
             case TBothButtonAction::PanToPress:
                 PanToPoint(Ps);
                 break;
@@ -206,18 +205,18 @@ void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState, int X, int Y) {
     } else if (state & 4) {
         WrkBmp.reset();
         WrkBmpFlag = false;
-        SavePrevView();
-        MoveView(Ps.x - Pr.x, Ps.y - Pr.y);  // the drawing follows the mouse
+        View.SavePrevView();
+        View.MoveView(Ps.x - Pr.x, Ps.y - Pr.y);  // the drawing follows the mouse
         RedrawView();
     } else if (state & 1) {
         // Frame the entity point under the press with a 10-pixel square, on the view only.
-        const double r = 5 / ViewScale;
+        const double r = 5 / View.ViewScale;
         int etp = 0, eno = 0;
         double qx = 0, qy = 0;
         if (JG->GetElement2(Ps.x, Ps.y, r, etp, eno, qx, qy)) {
             Canvas& c = host_.ViewCanvas();
             SetPlainPen(c, static_cast<TColor>(JG->aCol), 0, 2);
-            WorldRect(c, qx - r, qy - r, qx + r, qy + r);
+            WorldRect(c, View, qx - r, qy - r, qx + r, qy + r);
         }
     }
 }

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "app/viewnav.h"
-#include "common/gval.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
 #include "text/text_draw.h"
@@ -40,20 +39,20 @@ std::u16string PointCoordinate(double v) {
 }  // namespace
 
 std::vector<THit> CollectHits(TJGdata& d, int maxTexts, int maxDims) {
+    const TSearchHits found = d.FindHits(d.b_keyw, d.b_chC, true);
     std::vector<THit> hits;
-    const int nText = std::clamp(d.EntTextN, 0, static_cast<int>(d.EntText.size()));
-    for (int i = 0, found = 0; i < nText && found < maxTexts; ++i) {
-        if (!d.TextMatches(i)) continue;
-        const TJwwEntText& t = d.EntText[i];
+    const std::size_t nText = std::min<std::size_t>(found.textIndex.size(), std::max(maxTexts, 0));
+    const std::size_t nDim = std::min<std::size_t>(found.dimIndex.size(), std::max(maxDims, 0));
+    hits.reserve(nText + nDim);
+    for (std::size_t k = 0; k < nText; ++k) {
+        const int i = found.textIndex[k];
+        const TJwwEntText& t = d.EntText[static_cast<std::size_t>(i)];
         hits.push_back(HitOf(THitKind::Text, i, t, d.GetLGrpScale(t.att.LGrp)));
-        ++found;
     }
-    const int nDim = std::clamp(d.EntDimN, 0, static_cast<int>(d.EntDim.size()));
-    for (int i = 0, found = 0; i < nDim && found < maxDims; ++i) {
-        if (!d.DimMatches(i)) continue;
-        const TJwwEntText& t = d.EntDim[i].txt;
+    for (std::size_t k = 0; k < nDim; ++k) {
+        const int i = found.dimIndex[k];
+        const TJwwEntText& t = d.EntDim[static_cast<std::size_t>(i)].txt;
         hits.push_back(HitOf(THitKind::Dimension, i, t, d.GetLGrpScale(t.att.LGrp)));
-        ++found;
     }
     return hits;
 }
@@ -81,21 +80,21 @@ double HitViewScale(const THit& hit, double scale) {
     return std::isfinite(zoomed) && zoomed > 0 ? zoomed : scale;
 }
 
-bool CentreViewOnHit(const THit& hit, int width, int height) {
+bool CentreViewOnHit(TView& v, const THit& hit, int width, int height) {
     if (!std::isfinite(hit.x) || !std::isfinite(hit.y)) return false;
-    ViewWidth = width;
-    ViewHeight = height;
-    ViewScale = HitViewScale(hit, ViewScale);
-    CentreViewAt(hit.x, hit.y);
+    v.ViewWidth = width;
+    v.ViewHeight = height;
+    v.ViewScale = HitViewScale(hit, v.ViewScale);
+    v.CentreViewAt(hit.x, hit.y);
     return true;
 }
 
-void DrawHitRing(Canvas& c, const THit& hit) {
+void DrawHitRing(Canvas& c, const TView& v, const THit& hit) {
     if (!std::isfinite(hit.x) || !std::isfinite(hit.y)) return;
     c.SetPenColor(clBlue);
     c.SetPenStyle(PenStyle::Solid);
     c.SetPenWidth(kHitRingPenWidth);
-    WorldEllipse(c, hit.x, hit.y, kHitRingRadius / ViewScale, 1.0, 0.0);
+    WorldEllipse(c, v, hit.x, hit.y, kHitRingRadius / v.ViewScale, 1.0, 0.0);
 }
 
 }  // namespace kevra

@@ -67,9 +67,9 @@ double HitViewScale(const THit& hit, double scale);
 // Sets the view for a width × height pixel view so that the hit's base point is its centre, at
 // HitViewScale. The caller saves the previous view first. A base point that is not finite leaves
 // the view as it is; false then.
-bool CentreViewOnHit(const THit& hit, int width, int height);
+bool CentreViewOnHit(TView& v, const THit& hit, int width, int height);
 
 // The blue ring about the hit's base point at the current view scale.
-void DrawHitRing(Canvas& c, const THit& hit);
+void DrawHitRing(Canvas& c, const TView& v, const THit& hit);
 
 }  // namespace kevra

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "common/gval.h"
 #include "graphics/unitgra.h"
 #include "util/myfunc.h"
 
@@ -27,7 +26,7 @@ void GridLines(double from, double to, double origin, double d, DrawAt drawAt) {
 
 }  // namespace
 
-void DrawViewBackground(Canvas& c, int width, int height, const TViewGrid& grid) {
+void DrawViewBackground(Canvas& c, const TView& v, int width, int height, const TViewGrid& grid) {
     ClearCanvas(c, width, height);
     SetPlainPen(c, clAqua, 0, 0);
     PixRect(c, 0, 0, width - 1, height - 1);
@@ -36,25 +35,25 @@ void DrawViewBackground(Canvas& c, int width, int height, const TViewGrid& grid)
         SetPlainPen(c, clSilver, 0, 0);
         const double d = grid.grdn;
         const bool tooDense =
-            (ViewX2 - ViewX1) / d > kMaxGridIntervals || (ViewY2 - ViewY1) / d > kMaxGridIntervals;
+            (v.ViewX2 - v.ViewX1) / d > kMaxGridIntervals || (v.ViewY2 - v.ViewY1) / d > kMaxGridIntervals;
         if (d > 0 && !tooDense) {
-            GridLines(ViewX1, ViewX2, grid.grdx, d,
-                      [&](double x) { WorldLine(c, x, ViewY1, x, ViewY2); });
-            GridLines(ViewY1, ViewY2, grid.grdy, d,
-                      [&](double y) { WorldLine(c, ViewX1, y, ViewX2, y); });
+            GridLines(v.ViewX1, v.ViewX2, grid.grdx, d,
+                      [&](double x) { WorldLine(c, v, x, v.ViewY1, x, v.ViewY2); });
+            GridLines(v.ViewY1, v.ViewY2, grid.grdy, d,
+                      [&](double y) { WorldLine(c, v, v.ViewX1, y, v.ViewX2, y); });
         }
         if (!SamePoint(grid.grdx, grid.grdy, 0, 0)) {
-            const double m = 5 / ViewScale;
+            const double m = 5 / v.ViewScale;
             SetPlainPen(c, clBlue, 0, 2);
-            WorldLine(c, grid.grdx - m, grid.grdy, grid.grdx + m, grid.grdy);
-            WorldLine(c, grid.grdx, grid.grdy + m, grid.grdx, grid.grdy - m);
+            WorldLine(c, v, grid.grdx - m, grid.grdy, grid.grdx + m, grid.grdy);
+            WorldLine(c, v, grid.grdx, grid.grdy + m, grid.grdx, grid.grdy - m);
         }
     }
 
-    const double m = 5 / ViewScale;
+    const double m = 5 / v.ViewScale;
     SetPlainPen(c, clRed, 0, 2);
-    WorldLine(c, -m, -m, m, m);
-    WorldLine(c, -m, m, m, -m);
+    WorldLine(c, v, -m, -m, m, m);
+    WorldLine(c, v, -m, m, m, -m);
 }
 
 }  // namespace kevra

@@ -21,6 +21,6 @@ inline constexpr double kMaxGridIntervals = 100;
 // silver (no lines when the spacing is not positive or the view spans more than
 // kMaxGridIntervals of it) with a blue cross at its origin unless that is (0, 0), and a red
 // diagonal cross of 10 pixels at the view origin (0, 0). Uses the current view state.
-void DrawViewBackground(Canvas& c, int width, int height, const TViewGrid& grid);
+void DrawViewBackground(Canvas& c, const TView& v, int width, int height, const TViewGrid& grid);
 
 }  // namespace kevra

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/gval.h"
+#include "common/view.h"
 
 namespace kevra {
 

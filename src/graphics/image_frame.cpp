@@ -8,7 +8,7 @@
 
 namespace kevra {
 
-void GLDrawImage(Canvas& c, std::u16string_view st, double x1, double y1, int pen, double f) {
+void GLDrawImage(Canvas& c, const TView& v, std::u16string_view st, double x1, double y1, int pen, double f) {
     if (!IsImageText(st)) return;
     std::u16string name;
     double width = 0, height = 0;
@@ -16,7 +16,7 @@ void GLDrawImage(Canvas& c, std::u16string_view st, double x1, double y1, int pe
     const double ax = x1 / f, ay = y1 / f;
     SetEntityPen(c, pen, 1);
     SetEntityBrush(c, pen, 5);
-    WorldRect(c, ax, ay, ax + width, ay + height);
+    WorldRect(c, v, ax, ay, ax + width, ay + height);
 }
 
 }  // namespace kevra

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
@@ -14,6 +15,7 @@ namespace kevra {
 // the width and height from the reference are view units already and are not divided. Pen: solid,
 // one pixel, in the colour of pen number pen; brush: backward diagonal hatch in the same colour.
 // TJGdata::GLDrawImage calls this with the entity's st, x1, y1, Col and its layer-group divisor.
-void GLDrawImage(Canvas& c, std::u16string_view st, double x1, double y1, int pen, double f);
+void GLDrawImage(Canvas& c, const TView& v, std::u16string_view st, double x1, double y1, int pen,
+                 double f);
 
 }  // namespace kevra

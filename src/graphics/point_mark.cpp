@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "graphics/unitgra.h"
 #include "util/myfunc.h"
 
@@ -20,6 +19,7 @@ constexpr double kDeg = kPi / 180;
 
 struct Symbol {
     Canvas& c;
+    const TView& v;
     double x, y, angle, s;
 
     TGraph_Point At(double u, double v) const {
@@ -29,16 +29,13 @@ struct Symbol {
     TGraph_Point Ray(double a, double d) const { return At(d * std::cos(a), d * std::sin(a)); }
 
     void Line(const TGraph_Point& a, const TGraph_Point& b) const {
-        WorldLine(c, a.x, a.y, b.x, b.y);
+        WorldLine(c, v, a.x, a.y, b.x, b.y);
     }
-    void Circle(double r) const { WorldEllipse(c, x, y, r, 1, 0); }
+    void Circle(double r) const { WorldEllipse(c, v, x, y, r, 1, 0); }
     void Polygon(std::initializer_list<TGraph_Point> offsets) const {
-        WorldPts.clear();
-        for (const TGraph_Point& o : offsets) WorldPts.push_back(At(o.x, o.y));
-        WorldPtN = static_cast<int>(WorldPts.size());
-        WorldPolygon(c);
-        WorldPts.clear();
-        WorldPtN = 0;
+        TWorldPoints pts;
+        for (const TGraph_Point& o : offsets) pts.push_back(At(o.x, o.y));
+        WorldPolygon(c, v, pts.span());
     }
     void Arrowhead() const { Polygon({{0, 0}, {-7.5 * s, 1.25 * s}, {-7.5 * s, -1.25 * s}}); }
     void Square() const {
@@ -58,24 +55,24 @@ TColor Background() {
 }
 
 // Radius r, raised to one pixel when it is not larger.
-double AtLeastOnePixel(double r) {
-    if (ViewScale > 0 && r <= 1 / ViewScale) return 1 / ViewScale;
+double AtLeastOnePixel(double viewScale, double r) {
+    if (viewScale > 0 && r <= 1 / viewScale) return 1 / viewScale;
     return r;
 }
 
 }  // namespace
 
-void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double scale, int pen,
-                   int wid) {
+void DrawPointMark(Canvas& c, const TView& v, int code, double x, double y, double angle,
+                   double scale, int pen, int wid) {
     const double s = scale > 1e-10 ? scale : 1.0;  // also for NaN
     const double w = wid != 0 ? wid * 0.01 : PenWidthMm(pen);
-    const Symbol m{c, x, y, angle, s};
+    const Symbol m{c, v, x, y, angle, s};
     const double h = 1.25 * s;
 
     SetEntityPen(c, pen, 1);
     switch (code) {
         case 0:
-            m.Circle(AtLeastOnePixel(w / 2 + PointRadiusMm(pen)));
+            m.Circle(AtLeastOnePixel(v.ViewScale, w / 2 + PointRadiusMm(pen)));
             break;
         case 1:
             SetPlainBrush(c, Background(), 1);
@@ -97,8 +94,8 @@ void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double
             // Two quarter circles meeting at the position with a common tangent.
             const double d = 1.25 * std::sqrt(2.0) * s;
             const TGraph_Point c1 = m.At(d, 0), c2 = m.At(-d, 0);
-            WorldEllipseArc(c, c1.x, c1.y, d, 1, angle, kPi / 2, kPi / 2);
-            WorldEllipseArc(c, c2.x, c2.y, d, 1, angle, 3 * kPi / 2, kPi / 2);
+            WorldEllipseArc(c, v, c1.x, c1.y, d, 1, angle, kPi / 2, kPi / 2);
+            WorldEllipseArc(c, v, c2.x, c2.y, d, 1, angle, 3 * kPi / 2, kPi / 2);
             break;
         }
         case 9:
@@ -117,7 +114,7 @@ void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double
             m.Line(m.Ray(150 * kDeg, h), m.Ray(330 * kDeg, h));
             break;
         case -3:
-            m.Circle(AtLeastOnePixel(PenWidthMm(pen) * s));
+            m.Circle(AtLeastOnePixel(v.ViewScale, PenWidthMm(pen) * s));
             break;
         case -4:
             m.Line(m.At(0, h), m.At(0, -h));
@@ -150,12 +147,12 @@ void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double
     }
 }
 
-double PointMarkReach(int code, double scale, int pen, int wid) {
+double PointMarkReach(double viewScale, int code, double scale, int pen, int wid) {
     const double s = scale > 1e-10 ? scale : 1.0;
     const double w = wid != 0 ? wid * 0.01 : PenWidthMm(pen);
     // Code 0: w / 2 + the point radius; code −3: the pen width × s; the other symbols reach at
     // most √(7.5² + 1.25²) < 8 times s from the position. Circles are at least one pixel.
-    const double pixel = ViewScale > 0 ? 1 / ViewScale : 0.0;
+    const double pixel = viewScale > 0 ? 1 / viewScale : 0.0;
     double reach = 8 * s;
     if (code == 0) reach = std::fabs(w) / 2 + std::fabs(PointRadiusMm(pen));
     if (code == -3) reach = std::fabs(PenWidthMm(pen)) * s;

@@ -2,6 +2,7 @@
 // world lines, chord circles and small polygons, scaled and turned about their position.
 #pragma once
 
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
@@ -11,13 +12,13 @@ namespace kevra {
 // circle of radius wid × 0.01 / 2 (or the pen's line width / 2 when wid is 0) plus the pen's point
 // radius, at least one pixel. Codes −7 .. 11 are the mark symbols; any other code is a circle of
 // radius 1.25 × scale. Leaves a solid one-pixel pen in the pen's colour.
-void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double scale, int pen,
-                   int wid);
+void DrawPointMark(Canvas& c, const TView& v, int code, double x, double y, double angle,
+                   double scale, int pen, int wid);
 
 // A radius about the position within which DrawPointMark, called with the same values and the
-// same view scale, draws everything (generously: every symbol part's farthest point, the point
+// view scale (pixels per unit), draws everything (generously: every symbol part's farthest point, the point
 // circle's radius, one pixel). It lets a caller skip symbols far outside the view. Not finite when
 // the values give no bound.
-double PointMarkReach(int code, double scale, int pen, int wid);
+double PointMarkReach(double viewScale, int code, double scale, int pen, int wid);
 
 }  // namespace kevra

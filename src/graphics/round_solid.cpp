@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "graphics/linecross.h"
 #include "graphics/unitgra.h"
 #include "util/myfunc.h"
@@ -32,20 +32,20 @@ bool IsFlag(double fl, double v) {
 }
 
 // The 73 points from sa over da, the parameter advanced by da / 72 after each.
-void AddArcRun(const Ellipse& e, double sa, double da) {
+void AddArcRun(TWorldPoints& pts, const Ellipse& e, double sa, double da) {
     const double step = da / 72;
     double t = sa;
     for (int k = 0; k <= 72; ++k) {
-        WorldPts.push_back(e.At(t));
+        pts.push_back(e.At(t));
         t += step;
     }
 }
 
 // k × 5° for k = 0 .. n − 1, the parameter advanced from 0.
-void AddFullTurn(const Ellipse& e, int n) {
+void AddFullTurn(TWorldPoints& pts, const Ellipse& e, int n) {
     double t = 0;
     for (int k = 0; k < n; ++k) {
-        WorldPts.push_back(e.At(t));
+        pts.push_back(e.At(t));
         t += kFiveDegrees;
     }
 }
@@ -64,43 +64,35 @@ TGraph_Point TangentCorner(double cx, double cy, double ka, double sa, double da
     return {x, y};
 }
 
-void Finish() {
-    WorldPts.clear();
-    WorldPtN = 0;
-}
-
 }  // namespace
 
-void DrawRoundSolid(Canvas& c, int kind, double cx, double cy, double r, double he, double ka,
-                    double sa, double da, double extra) {
+void DrawRoundSolid(Canvas& c, const TView& v, int kind, double cx, double cy, double r, double he,
+                    double ka, double sa, double da, double extra) {
     const Ellipse outer{cx, cy, r, r * he, ka};
-    WorldPts.clear();
+    TWorldPoints pts;
     switch (kind) {
         case kSolidKindC: {
             const double fl = extra;
             if (IsFlag(fl, 100)) {
-                AddFullTurn(outer, 72);
+                AddFullTurn(pts, outer, 72);
             } else {
-                AddArcRun(outer, sa, da);
+                AddArcRun(pts, outer, sa, da);
                 if (IsFlag(fl, 0)) {
-                    WorldPts.push_back({cx, cy});
+                    pts.push_back({cx, cy});
                 } else if (!IsFlag(fl, 5)) {
-                    WorldPts.push_back(
-                        TangentCorner(cx, cy, ka, sa, da, WorldPts[0], WorldPts[72]));
+                    pts.push_back(TangentCorner(cx, cy, ka, sa, da, pts[0], pts[72]));
                 }
             }
-            WorldPtN = static_cast<int>(WorldPts.size());
-            WorldPolygon(c);
+            WorldPolygon(c, v, pts.span());
             break;
         }
         case kSolidKindE:
             if (IsFlag(extra, 100)) {
-                AddFullTurn(outer, 73);
+                AddFullTurn(pts, outer, 73);
             } else {
-                AddArcRun(outer, sa, da);
+                AddArcRun(pts, outer, sa, da);
             }
-            WorldPtN = static_cast<int>(WorldPts.size());
-            WorldPolyline(c);
+            WorldPolyline(c, v, pts.span());
             break;
         case kSolidKindO:
         case kSolidKindG: {
@@ -112,21 +104,19 @@ void DrawRoundSolid(Canvas& c, int kind, double cx, double cy, double r, double 
                 scale = std::fabs(ri) <= 1e-12 ? 1.0 : (r * he - r) / ri + 1;
             }
             const Ellipse inner{cx, cy, ri, ri * scale, ka};
-            AddArcRun(outer, sa, da);
+            AddArcRun(pts, outer, sa, da);
             const double step = da / 72;
             double t = sa + da;
             for (int k = 0; k <= 72; ++k) {
-                WorldPts.push_back(inner.At(t));
+                pts.push_back(inner.At(t));
                 t -= step;
             }
-            WorldPtN = static_cast<int>(WorldPts.size());
-            WorldPolygon(c);
+            WorldPolygon(c, v, pts.span());
             break;
         }
         default:
             break;
     }
-    Finish();
 }
 
 bool RoundSolidBox(int kind, double cx, double cy, double r, double he, double ka, double sa,

@@ -2,6 +2,7 @@
 // chord polygons and drawn with the current pen and brush.
 #pragma once
 
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
@@ -18,8 +19,8 @@ inline constexpr int kSolidKindG = 106;  // ring sector of equal width along bot
 // ellipse, 0 sector, 5 segment, else tangent corner); for kinds O and G the inner radius. Any other
 // kind draws nothing. Kind G with an inner radius of 0 (|ri| ≤ 1e-12) has no inner edge to scale:
 // it is drawn as the sector, its inner points all at the centre.
-void DrawRoundSolid(Canvas& c, int kind, double cx, double cy, double r, double he, double ka,
-                    double sa, double da, double extra);
+void DrawRoundSolid(Canvas& c, const TView& v, int kind, double cx, double cy, double r, double he,
+                    double ka, double sa, double da, double extra);
 
 // A box [x1, x2] × [y1, y2] (world units) that holds every point DrawRoundSolid makes with the same
 // values: the ellipses' reach about the centre and, for a tangent corner, its apex computed as the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "attributes/graattr.h"
 #include "graphics/clipping.h"
@@ -13,25 +14,38 @@ namespace kevra {
 
 namespace {
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 TColor BackColorOf() { return static_cast<TColor>(GraAttr().GetBackColor()); }
 TColor PenColorOf(int pen) { return static_cast<TColor>(GraAttr().GetAttrColcol(pen)); }
 
-int WorldCount() { return std::clamp<int>(WorldPtN, 0, static_cast<int>(WorldPts.size())); }
-int PixCount() { return std::clamp<int>(PixPtN, 0, static_cast<int>(PixPts.size())); }
+// The pixel points of one polyline run or polygon: on the stack up to the length of every curve
+// the drawing code makes, on the heap beyond.
+class TPixRun {
+  public:
+    void push_back(const TPixPoint& p) {
+        if (n_ < kSmall) {
+            small_[n_++] = p;
+            return;
+        }
+        if (n_ == kSmall) big_.assign(small_, small_ + kSmall);
+        big_.push_back(p);
+        ++n_;
+    }
+    void clear() {
+        n_ = 0;
+        big_.clear();
+    }
+    bool empty() const { return n_ == 0; }
+    int size() const { return n_; }
+    std::span<const TPixPoint> span() const {
+        return {n_ <= kSmall ? small_ : big_.data(), static_cast<std::size_t>(n_)};
+    }
 
-void ClearPix() {
-    PixPts.clear();
-    PixPtN = 0;
-}
-
-void AppendPix(const TPixPoint& p) {
-    PixPts.push_back(p);
-    PixPtN = static_cast<int>(PixPts.size());
-}
+  private:
+    static constexpr int kSmall = 160;
+    TPixPoint small_[kSmall];
+    std::vector<TPixPoint> big_;
+    int n_ = 0;
+};
 
 // The cosine and sine of an ellipse's turn, taken once per ellipse rather than per chord point.
 struct Turn {
@@ -66,12 +80,6 @@ const FullTurnTable& FullTurn() {
 }
 
 }  // namespace
-
-int32_t WorldToPixX(double x) { return RoundHalfAway((x - ViewX1) * ViewScale); }
-
-int32_t WorldToPixY(double y) {
-    return Saturate(static_cast<int64_t>(ViewHeight) - RoundHalfAway((y - ViewY1) * ViewScale));
-}
 
 PenStyle PenStyleOfCode(int code) {
     switch (code) {
@@ -153,33 +161,35 @@ void PixRect(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     }
 }
 
-void PixPolyline(Canvas& c) { c.Polyline(PixPts.data(), PixCount()); }
-
-void PixPolygon(Canvas& c) { c.Polygon(PixPts.data(), PixCount()); }
-
-void WorldLine(Canvas& c, double x1, double y1, double x2, double y2) {
-    if (ClipLine(x1, y1, x2, y2, ViewX1, ViewY1, ViewX2, ViewY2) == 2) return;
-    PixLine(c, WorldToPixX(x1), WorldToPixY(y1), WorldToPixX(x2), WorldToPixY(y2));
+void PixPolyline(Canvas& c, std::span<const TPixPoint> pts) {
+    c.Polyline(pts.data(), static_cast<int32_t>(pts.size()));
 }
 
-void WorldRect(Canvas& c, double x1, double y1, double x2, double y2) {
-    switch (RectClipCode(x1, y1, x2, y2, ViewX1, ViewY1, ViewX2, ViewY2)) {
+void PixPolygon(Canvas& c, std::span<const TPixPoint> pts) {
+    c.Polygon(pts.data(), static_cast<int32_t>(pts.size()));
+}
+
+void WorldLine(Canvas& c, const TView& v, double x1, double y1, double x2, double y2) {
+    if (ClipLine(x1, y1, x2, y2, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2) == 2) return;
+    PixLine(c, v.WorldToPixX(x1), v.WorldToPixY(y1), v.WorldToPixX(x2), v.WorldToPixY(y2));
+}
+
+void WorldRect(Canvas& c, const TView& v, double x1, double y1, double x2, double y2) {
+    switch (RectClipCode(x1, y1, x2, y2, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2)) {
         case 0:
-            PixRect(c, WorldToPixX(x1), WorldToPixY(y1), WorldToPixX(x2), WorldToPixY(y2));
+            PixRect(c, v.WorldToPixX(x1), v.WorldToPixY(y1), v.WorldToPixX(x2), v.WorldToPixY(y2));
             break;
-        case 1:
-            WorldPts = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-            WorldPtN = 4;
-            WorldPolygon(c);
-            WorldPts.clear();
-            WorldPtN = 0;
+        case 1: {
+            const TGraph_Point corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+            WorldPolygon(c, v, corners);
             break;
+        }
         default:
             break;
     }
 }
 
-void WorldEllipse(Canvas& c, double cx, double cy, double r, double flat, double angle) {
+void WorldEllipse(Canvas& c, const TView& v, double cx, double cy, double r, double flat, double angle) {
     const FullTurnTable& table = FullTurn();
     const Turn turn(angle);
     double px, py;
@@ -187,14 +197,14 @@ void WorldEllipse(Canvas& c, double cx, double cy, double r, double flat, double
     for (int k = 1; k <= 72; ++k) {
         double x, y;
         EllipsePoint(cx, cy, r, flat, turn, table.cos[k], table.sin[k], x, y);
-        WorldLine(c, px, py, x, y);
+        WorldLine(c, v, px, py, x, y);
         px = x;
         py = y;
     }
 }
 
-void WorldEllipseArc(Canvas& c, double cx, double cy, double r, double flat, double angle,
-                     double start, double sweep) {
+void WorldEllipseArc(Canvas& c, const TView& v, double cx, double cy, double r, double flat,
+                     double angle, double start, double sweep) {
     const double step = sweep / 72;
     const Turn turn(angle);
     double px, py;
@@ -204,7 +214,7 @@ void WorldEllipseArc(Canvas& c, double cx, double cy, double r, double flat, dou
         t += step;
         double x, y;
         EllipsePoint(cx, cy, r, flat, turn, std::cos(t), std::sin(t), x, y);
-        WorldLine(c, px, py, x, y);
+        WorldLine(c, v, px, py, x, y);
         px = x;
         py = y;
     }
@@ -212,58 +222,54 @@ void WorldEllipseArc(Canvas& c, double cx, double cy, double r, double flat, dou
 
 namespace {
 
-// True when every one of the first n world points lies beyond one and the same edge.
-bool AllBeyondOneEdge(int n) {
+// True when every point lies beyond one and the same edge of the view's window.
+bool AllBeyondOneEdge(const TView& v, std::span<const TGraph_Point> pts) {
     int all = 15;
-    for (int i = 0; i < n && all != 0; ++i)
-        all &= ClipOutCode(WorldPts[i].x, WorldPts[i].y, ViewX1, ViewY1, ViewX2, ViewY2);
+    for (std::size_t i = 0; i < pts.size() && all != 0; ++i)
+        all &= ClipOutCode(pts[i].x, pts[i].y, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2);
     return all != 0;
 }
 
 }  // namespace
 
-void WorldPolyline(Canvas& c) {
-    const int n = WorldCount();
+void WorldPolyline(Canvas& c, const TView& v, std::span<const TGraph_Point> pts) {
+    const std::size_t n = pts.size();
     if (n < 2) return;
-    if (AllBeyondOneEdge(n)) return;
-    ClearPix();
-    for (int i = 1; i < n; ++i) {
-        double x1 = WorldPts[i - 1].x, y1 = WorldPts[i - 1].y;
-        double x2 = WorldPts[i].x, y2 = WorldPts[i].y;
-        const int r = ClipLine(x1, y1, x2, y2, ViewX1, ViewY1, ViewX2, ViewY2);
+    if (AllBeyondOneEdge(v, pts)) return;
+    TPixRun run;
+    for (std::size_t i = 1; i < n; ++i) {
+        double x1 = pts[i - 1].x, y1 = pts[i - 1].y;
+        double x2 = pts[i].x, y2 = pts[i].y;
+        const int r = ClipLine(x1, y1, x2, y2, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2);
         if (r == 2) {
-            if (PixPtN >= 2) PixPolyline(c);
-            ClearPix();  // a lone point left by a clipped run is dropped with the run
+            if (run.size() >= 2) PixPolyline(c, run.span());
+            run.clear();  // a lone point left by a clipped run is dropped with the run
             continue;
         }
-        if (PixPts.empty()) AppendPix(WorldToPix(x1, y1));
-        AppendPix(WorldToPix(x2, y2));
-        if (r == 1 && PixPtN >= 2) {
-            PixPolyline(c);
-            ClearPix();
+        if (run.empty()) run.push_back(v.WorldToPix(x1, y1));
+        run.push_back(v.WorldToPix(x2, y2));
+        if (r == 1 && run.size() >= 2) {
+            PixPolyline(c, run.span());
+            run.clear();
         }
     }
-    if (PixPtN >= 2) PixPolyline(c);
-    ClearPix();
+    if (run.size() >= 2) PixPolyline(c, run.span());
 }
 
-void WorldPolygon(Canvas& c) {
-    const int n = WorldCount();
+void WorldPolygon(Canvas& c, const TView& v, std::span<const TGraph_Point> pts) {
+    const std::size_t n = pts.size();
     if (n < 3) return;
-    if (AllBeyondOneEdge(n)) return;
-    const double first = PointDistance(WorldPts[0].x, WorldPts[0].y, WorldPts[1].x, WorldPts[1].y);
-    if (first * ViewScale > 10000) {
-        WorldPts.resize(n);
-        WorldPts.push_back(WorldPts[0]);
-        WorldPtN = n + 1;
-        WorldPolyline(c);
+    if (AllBeyondOneEdge(v, pts)) return;
+    const double first = PointDistance(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+    if (first * v.ViewScale > 10000) {
+        std::vector<TGraph_Point> closed(pts.begin(), pts.end());
+        closed.push_back(pts[0]);
+        WorldPolyline(c, v, closed);
         return;
     }
-    ClearPix();
-    PixPts.reserve(n);
-    for (int i = 0; i < n; ++i) AppendPix(WorldToPix(WorldPts[i].x, WorldPts[i].y));
-    PixPolygon(c);
-    ClearPix();
+    TPixRun run;
+    for (const TGraph_Point& p : pts) run.push_back(v.WorldToPix(p.x, p.y));
+    PixPolygon(c, run.span());
 }
 
 }  // namespace kevra

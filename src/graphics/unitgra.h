@@ -3,19 +3,14 @@
 // in pixels and in world (view) units, clipped against the view window.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
-
-// --- Mapping (reads ViewX1, ViewY1, ViewScale, ViewHeight) ---------------------------------------
-// px = RoundHalfAway((x − ViewX1) × ViewScale); each result saturates to the 32-bit range.
-int32_t WorldToPixX(double x);
-// py = ViewHeight − RoundHalfAway((y − ViewY1) × ViewScale), the subtraction saturating too.
-int32_t WorldToPixY(double y);
-inline TPixPoint WorldToPix(double x, double y) { return {WorldToPixX(x), WorldToPixY(y)}; }
 
 // --- Style codes -----------------------------------------------------------------------------
 // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 clear; any other solid.
@@ -44,24 +39,38 @@ void SetEntityBrush(Canvas& c, int pen, int styleCode);
 void PixLine(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Nothing under 3 pixels both ways; a single line when thin one way; else the canvas rectangle.
 void PixRect(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// The canvas polyline / polygon through PixPts[0 .. PixPtN − 1].
-void PixPolyline(Canvas& c);
-void PixPolygon(Canvas& c);
+// The canvas polyline / polygon through the points.
+void PixPolyline(Canvas& c, std::span<const TPixPoint> pts);
+void PixPolygon(Canvas& c, std::span<const TPixPoint> pts);
 
-// --- World units (clipped against [ViewX1, ViewX2] × [ViewY1, ViewY2]) ------------------------
-void WorldLine(Canvas& c, double x1, double y1, double x2, double y2);
-void WorldRect(Canvas& c, double x1, double y1, double x2, double y2);
+// --- World units (clipped against the view's window [ViewX1, ViewX2] × [ViewY1, ViewY2]) ------
+void WorldLine(Canvas& c, const TView& v, double x1, double y1, double x2, double y2);
+void WorldRect(Canvas& c, const TView& v, double x1, double y1, double x2, double y2);
 // Closed ellipse of 72 chords: centre, semi-axis r along the axis tilted by angle (radians),
 // other semi-axis r × flat.
-void WorldEllipse(Canvas& c, double cx, double cy, double r, double flat, double angle);
+void WorldEllipse(Canvas& c, const TView& v, double cx, double cy, double r, double flat, double angle);
 // 72 equal chords from parameter start over sweep (radians; negative runs clockwise).
-void WorldEllipseArc(Canvas& c, double cx, double cy, double r, double flat, double angle,
-                     double start, double sweep);
-// WorldPts[0 .. WorldPtN − 1] as an open polyline, clipped into runs.
-void WorldPolyline(Canvas& c);
-// WorldPts[0 .. WorldPtN − 1] as a filled polygon; drawn as an outline (appending point 0 to
-// WorldPts) when the first edge is longer than 10000 pixels.
-void WorldPolygon(Canvas& c);
+void WorldEllipseArc(Canvas& c, const TView& v, double cx, double cy, double r, double flat,
+                     double angle, double start, double sweep);
+// The points as an open polyline, clipped into runs.
+void WorldPolyline(Canvas& c, const TView& v, std::span<const TGraph_Point> pts);
+// The points as a filled polygon; drawn as an outline (closed by point 0 again) when the first
+// edge is longer than 10000 pixels.
+void WorldPolygon(Canvas& c, const TView& v, std::span<const TGraph_Point> pts);
+
+// The world points of one curve or symbol, filled by the call that draws it: room for the longest
+// the drawing code makes (a ring of two 73-point runs), on the stack.
+struct TWorldPoints {
+    static constexpr int kCapacity = 160;
+    std::array<TGraph_Point, kCapacity> pts;
+    int n = 0;
+    void push_back(TGraph_Point p) {
+        if (n < kCapacity) pts[static_cast<std::size_t>(n++)] = p;
+    }
+    void clear() { n = 0; }
+    const TGraph_Point& operator[](int i) const { return pts[static_cast<std::size_t>(i)]; }
+    std::span<const TGraph_Point> span() const { return {pts.data(), static_cast<std::size_t>(n)}; }
+};
 
 // The radian value of 5°, the parameter step of full ellipses.
 inline constexpr double kFiveDegrees = 5.0 * (3.14159265358979323846 / 180.0);

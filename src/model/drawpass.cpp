@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/gval.h"
+#include "common/abort.h"
 #include "graphics/canvas.h"
 #include "graphics/image_text.h"
 #include "model/jgdata.h"
@@ -35,9 +35,9 @@ std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int 
 
 // Whether the view shows at most a sixteenth of the drawing extent: only then are the grids made
 // and used (a view of most of the drawing walks every list, as a grid would not help).
-bool SmallView(const TViewCull& view) {
+bool SmallView(const TViewCull& view, const TExtent& e) {
     const TCullBox w = view.Window();
-    const double extent = (ExtMaxX - ExtMinX) * (ExtMaxY - ExtMinY);
+    const double extent = (e.ExtMaxX - e.ExtMinX) * (e.ExtMaxY - e.ExtMinY);
     if (!(extent > 0) || !std::isfinite(extent)) return true;
     return (w.x2 - w.x1) * (w.y2 - w.y1) * 16 <= extent;
 }
@@ -45,8 +45,8 @@ bool SmallView(const TViewCull& view) {
 // The entries of a list near the view, ascending, from its grid (made or brought up to date by
 // indexOf); false when there is no grid or the view takes in too much of the list.
 template <class IndexOf>
-bool Near(const TViewCull& view, IndexOf&& indexOf, std::vector<int>& out) {
-    if (!view.Active() || !SmallView(view)) return false;
+bool Near(const TViewCull& view, const TExtent& extent, IndexOf&& indexOf, std::vector<int>& out) {
+    if (!view.Active() || !SmallView(view, extent)) return false;
     const TViewIndex* grid = indexOf();
     if (!grid) return false;
     const TCullBox w = view.Window();
@@ -77,6 +77,23 @@ std::u16string_view TJGdata::DimSearchForm(int i) {
                   [](const TJwwEntDim& e) -> std::u16string_view { return e.txt.st; });
 }
 
+TSearchHits TJGdata::FindHits(std::u16string_view keyw, bool exact, bool list) {
+    TSearchHits hits;
+    const int nText = Valid(EntTextN, EntText);
+    for (int i = 0; i < nText; ++i) {
+        if (!SearchTextMatches(TextSearchForm(i), keyw, exact)) continue;
+        ++hits.texts;
+        if (list) hits.textIndex.push_back(i);
+    }
+    const int nDim = Valid(EntDimN, EntDim);
+    for (int i = 0; i < nDim; ++i) {
+        if (!SearchTextMatches(DimSearchForm(i), keyw, exact)) continue;
+        ++hits.dims;
+        if (list) hits.dimIndex.push_back(i);
+    }
+    return hits;
+}
+
 bool TJGdata::TextMatches(int i) {
     return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC);
 }
@@ -85,7 +102,24 @@ bool TJGdata::DimMatches(int i) {
     return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC);
 }
 
-void TJGdata::GLDrawALL_Kevra(Canvas& C) {
+const TExtent& TJGdata::GridExtent(std::uint64_t scales) {
+    std::uint64_t key = scales;
+    auto mix = [&key](const auto& list) {
+        key = (key ^ reinterpret_cast<std::uintptr_t>(list.data())) * 0x100000001B3ull;
+        key = (key ^ list.size()) * 0x100000001B3ull;
+    };
+    mix(EntLine), mix(EntCirc), mix(EntArc), mix(EntText), mix(EntPnt), mix(EntMark), mix(EntDim);
+    mix(EntSld2), mix(EntSld3), mix(EntSld4), mix(EntSldC), mix(EntSldE), mix(EntSldO);
+    mix(EntSldG);
+    if (!gridExtent_.valid || gridExtent_.key != key) {
+        gridExtent_.extent = GetMinMaxZahyo();
+        gridExtent_.key = key;
+        gridExtent_.valid = true;
+    }
+    return gridExtent_.extent;
+}
+
+void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     // Display mode is off, no override colour, auxiliary entities shown.
     constexpr bool dispmode = false;
     constexpr int dcol = -1;
@@ -100,11 +134,22 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // view (then it would draw nothing), and polls Escape at every tenth index. When the list's
     // grid can name the few entities near the view, only those are visited, the polls at
     // indices 0, 10, 20, ... still made in their places. False when Escape stopped the walk.
-    const TViewCull view;
+    const TViewCull view(V);
+    // The scales that entities are divided by, as one number: a grid holds while it stays.
+    std::uint64_t scales = Zusun ? 1 : 2;
+    for (double g : LGrpScale) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &g, sizeof bits);
+        scales = (scales ^ bits) * 0x100000001B3ull;
+    }
+    // The drawing extent, for deciding whether the view is small enough for the grids (an empty
+    // one lets the grids serve every view).
+    const TExtent extent =
+        view.Active() && viewIndexOn_ && !viewIndexAnyView_ ? GridExtent(scales) : TExtent{};
     std::vector<int> near;
     auto walk = [&](int n, auto&& draw, auto&& outside, auto&& indexOf) {
         if (!b_chA) return TPolls{}.Through(n - 1);  // nothing to draw: only the polls remain
-        if (Near(view, indexOf, near)) {
+        if (Near(view, extent, indexOf, near)) {
             TPolls polls;
             for (int i : near) {
                 if (i >= n) break;
@@ -126,13 +171,6 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
             return view.Outside(GetLGrpScale((*records)[i].att.LGrp), (*records)[i]);
         };
     };
-    // The scales that entities are divided by, as one number: a grid holds while it stays.
-    std::uint64_t scales = Zusun ? 1 : 2;
-    for (double g : LGrpScale) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &g, sizeof bits);
-        scales = (scales ^ bits) * 0x100000001B3ull;
-    }
     // The grid of a list, made again when the list or the scales have changed; null when the
     // grids are off.
     auto indexFor = [this, &scales](TViewIndex& index, const auto& list, auto&& boxOf) {
@@ -166,7 +204,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         TPolls polls;
         for (int i : pictures) {
             if (!polls.Through(i - 1)) return;
-            GLDrawImage(C, EntText[i]);
+            GLDrawImage(C, V, EntText[i]);
             if (!polls.Through(i)) return;
         }
         if (!polls.Through(nText - 1)) return;
@@ -175,17 +213,17 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
 
     // Solids.
     if (!walk(
-            Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, dispmode, dcol, EntSld2[i]); },
+            Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, V, dispmode, dcol, EntSld2[i]); },
             outsideOf(EntSld2), indexFor(viewIndexes_.sld2, EntSld2, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
-            Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, dispmode, dcol, EntSld3[i]); },
+            Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, V, dispmode, dcol, EntSld3[i]); },
             outsideOf(EntSld3), indexFor(viewIndexes_.sld3, EntSld3, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
-            Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, dispmode, dcol, EntSld4[i]); },
+            Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, V, dispmode, dcol, EntSld4[i]); },
             outsideOf(EntSld4), indexFor(viewIndexes_.sld4, EntSld4, boxOf)))
         return;
     if (CheckDrawAbort()) return;
@@ -200,19 +238,19 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
             }));
     };
     if (!walkRound(EntSldC, EntSldCN, false, viewIndexes_.sldC,
-                   [&](const auto& e) { GLDrawSolidC(C, dispmode, dcol, e); }))
+                   [&](const auto& e) { GLDrawSolidC(C, V, dispmode, dcol, e); }))
         return;
     if (CheckDrawAbort()) return;
     if (!walkRound(EntSldE, EntSldEN, true, viewIndexes_.sldE,
-                   [&](const auto& e) { GLDrawSolidE(C, dispmode, dcol, e); }))
+                   [&](const auto& e) { GLDrawSolidE(C, V, dispmode, dcol, e); }))
         return;
     if (CheckDrawAbort()) return;
     if (!walkRound(EntSldO, EntSldON, false, viewIndexes_.sldO,
-                   [&](const auto& e) { GLDrawSolidO(C, dispmode, dcol, e); }))
+                   [&](const auto& e) { GLDrawSolidO(C, V, dispmode, dcol, e); }))
         return;
     if (CheckDrawAbort()) return;
     if (!walkRound(EntSldG, EntSldGN, true, viewIndexes_.sldG,
-                   [&](const auto& e) { GLDrawSolidG(C, dispmode, dcol, e); }))
+                   [&](const auto& e) { GLDrawSolidG(C, V, dispmode, dcol, e); }))
         return;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);
@@ -220,17 +258,17 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
 
     // Lines, circles, arcs.
     if (!walk(
-            Valid(EntLineN, EntLine), [&](int i) { GLDrawLine(C, dispmode, dcol, EntLine[i]); },
+            Valid(EntLineN, EntLine), [&](int i) { GLDrawLine(C, V, dispmode, dcol, EntLine[i]); },
             outsideOf(EntLine), indexFor(viewIndexes_.line, EntLine, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
-            Valid(EntCircN, EntCirc), [&](int i) { GLDrawCirc(C, dispmode, dcol, EntCirc[i]); },
+            Valid(EntCircN, EntCirc), [&](int i) { GLDrawCirc(C, V, dispmode, dcol, EntCirc[i]); },
             outsideOf(EntCirc), indexFor(viewIndexes_.circ, EntCirc, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (!walk(
-            Valid(EntArcN, EntArc), [&](int i) { GLDrawArc(C, dispmode, dcol, EntArc[i]); },
+            Valid(EntArcN, EntArc), [&](int i) { GLDrawArc(C, V, dispmode, dcol, EntArc[i]); },
             outsideOf(EntArc), indexFor(viewIndexes_.arc, EntArc, boxOf)))
         return;
     if (CheckDrawAbort()) return;
@@ -238,13 +276,13 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // Points and marks are walked only when drawing; the poll after each list is made anyway.
     if (b_chA &&
         !walk(
-            Valid(EntPntN, EntPnt), [&](int i) { GLDrawPnt(C, dispmode, dcol, EntPnt[i]); },
+            Valid(EntPntN, EntPnt), [&](int i) { GLDrawPnt(C, V, dispmode, dcol, EntPnt[i]); },
             outsideOf(EntPnt), indexFor(viewIndexes_.pnt, EntPnt, boxOf)))
         return;
     if (CheckDrawAbort()) return;
     if (b_chA &&
         !walk(
-            Valid(EntMarkN, EntMark), [&](int i) { GLDrawMark(C, dispmode, dcol, EntMark[i]); },
+            Valid(EntMarkN, EntMark), [&](int i) { GLDrawMark(C, V, dispmode, dcol, EntMark[i]); },
             outsideOf(EntMark), indexFor(viewIndexes_.mark, EntMark, boxOf)))
         return;
     if (CheckDrawAbort()) return;
@@ -294,13 +332,13 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
 
     // Texts, each normalised once for the life of the model.
     if (nText > 0) TextSearchForm(0);  // drops forms of a list rebuilt behind our back
-    const bool textNear = b_chA && Near(view, indexFor(viewIndexes_.text, EntText, boxOf), near);
+    const bool textNear = b_chA && Near(view, extent, indexFor(viewIndexes_.text, EntText, boxOf), near);
     if (!countAndDraw(
             nText, textForms_, textCounts_, b_out1, textNear,
             [this](int i) -> std::u16string_view { return EntText[i].st; },
             [&](int i) {
                 if (!view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
-                    GLDrawText(C, dispmode, dcol, EntText[i]);
+                    GLDrawText(C, V, dispmode, dcol, EntText[i]);
             }))
         return;
     if (CheckDrawAbort()) return;
@@ -308,7 +346,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     // Dimensions: counted in their own counter.
     const int nDim = Valid(EntDimN, EntDim);
     if (nDim > 0) DimSearchForm(0);
-    const bool dimNear = b_chA && Near(view,
+    const bool dimNear = b_chA && Near(view, extent,
                                        indexFor(viewIndexes_.dim, EntDim,
                                                 [this](const TJwwEntDim& e, TCullBox& b) {
                                                     return TViewCull::BoxOf(*this, e, b);
@@ -318,7 +356,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
         nDim, dimForms_, dimCounts_, b_out2, dimNear,
         [this](int i) -> std::u16string_view { return EntDim[i].txt.st; },
         [&](int i) {
-            if (!view.Outside(*this, EntDim[i])) GLDrawDim(C, dispmode, hojof, dcol, EntDim[i]);
+            if (!view.Outside(*this, EntDim[i])) GLDrawDim(C, V, dispmode, hojof, dcol, EntDim[i]);
         });
 }
 

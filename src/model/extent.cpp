@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "graphics/image_text.h"
 #include "model/jgdata.h"
 
@@ -24,11 +24,11 @@ double ClampExtent(double v) {
     return std::clamp(v, -kExtentLimit, kExtentLimit);
 }
 
-void ClampAll() {
-    ExtMinX = ClampExtent(ExtMinX);
-    ExtMinY = ClampExtent(ExtMinY);
-    ExtMaxX = ClampExtent(ExtMaxX);
-    ExtMaxY = ClampExtent(ExtMaxY);
+void ClampAll(TExtent& ext) {
+    ext.ExtMinX = ClampExtent(ext.ExtMinX);
+    ext.ExtMinY = ClampExtent(ext.ExtMinY);
+    ext.ExtMaxX = ClampExtent(ext.ExtMaxX);
+    ext.ExtMaxY = ClampExtent(ext.ExtMaxY);
 }
 
 // Angle in degrees brought into [0, 360) by whole turns; NaN stays NaN.
@@ -39,33 +39,31 @@ double NormalizeDegrees(double a) {
     return r;
 }
 
-}  // namespace
-
-void TJGdata::ExtentStart(double s, double x, double y) {
+void ExtentStart(TExtent& ext, double s, double x, double y) {
     const double px = x / s, py = y / s;
-    ExtMinX = ExtMaxX = px;
-    ExtMinY = ExtMaxY = py;
-    ClampAll();
+    ext.ExtMinX = ext.ExtMaxX = px;
+    ext.ExtMinY = ext.ExtMaxY = py;
+    ClampAll(ext);
 }
 
-void TJGdata::ExtentAdd(double s, double x, double y) {
+void ExtentAdd(TExtent& ext, double s, double x, double y) {
     const double px = x / s, py = y / s;
     // A NaN coordinate fails every comparison and so adds nothing.
-    if (px < ExtMinX) ExtMinX = px;
-    if (py < ExtMinY) ExtMinY = py;
-    if (px > ExtMaxX) ExtMaxX = px;
-    if (py > ExtMaxY) ExtMaxY = py;
-    ClampAll();
+    if (px < ext.ExtMinX) ext.ExtMinX = px;
+    if (py < ext.ExtMinY) ext.ExtMinY = py;
+    if (px > ext.ExtMaxX) ext.ExtMaxX = px;
+    if (py > ext.ExtMaxY) ext.ExtMaxY = py;
+    ClampAll(ext);
 }
 
-void TJGdata::ExtentAddEllipse(double s, double cx, double cy, double radius, double flatness,
-                               double tilt, double startAngle, double endAngle) {
+void ExtentAddEllipse(TExtent& ext, double s, double cx, double cy, double radius, double flatness,
+                      double tilt, double startAngle, double endAngle) {
     const double a = radius;
     const double b = radius * flatness;
     const double t = tilt * kDegToRad;
     const double cosT = std::cos(t), sinT = std::sin(t);
     auto addAt = [&](double ca, double sb) {  // ca = a·cos θ, sb = b·sin θ
-        ExtentAdd(s, cx + cosT * ca - sinT * sb, cy + sinT * ca + cosT * sb);
+        ExtentAdd(ext, s, cx + cosT * ca - sinT * sb, cy + sinT * ca + cosT * sb);
     };
     auto addAngle = [&](double deg) {
         const double th = deg * kDegToRad;
@@ -105,135 +103,138 @@ void TJGdata::ExtentAddEllipse(double s, double cx, double cy, double radius, do
     }
 }
 
-void TJGdata::GetMinMaxZahyo() {
+}  // namespace
+
+TExtent TJGdata::GetMinMaxZahyo() const {
+    TExtent ext;
     // 1. Start from the first entity of the first non-empty kind; blocks never count.
     if (EntLineN > 0) {
         const auto& e = EntLine[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.x1, e.y1);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
     } else if (EntCircN > 0) {
         const auto& e = EntCirc[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.cx, e.cy);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
     } else if (EntArcN > 0) {
         const auto& e = EntArc[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.cx, e.cy);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
     } else if (EntPntN > 0) {
         const auto& e = EntPnt[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.px, e.py);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
     } else if (EntMarkN > 0) {
         const auto& e = EntMark[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.px, e.py);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
     } else if (EntTextN > 0) {
         const auto& e = EntText[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.x1, e.y1);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
     } else if (EntDimN > 0) {
         const auto& e = EntDim[0];
-        ExtentStart(GetLGrpScale(e.lin.att.LGrp), e.lin.x1, e.lin.y1);
+        ExtentStart(ext, GetLGrpScale(e.lin.att.LGrp), e.lin.x1, e.lin.y1);
     } else if (EntSld2N > 0) {
         const auto& e = EntSld2[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.x1, e.y1);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
     } else if (EntSld3N > 0) {
         const auto& e = EntSld3[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.x1, e.y1);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
     } else if (EntSld4N > 0) {
         const auto& e = EntSld4[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.x1, e.y1);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
     } else if (EntSldCN > 0) {
         const auto& e = EntSldC[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.cx, e.cy);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
     } else if (EntSldEN > 0) {
         const auto& e = EntSldE[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.cx, e.cy);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
     } else if (EntSldON > 0) {
         const auto& e = EntSldO[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.cx, e.cy);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
     } else if (EntSldGN > 0) {
         const auto& e = EntSldG[0];
-        ExtentStart(GetLGrpScale(e.att.LGrp), e.cx, e.cy);
+        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
     }
 
     // 2. A margin of 100 view units around nothing or a single entity.
     if (EntN == 0) {
-        ExtMinX = ExtMinY = -100.0;
-        ExtMaxX = ExtMaxY = 100.0;
+        ext.ExtMinX = ext.ExtMinY = -100.0;
+        ext.ExtMaxX = ext.ExtMaxY = 100.0;
     } else if (EntN == 1) {
-        ExtMinX -= 100.0;
-        ExtMinY -= 100.0;
-        ExtMaxX += 100.0;
-        ExtMaxY += 100.0;
-        ClampAll();
+        ext.ExtMinX -= 100.0;
+        ext.ExtMinY -= 100.0;
+        ext.ExtMaxX += 100.0;
+        ext.ExtMaxY += 100.0;
+        ClampAll(ext);
     }
 
     // 3. Every entity widens the extent, each with its own layer group's scale.
     for (int i = 0; i < EntLineN; ++i) {
         const auto& e = EntLine[i];
         const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(s, e.x1, e.y1);
-        ExtentAdd(s, e.x2, e.y2);
+        ExtentAdd(ext, s, e.x1, e.y1);
+        ExtentAdd(ext, s, e.x2, e.y2);
     }
     for (int i = 0; i < EntCircN; ++i) {
         const auto& e = EntCirc[i];
-        ExtentAddEllipse(GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, 1.0, 0.0, 0.0, 0.0);
+        ExtentAddEllipse(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, 1.0, 0.0, 0.0, 0.0);
     }
     for (int i = 0; i < EntArcN; ++i) {
         const auto& e = EntArc[i];
-        ExtentAddEllipse(GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.ea);
+        ExtentAddEllipse(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.ea);
     }
     for (int i = 0; i < EntPntN; ++i) {
         const auto& e = EntPnt[i];
-        ExtentAdd(GetLGrpScale(e.att.LGrp), e.px, e.py);
+        ExtentAdd(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
     }
     for (int i = 0; i < EntMarkN; ++i) {
         const auto& e = EntMark[i];
-        ExtentAdd(GetLGrpScale(e.att.LGrp), e.px, e.py);
+        ExtentAdd(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
     }
     std::u16string name;
     for (int i = 0; i < EntTextN; ++i) {
         const auto& e = EntText[i];
         const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(s, e.x1, e.y1);
+        ExtentAdd(ext, s, e.x1, e.y1);
         if (IsImageText(e.st)) {
             // The far corner of the picture frame as it is drawn: the start point is scaled,
             // the picture's size is in view units already.
             double width = 0, height = 0;
             ParseImageText(e.st, name, width, height);
-            ExtentAdd(1.0, e.x1 / s + width, e.y1 / s + height);
+            ExtentAdd(ext, 1.0, e.x1 / s + width, e.y1 / s + height);
         }
     }
     for (int i = 0; i < EntDimN; ++i) {
         const auto& e = EntDim[i];
         const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(s, e.lin.x1, e.lin.y1);
-        ExtentAdd(s, e.lin.x2, e.lin.y2);
-        ExtentAdd(s, e.txt.x1, e.txt.y1);
+        ExtentAdd(ext, s, e.lin.x1, e.lin.y1);
+        ExtentAdd(ext, s, e.lin.x2, e.lin.y2);
+        ExtentAdd(ext, s, e.txt.x1, e.txt.y1);
     }
     for (int i = 0; i < EntSld2N; ++i) {
         const auto& e = EntSld2[i];
         const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(s, e.x1, e.y1);
-        ExtentAdd(s, e.x2, e.y2);
+        ExtentAdd(ext, s, e.x1, e.y1);
+        ExtentAdd(ext, s, e.x2, e.y2);
     }
     for (int i = 0; i < EntSld3N; ++i) {
         const auto& e = EntSld3[i];
         const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(s, e.x1, e.y1);
-        ExtentAdd(s, e.x2, e.y2);
-        ExtentAdd(s, e.x3, e.y3);
+        ExtentAdd(ext, s, e.x1, e.y1);
+        ExtentAdd(ext, s, e.x2, e.y2);
+        ExtentAdd(ext, s, e.x3, e.y3);
     }
     for (int i = 0; i < EntSld4N; ++i) {
         const auto& e = EntSld4[i];
         const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(s, e.x1, e.y1);
-        ExtentAdd(s, e.x2, e.y2);
-        ExtentAdd(s, e.x3, e.y3);
-        ExtentAdd(s, e.x4, e.y4);
+        ExtentAdd(ext, s, e.x1, e.y1);
+        ExtentAdd(ext, s, e.x2, e.y2);
+        ExtentAdd(ext, s, e.x3, e.y3);
+        ExtentAdd(ext, s, e.x4, e.y4);
     }
     // Circular solids keep radians; a negative sweep runs from the end angle to the start.
-    auto addCircular = [this](int lgrp, double cx, double cy, double cr, double he, double ka,
+    auto addCircular = [this, &ext](int lgrp, double cx, double cy, double cr, double he, double ka,
                               double sa, double da) {
         double a = sa * kRadToDeg;
         double e = (sa + da) * kRadToDeg;
         if (da < 0) std::swap(a, e);
-        ExtentAddEllipse(GetLGrpScale(lgrp), cx, cy, cr, he, ka * kRadToDeg, a, e);
+        ExtentAddEllipse(ext, GetLGrpScale(lgrp), cx, cy, cr, he, ka * kRadToDeg, a, e);
     };
     for (int i = 0; i < EntSldCN; ++i) {
         const auto& e = EntSldC[i];
@@ -251,6 +252,7 @@ void TJGdata::GetMinMaxZahyo() {
         const auto& e = EntSldG[i];
         addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
     }
+    return ext;
 }
 
 }  // namespace kevra

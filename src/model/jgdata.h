@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/textvars.h"
+#include "common/view.h"
 #include "model/search_forms.h"
 #include "model/view_index.h"
 
@@ -175,6 +177,14 @@ struct TJwwMojisyu {
     int c = 0;
 };
 
+// What FindHits gives.
+struct TSearchHits {
+    int texts = 0;                // matching texts
+    int dims = 0;                 // matching dimensions
+    std::vector<int> textIndex;   // the indices of the matching texts, when listed
+    std::vector<int> dimIndex;    // the indices of the matching dimensions, when listed
+};
+
 class TJGdata {
   public:
     TJGdata();
@@ -206,36 +216,40 @@ class TJGdata {
     void ReadTempLine(std::u16string_view line);
 
     // --- Drawing extent (extent.cpp) ---
-    // Sets ExtMinX, ExtMinY, ExtMaxX, ExtMaxY (view units) from the model.
-    void GetMinMaxZahyo();
+    // The drawing extent (view units) of the model.
+    TExtent GetMinMaxZahyo() const;
 
     // --- Renderers (render.cpp). dispmode is the display mode (always off here); dcol ≥ 0 draws
     // in that colour instead of the entity's own; −1 keeps it. hojof is accepted for the
     // auxiliary-line switch, which is always on. ---
-    void GLDrawSolid2(Canvas& C, bool dispmode, int dcol, const TJwwEntSld2& e);
-    void GLDrawSolid3(Canvas& C, bool dispmode, int dcol, const TJwwEntSld3& e);
-    void GLDrawSolid4(Canvas& C, bool dispmode, int dcol, const TJwwEntSld4& e);
-    void GLDrawSolidC(Canvas& C, bool dispmode, int dcol, const TJwwEntSldC& e);
-    void GLDrawSolidE(Canvas& C, bool dispmode, int dcol, const TJwwEntSldC& e);
-    void GLDrawSolidO(Canvas& C, bool dispmode, int dcol, const TJwwEntSldD& e);
-    void GLDrawSolidG(Canvas& C, bool dispmode, int dcol, const TJwwEntSldD& e);
-    void GLDrawLine(Canvas& C, bool dispmode, int dcol, const TJwwEntLine& e);
-    void GLDrawCirc(Canvas& C, bool dispmode, int dcol, const TJwwEntCircle& e);
-    void GLDrawArc(Canvas& C, bool dispmode, int dcol, const TJwwEntArc& e);
-    void GLDrawPnt(Canvas& C, bool dispmode, int dcol, const TJwwEntPnt& e);
-    void GLDrawMark(Canvas& C, bool dispmode, int dcol, const TJwwEntMark& e);
-    void GLDrawText(Canvas& C, bool dispmode, int dcol, const TJwwEntText& e);
-    void GLDrawDim(Canvas& C, bool dispmode, bool hojof, int dcol, const TJwwEntDim& e);
+    void GLDrawSolid2(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntSld2& e);
+    void GLDrawSolid3(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntSld3& e);
+    void GLDrawSolid4(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntSld4& e);
+    void GLDrawSolidC(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntSldC& e);
+    void GLDrawSolidE(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntSldC& e);
+    void GLDrawSolidO(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntSldD& e);
+    void GLDrawSolidG(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntSldD& e);
+    void GLDrawLine(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntLine& e);
+    void GLDrawCirc(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntCircle& e);
+    void GLDrawArc(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntArc& e);
+    void GLDrawPnt(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntPnt& e);
+    void GLDrawMark(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntMark& e);
+    void GLDrawText(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntText& e);
+    void GLDrawDim(Canvas& C, const TView& V, bool dispmode, bool hojof, int dcol, const TJwwEntDim& e);
     // The hatched frame of a text that stands for a picture; nothing for any other text.
-    void GLDrawImage(Canvas& C, const TJwwEntText& e);
+    void GLDrawImage(Canvas& C, const TView& V, const TJwwEntText& e);
 
     // --- Drawing pass and search counting (drawpass.cpp) ---
     // Draws every entity (while b_chA) and counts the texts (b_out1) and dimensions (b_out2)
     // that match b_keyw; holding Escape stops it with the counts reached so far.
-    void GLDrawALL_Kevra(Canvas& C);
+    void GLDrawALL_Kevra(Canvas& C, const TView& V);
     // Whether text i / dimension i matches the keyword (b_keyw, b_chC).
     bool TextMatches(int i);
     bool DimMatches(int i);
+    // The hits of a normalised keyword (exact: the whole text must match) among the texts and the
+    // dimensions, counted without drawing, without a view and without polling Escape; with list,
+    // their indices too, in list order. Touches nothing but the search forms it fills.
+    TSearchHits FindHits(std::u16string_view keyw, bool exact, bool list);
     // The normalised search form of text i / of dimension i's text (0 <= i < count), computed
     // once per entity and kept until DataInit or DataFree.
     std::u16string_view TextSearchForm(int i);
@@ -244,7 +258,7 @@ class TJGdata {
     // --- Hit marks (marking.cpp) ---
     // Circles of radius mr (view units) on the base points of the matching texts and dimension
     // texts, red and 3 pixels wide; Escape stops it.
-    void GLDrawMarking2(Canvas& C, double mr);
+    void GLDrawMarking2(Canvas& C, const TView& V, double mr);
 
     // --- Picking (picking.cpp) ---
     // The first entity with a characteristic point, outline or area under the square of half
@@ -286,10 +300,6 @@ class TJGdata {
         return list.emplace_back();
     }
 
-    void ExtentStart(double s, double x, double y);
-    void ExtentAdd(double s, double x, double y);
-    void ExtentAddEllipse(double s, double cx, double cy, double radius, double flatness,
-                          double tilt, double startAngle, double endAngle);
 
   public:
     bool MojiCode;                        // the exchange file was read as UTF-8
@@ -351,6 +361,10 @@ class TJGdata {
 
     int aCol;  // colour of the pick marker (0x00BBGGRR)
 
+    // What the special-text codes of the drawing's texts show (TextVarsOf, set by whoever loads
+    // the drawing).
+    TTextVars TextVars;
+
     // Search state, set by the window; DataInit leaves it alone.
     bool b_chA = false;     // the drawing pass draws
     bool b_chC = false;     // exact match
@@ -368,6 +382,13 @@ class TJGdata {
     TMatchCounts dimCounts_;
     // Grids of the entity lists, for passes that show a small part of a large drawing.
     TViewIndexes viewIndexes_;
+    // The drawing extent as the grids see it, computed again when a list or a scale changes.
+    struct {
+        TExtent extent;
+        std::uint64_t key = 0;
+        bool valid = false;
+    } gridExtent_;
+    const TExtent& GridExtent(std::uint64_t scales);
     // The end points and layer groups of a long line list side by side, for GetElement2: a click
     // reads them instead of whole records (most of a click on a large drawing is memory reads).
     struct TPickLines {
@@ -379,11 +400,20 @@ class TJGdata {
     };
     TPickLines pickLines_;
     bool viewIndexOn_ = true;
+    bool viewIndexAnyView_ = false;
 
   public:
-    // Whether the drawing pass may use its grids (on by default). The pixels and polls are the
-    // same either way; tests compare the two.
-    void SetViewIndex(bool on) { viewIndexOn_ = on; }
+    // Whether the drawing pass may use its grids (on by default), and whether for every view
+    // (anyView) instead of only for views of a small part of the drawing. The pixels and polls
+    // are the same either way; tests compare them.
+    void SetViewIndex(bool on, bool anyView = false) {
+        viewIndexOn_ = on;
+        viewIndexAnyView_ = anyView;
+    }
 };
+
+// The text-variable context of a loaded drawing: its file name, the scale of its current layer
+// group, its file's date (now when there is none) and the fixed texts.
+TTextVars TextVarsOf(const TJGdata& d);
 
 }  // namespace kevra

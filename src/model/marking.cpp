@@ -1,7 +1,7 @@
 // Hit marks: red rings on the base points of the texts and dimension texts that match the keyword.
 #include <algorithm>
 
-#include "common/gval.h"
+#include "common/abort.h"
 #include "graphics/canvas.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
@@ -10,27 +10,27 @@ namespace kevra {
 
 namespace {
 
-void Ring(Canvas& C, double mr, double s, const TJwwEntText& t) {
+void Ring(Canvas& C, const TView& V, double mr, double s, const TJwwEntText& t) {
     C.SetPenColor(clRed);
     C.SetPenStyle(PenStyle::Solid);
     C.SetPenWidth(3);
-    WorldEllipse(C, t.x1 / s, t.y1 / s, mr, 1.0, 0.0);
+    WorldEllipse(C, V, t.x1 / s, t.y1 / s, mr, 1.0, 0.0);
 }
 
 }  // namespace
 
-void TJGdata::GLDrawMarking2(Canvas& C, double mr) {
+void TJGdata::GLDrawMarking2(Canvas& C, const TView& V, double mr) {
     if (CheckDrawAbort()) return;
     const int nText = std::clamp(EntTextN, 0, static_cast<int>(EntText.size()));
     for (int i = 0; i < nText; ++i) {
-        if (TextMatches(i)) Ring(C, mr, GetLGrpScale(EntText[i].att.LGrp), EntText[i]);
+        if (TextMatches(i)) Ring(C, V, mr, GetLGrpScale(EntText[i].att.LGrp), EntText[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
     if (CheckDrawAbort()) return;
     const int nDim = std::clamp(EntDimN, 0, static_cast<int>(EntDim.size()));
     for (int i = 0; i < nDim; ++i) {
         const TJwwEntText& t = EntDim[i].txt;
-        if (DimMatches(i)) Ring(C, mr, GetLGrpScale(t.att.LGrp), t);
+        if (DimMatches(i)) Ring(C, V, mr, GetLGrpScale(t.att.LGrp), t);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "common/gval.h"
 #include "graphics/point_mark.h"
 #include "graphics/round_solid.h"
 #include "text/text_entity.h"
@@ -26,18 +25,18 @@ bool AllFinite(std::initializer_list<double> values) {
 
 }  // namespace
 
-TViewCull::TViewCull() {
-    if (!AllFinite({ViewX1, ViewY1, ViewX2, ViewY2, ViewScale}) || !(ViewScale > 0) ||
-        !(ViewX1 < ViewX2) || !(ViewY1 < ViewY2))
+TViewCull::TViewCull(const TView& v) : viewScale_(v.ViewScale) {
+    if (!AllFinite({v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2, v.ViewScale}) || !(v.ViewScale > 0) ||
+        !(v.ViewX1 < v.ViewX2) || !(v.ViewY1 < v.ViewY2))
         return;
     // A relative part too, for the rounding of the view units computed by the renderers.
     const double scale =
-        std::max({std::fabs(ViewX1), std::fabs(ViewY1), std::fabs(ViewX2), std::fabs(ViewY2)});
-    const double m = kMarginPixels / ViewScale + scale * 1e-9;
-    x1_ = ViewX1 - m;
-    y1_ = ViewY1 - m;
-    x2_ = ViewX2 + m;
-    y2_ = ViewY2 + m;
+        std::max({std::fabs(v.ViewX1), std::fabs(v.ViewY1), std::fabs(v.ViewX2), std::fabs(v.ViewY2)});
+    const double m = kMarginPixels / v.ViewScale + scale * 1e-9;
+    x1_ = v.ViewX1 - m;
+    y1_ = v.ViewY1 - m;
+    x2_ = v.ViewX2 + m;
+    y2_ = v.ViewY2 + m;
     active_ = std::isfinite(x1_) && std::isfinite(x2_) && std::isfinite(y1_) && std::isfinite(y2_);
 }
 
@@ -108,12 +107,12 @@ bool TViewCull::Outside(double s, const TJwwEntArc& e) const {
 }
 
 bool TViewCull::Outside(double s, const TJwwEntPnt& e) const {
-    return DiscOutside(e.px / s, e.py / s, PointMarkReach(0, 1.0, e.att.Col, e.att.Wid));
+    return DiscOutside(e.px / s, e.py / s, PointMarkReach(viewScale_, 0, 1.0, e.att.Col, e.att.Wid));
 }
 
 bool TViewCull::Outside(double s, const TJwwEntMark& e) const {
     if (!std::isfinite(e.ang)) return false;
-    return DiscOutside(e.px / s, e.py / s, PointMarkReach(e.cod, e.bai, e.att.Col, e.att.Wid));
+    return DiscOutside(e.px / s, e.py / s, PointMarkReach(viewScale_, e.cod, e.bai, e.att.Col, e.att.Wid));
 }
 
 bool TViewCull::Outside(double s, const TJwwEntSld2& e) const {
@@ -196,15 +195,15 @@ bool TViewCull::BoxOf(double s, const TJwwEntArc& e, TCullBox& b) {
     return DiscBox(e.cx / s, e.cy / s, (e.cr / s) * (1 + std::fabs(e.he)), b);
 }
 
-// The one pixel of the smallest circles is measured at the view of the moment; the margin of many
-// pixels around the window covers it in any other view.
+// The one pixel of the smallest circles depends on the view; the margin of many pixels around the
+// window covers it in any view.
 bool TViewCull::BoxOf(double s, const TJwwEntPnt& e, TCullBox& b) {
-    return DiscBox(e.px / s, e.py / s, PointMarkReach(0, 1.0, e.att.Col, e.att.Wid), b);
+    return DiscBox(e.px / s, e.py / s, PointMarkReach(0, 0, 1.0, e.att.Col, e.att.Wid), b);
 }
 
 bool TViewCull::BoxOf(double s, const TJwwEntMark& e, TCullBox& b) {
     if (!std::isfinite(e.ang)) return false;
-    return DiscBox(e.px / s, e.py / s, PointMarkReach(e.cod, e.bai, e.att.Col, e.att.Wid), b);
+    return DiscBox(e.px / s, e.py / s, PointMarkReach(0, e.cod, e.bai, e.att.Col, e.att.Wid), b);
 }
 
 bool TViewCull::BoxOf(double s, const TJwwEntSld2& e, TCullBox& b) {

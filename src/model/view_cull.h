@@ -5,6 +5,7 @@
 // a number involved is not finite. Skipping therefore changes no pixel.
 #pragma once
 
+#include "common/view.h"
 #include "model/jgdata.h"
 #include "model/view_index.h"
 
@@ -13,8 +14,8 @@ namespace kevra {
 // The view window widened by a margin, taken from the view state when a pass starts.
 class TViewCull {
   public:
-    // From ViewX1 .. ViewY2 and ViewScale; culls nothing when they are not a usable view.
-    TViewCull();
+    // From the view's window and scale; culls nothing when they are not a usable view.
+    explicit TViewCull(const TView& v);
 
     // True when the renderer of the entity, with scale divisor s, would draw nothing.
     bool Outside(double s, const TJwwEntLine& e) const;
@@ -59,6 +60,7 @@ class TViewCull {
     bool PointsOutside(const double* xy, int n, double s) const;
 
     bool active_ = false;
+    double viewScale_ = 0;  // pixels per view unit, for the one-pixel circles
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     // The window in file units for the divisor s last asked about (most records share one), so
     // that points need no division: x / s < x1 exactly when x < x1 · s for s > 0, and the margin

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "text/text_draw.h"
 #include "text/text_units.h"
 
@@ -37,9 +36,10 @@ enum Mode {
 
 class EscapeLayout {
   public:
-    EscapeLayout(Canvas& c, int flags, std::u16string_view face, double x, double y, double angle,
-                 double h, double w, double sp)
+    EscapeLayout(Canvas& c, const TView& v, int flags, std::u16string_view face, double x, double y,
+                 double angle, double h, double w, double sp)
         : c_(c),
+          v_(v),
           flags_(flags),
           runFace_(face),
           angle_(angle),
@@ -64,7 +64,7 @@ class EscapeLayout {
     void Place(std::u16string_view ch, bool halfWidth);
     void DrawAt(double along, double up, double height, double width, double spacing,
                 std::u16string_view ch) {
-        DrawTextRun(c_, curStyle_, face_, x_ + along * tx_ + up * mx_, y_ + along * ty_ + up * my_,
+        DrawTextRun(c_, v_, curStyle_, face_, x_ + along * tx_ + up * mx_, y_ + along * ty_ + up * my_,
                     angle_, height, width, spacing, ch);
     }
     void Advance(double d) {
@@ -78,6 +78,7 @@ class EscapeLayout {
     }
 
     Canvas& c_;
+    const TView& v_;
     const int flags_;
     const std::u16string_view runFace_;
     const double angle_, h_, w_, sp_;
@@ -96,7 +97,7 @@ class EscapeLayout {
 };
 
 void EscapeLayout::Flush(bool faceSwitch) {
-    DrawTextRun(c_, curStyle_, face_, x_, y_, angle_, h_, w_, sp_, buffer_);
+    DrawTextRun(c_, v_, curStyle_, face_, x_, y_, angle_, h_, w_, sp_, buffer_);
     Advance(TextWidthUnits(buffer_) * (w_ + sp_) / 2);
     buffer_.clear();
     curStyle_ = nextStyle_;
@@ -291,14 +292,14 @@ void EscapeLayout::Walk(std::u16string_view s) {
                 break;
         }
     }
-    if (!buffer_.empty()) DrawTextRun(c_, curStyle_, face_, x_, y_, angle_, h_, w_, sp_, buffer_);
+    if (!buffer_.empty()) DrawTextRun(c_, v_, curStyle_, face_, x_, y_, angle_, h_, w_, sp_, buffer_);
 }
 
 }  // namespace
 
-void DrawEscapedText(Canvas& c, int flags, std::u16string_view face, double x, double y,
-                     double angle, double h, double w, double sp, std::u16string_view s) {
-    EscapeLayout(c, flags, face, x, y, angle, h, w, sp).Walk(s);
+void DrawEscapedText(Canvas& c, const TView& v, int flags, std::u16string_view face, double x,
+                     double y, double angle, double h, double w, double sp, std::u16string_view s) {
+    EscapeLayout(c, v, flags, face, x, y, angle, h, w, sp).Walk(s);
 }
 
 }  // namespace kevra

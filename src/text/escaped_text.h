@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
@@ -17,7 +18,7 @@ namespace kevra {
 //   ^w           one or two half-width characters at half size over the one before.
 // Switches take effect from the characters after them. An escape that cannot be completed is
 // drawn as written. The pen colour set by an escape stays on the canvas after the run.
-void DrawEscapedText(Canvas& c, int flags, std::u16string_view face, double x, double y,
-                     double angle, double h, double w, double sp, std::u16string_view s);
+void DrawEscapedText(Canvas& c, const TView& v, int flags, std::u16string_view face, double x,
+                     double y, double angle, double h, double w, double sp, std::u16string_view s);
 
 }  // namespace kevra

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "common/gval.h"
+#include "common/textvars.h"
 #include "text/era_date.h"
 #include "text/file_names.h"
 #include "text/text_units.h"
@@ -187,20 +187,20 @@ std::u16string EraDateTextOf(const platform::DateTime& d) {
            SpacePad(d.day) + u"日";
 }
 
-std::u16string BaseName() {
-    return ChangeExtOf(FileNameOf(VarFileName), u"");
+std::u16string BaseName(const TTextVars& vars) {
+    return ChangeExtOf(FileNameOf(vars.VarFileName), u"");
 }
 
 // Scale texts. Returns false when the scale gives no number (zero, infinite or NaN), in which
 // case the code stays as written.
-bool ScaleText(bool ratio, bool divided, std::u16string& out) {
-    const double v = divided ? VarScale / VarScaleDivisor : VarScale;
+bool ScaleText(const TTextVars& vars, bool ratio, bool divided, std::u16string& out) {
+    const double v = divided ? vars.VarScale / vars.VarScaleDivisor : vars.VarScale;
     if (!std::isfinite(v)) return false;
     if (v >= 1) {
         out = ratio ? u"1/" + RealToText(v) : RealToText(v);
         return true;
     }
-    const double r = divided ? VarScaleDivisor / VarScale : 1 / VarScale;
+    const double r = divided ? vars.VarScaleDivisor / vars.VarScale : 1 / vars.VarScale;
     const double q = std::trunc(r * 10 + 0.5) / 10;
     if (!std::isfinite(q)) return false;
     out = ratio ? RealToText(q) + u"/1" : RealToText(q);
@@ -208,7 +208,7 @@ bool ScaleText(bool ratio, bool divided, std::u16string& out) {
 }
 
 // The value of a code, or false when it keeps its text.
-bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
+bool ValueOf(const TTextVars& vars, const Code& code, char16_t prefix, std::u16string& out) {
     static constexpr const char16_t* kMonths[12] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
                                                     u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
     static constexpr const char16_t* kDays[7] = {u"SUN", u"MON", u"TUE", u"WED",
@@ -217,50 +217,50 @@ bool ValueOf(const Code& code, char16_t prefix, std::u16string& out) {
                                                      u"木", u"金", u"土"};
     switch (code.kind) {
         case Kind::FileName:
-            out = VarFileName;
+            out = vars.VarFileName;
             return true;
         case Kind::Folder: {
             std::vector<std::u16string> slots(81);
-            const int last = SplitPath(VarFileName, slots);
+            const int last = SplitPath(vars.VarFileName, slots);
             const int k = last - code.arg;
             out = slots[k < 0 ? 0 : k];
             return true;
         }
         case Kind::FileNameOnly:
-            out = FileNameOf(VarFileName);
+            out = FileNameOf(vars.VarFileName);
             return true;
         case Kind::Base:
-            out = BaseName();
+            out = BaseName(vars);
             return true;
         case Kind::BaseHead: {
-            const std::u16string base = BaseName();
+            const std::u16string base = BaseName(vars);
             std::size_t end = 0;
             for (int n = 0; n < code.arg && end < base.size(); ++n) end += CharUnitsAt(base, end);
             out = base.substr(0, end);
             return true;
         }
         case Kind::TimeText:
-            out = VarTimeText;
+            out = vars.VarTimeText;
             return true;
         case Kind::M1M2:
-            out = VarM1Text + u"\u3000" + VarM2Text;
+            out = vars.VarM1Text + u"\u3000" + vars.VarM2Text;
             return true;
         case Kind::M1:
-            out = VarM1Text;
+            out = vars.VarM1Text;
             return true;
         case Kind::M2:
-            out = VarM2Text;
+            out = vars.VarM2Text;
             return true;
         case Kind::ScaleRatio:
-            return ScaleText(true, code.arg != 0, out);
+            return ScaleText(vars, true, code.arg != 0, out);
         case Kind::ScaleNumber:
-            return ScaleText(false, code.arg != 0, out);
+            return ScaleText(vars, false, code.arg != 0, out);
         default:
             break;
     }
 
     // The rest show a date: today's, read afresh, or the drawing file's.
-    const platform::DateTime d = UsesFileDate(prefix) ? VarFileDate : platform::LocalNow();
+    const platform::DateTime d = UsesFileDate(prefix) ? vars.VarFileDate : platform::LocalNow();
     const platform::LocaleFormat loc = platform::UserLocaleFormat();
     switch (code.kind) {
         case Kind::FileDateTime: {
@@ -353,7 +353,7 @@ bool IsSpreadCode(std::u16string_view s) {
 
 }  // namespace
 
-bool ExpandSpecialText(std::u16string& s, double w, double& sp) {
+bool ExpandSpecialText(const TTextVars& vars, std::u16string& s, double w, double& sp) {
     // A date code may carry 1 to 6 more characters; when they read as 1 to 9 they give the
     // number of half-width cells to spread over the date's gaps.
     int spread = 0;
@@ -368,7 +368,7 @@ bool ExpandSpecialText(std::u16string& s, double w, double& sp) {
         const auto it = table.find(s);
         if (it != table.end()) {
             std::u16string value;
-            if (!ValueOf(it->second, s[0], value)) return true;
+            if (!ValueOf(vars, it->second, s[0], value)) return true;
             s = std::move(value);
             if (spread > 0) {
                 const int gaps = TextGapUnits(s);
@@ -382,9 +382,9 @@ bool ExpandSpecialText(std::u16string& s, double w, double& sp) {
     if (s.size() >= 3 && s[0] == u'&' && s[1] == u'f' && s[2] == u's') {
         const int n = TextToInt(std::u16string_view(s).substr(3));
         if (n >= 1 && n <= 9)
-            s = WordAt(BaseName(), n);
+            s = WordAt(BaseName(vars), n);
         else if (n >= 10 && n <= 99999)
-            s = BaseName();
+            s = BaseName(vars);
         return true;
     }
 

@@ -7,7 +7,6 @@
 #include <numbers>
 #include <string>
 
-#include "common/gval.h"
 #include "graphics/clipping.h"
 #include "graphics/unitgra.h"
 #include "text/escaped_text.h"
@@ -37,9 +36,9 @@ int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-bool Visible(double x, double y) {
+bool Visible(const TView& v, double x, double y) {
     return std::isfinite(x) && std::isfinite(y) &&
-           PointClipCode(x, y, ViewX1, ViewY1, ViewX2, ViewY2) == 0;
+           PointClipCode(x, y, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2) == 0;
 }
 
 bool IsHalfWidth(std::u16string_view ch) {
@@ -65,8 +64,8 @@ int32_t RoundHalfEven(double x) {
     return static_cast<int32_t>(r);
 }
 
-void DrawTextChar(Canvas& c, int k, int flags, std::u16string_view ch, std::u16string_view face,
-                  double x, double y, double h, double w, double a) {
+void DrawTextChar(Canvas& c, const TView& v, int k, int flags, std::u16string_view ch,
+                  std::u16string_view face, double x, double y, double h, double w, double a) {
     if (ch.empty()) return;
     if (h < 0) {
         // The reference point moves to the top of the cell: the character hangs below it.
@@ -91,13 +90,13 @@ void DrawTextChar(Canvas& c, int k, int flags, std::u16string_view ch, std::u16s
     const double ca = std::cos(a), sa = std::sin(a);
     const double da = std::cos(a - kPi / 2), db = std::sin(a - kPi / 2);
     const double rx = tx + cw * ca, ry = ty + cw * sa;
-    if (!Visible(tx, ty) && !Visible(rx, ry) && !Visible(tx + h * da, ty + h * db) &&
-        !Visible(rx + h * da, ry + h * db))
+    if (!Visible(v, tx, ty) && !Visible(v, rx, ry) && !Visible(v, tx + h * da, ty + h * db) &&
+        !Visible(v, rx + h * da, ry + h * db))
         return;
 
     FontDesc font;
-    font.height = RoundHalfEven(std::fabs(h) * ViewScale);
-    font.width = RoundHalfEven(std::fabs(w) * ViewScale / 2);
+    font.height = RoundHalfEven(std::fabs(h) * v.ViewScale);
+    font.width = RoundHalfEven(std::fabs(w) * v.ViewScale / 2);
     if (font.height < 1) return;  // no font of that size: the platform would pick its own
     int64_t e = RoundHalfEven(a / kPi * 1800);
     if (face.size() >= 2 && face[0] == u'@' && face[1] == u'@') {
@@ -116,8 +115,9 @@ void DrawTextChar(Canvas& c, int k, int flags, std::u16string_view ch, std::u16s
     font.charSet = IsHalfWidth(ch) ? 1 : 77;
     font.face = FaceName(face);
 
-    const int32_t X = RoundHalfEven((tx - ViewX1) * ViewScale);
-    const int32_t Y = Saturate(int64_t{ViewHeight} - RoundHalfEven((ty - ViewY1) * ViewScale));
+    const int32_t X = RoundHalfEven((tx - v.ViewX1) * v.ViewScale);
+    const int32_t Y =
+        Saturate(int64_t{v.ViewHeight} - RoundHalfEven((ty - v.ViewY1) * v.ViewScale));
 
     c.SetFont(font);
     c.SetFontColor(c.PenColor());
@@ -125,12 +125,12 @@ void DrawTextChar(Canvas& c, int k, int flags, std::u16string_view ch, std::u16s
     c.PutText(X, Y, ch);
 }
 
-void DrawTextRun(Canvas& c, int flags, std::u16string_view face, double x, double y, double angle,
-                 double h, double w, double sp, std::u16string_view s) {
+void DrawTextRun(Canvas& c, const TView& v, int flags, std::u16string_view face, double x, double y,
+                 double angle, double h, double w, double sp, std::u16string_view s) {
     const double ca = std::cos(angle), sa = std::sin(angle);
     for (std::size_t i = 0; i < s.size();) {
         const std::u16string_view ch = s.substr(i, CharUnitsAt(s, i));
-        DrawTextChar(c, 0, flags, ch, face, x, y, h, w, angle);
+        DrawTextChar(c, v, 0, flags, ch, face, x, y, h, w, angle);
         const double adv = IsHalfWidth(ch) ? (w + sp) / 2 : w + sp;
         x += ca * adv;
         y += sa * adv;
@@ -138,8 +138,8 @@ void DrawTextRun(Canvas& c, int flags, std::u16string_view face, double x, doubl
     }
 }
 
-void DrawTextRunProp(Canvas& c, int flags, std::u16string_view face, double x, double y,
-                     double angle, double h, double w, std::u16string_view s) {
+void DrawTextRunProp(Canvas& c, const TView& v, int flags, std::u16string_view face, double x,
+                     double y, double angle, double h, double w, std::u16string_view s) {
     std::u16string_view face0 = face;
     if (face0.size() >= 2 && face0[0] == u'@' && face0[1] == u'@') face0.remove_prefix(2);
     FontDesc measure;
@@ -155,20 +155,21 @@ void DrawTextRunProp(Canvas& c, int flags, std::u16string_view face, double x, d
             adv = static_cast<double>(ext.cx) / ext.cy * (h * (w / h));
         else  // a face the platform cannot measure: fall back to the fixed pitch
             adv = IsHalfWidth(ch) ? w / 2 : w;
-        DrawTextChar(c, 0, flags, ch, face, x, y, h, adv, angle);
+        DrawTextChar(c, v, 0, flags, ch, face, x, y, h, adv, angle);
         x += ca * adv;
         y += sa * adv;
         i += ch.size();
     }
 }
 
-void DrawSpecialText(Canvas& c, int flags, std::u16string_view face, double xs, double ys,
-                     double xe, double ye, double h, double w, double sp, std::u16string_view s) {
+void DrawSpecialText(Canvas& c, const TView& v, const TTextVars& vars, int flags,
+                     std::u16string_view face, double xs, double ys, double xe, double ye, double h,
+                     double w, double sp, std::u16string_view s) {
     const int U = TextWidthUnits(s);
     if (U == 0) return;
-    if (!SizeFits(h, ViewScale) || !SizeFits(w, ViewScale)) {
+    if (!SizeFits(h, v.ViewScale) || !SizeFits(w, v.ViewScale)) {
         c.SetPenWidth(3);
-        WorldLine(c, xs, ys, xe, ye);
+        WorldLine(c, v, xs, ys, xe, ye);
         return;
     }
     double angle = AngleOf(xe - xs, ye - ys);
@@ -181,13 +182,13 @@ void DrawSpecialText(Canvas& c, int flags, std::u16string_view face, double xs, 
     }
     std::u16string text(s);
     ApplyTextMarkers(text, U, w, sp);
-    const bool code = ExpandSpecialText(text, w, sp);
+    const bool code = ExpandSpecialText(vars, text, w, sp);
     if (sp >= 0.0009999999 && sp <= 0.0100000001)
-        DrawTextRunProp(c, flags, face, xs, ys, angle, h, w, text);
+        DrawTextRunProp(c, v, flags, face, xs, ys, angle, h, w, text);
     else if (code || text.find(u'^') == std::u16string::npos)
-        DrawTextRun(c, flags, face, xs, ys, angle, h, w, sp, text);
+        DrawTextRun(c, v, flags, face, xs, ys, angle, h, w, sp, text);
     else
-        DrawEscapedText(c, flags, face, xs, ys, angle, h, w, sp, text);
+        DrawEscapedText(c, v, flags, face, xs, ys, angle, h, w, sp, text);
 }
 
 }  // namespace kevra

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "common/textvars.h"
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
@@ -26,25 +28,26 @@ bool SizeFits(double size, double scale);
 // point. Trailing spacing markers and special-text codes are applied; a gap between 0.001 and 0.01
 // selects proportional spacing; otherwise the run is drawn at fixed pitch, with caret escapes when
 // it holds a "^" and was no special-text code.
-void DrawSpecialText(Canvas& c, int flags, std::u16string_view face, double xs, double ys,
-                     double xe, double ye, double h, double w, double sp, std::u16string_view s);
+void DrawSpecialText(Canvas& c, const TView& v, const TTextVars& vars, int flags,
+                     std::u16string_view face, double xs, double ys, double xe, double ye, double h,
+                     double w, double sp, std::u16string_view s);
 
 // Fixed pitch: each character advances w + sp along angle, a half-width one half of that.
-void DrawTextRun(Canvas& c, int flags, std::u16string_view face, double x, double y, double angle,
-                 double h, double w, double sp, std::u16string_view s);
+void DrawTextRun(Canvas& c, const TView& v, int flags, std::u16string_view face, double x, double y,
+                 double angle, double h, double w, double sp, std::u16string_view s);
 
 // Proportional: each character advances by its own width-to-height ratio in the face (measured at
 // 400 pixels) times w, and its font is made that wide. No gap is added.
-void DrawTextRunProp(Canvas& c, int flags, std::u16string_view face, double x, double y,
-                     double angle, double h, double w, std::u16string_view s);
+void DrawTextRunProp(Canvas& c, const TView& v, int flags, std::u16string_view face, double x,
+                     double y, double angle, double h, double w, std::u16string_view s);
 
 // Draws one character ch (one code unit or one surrogate pair) with its own font. k is the
 // base-point code of the reference point (x, y) in the character cell (0 bottom left .. 8 top
 // right). A negative h hangs the character below the reference line. A face beginning with "@@"
 // is drawn in the face without them, turned by 180 degrees inside its cell. Nothing is drawn when
 // no corner of the cell lies strictly inside the view window.
-void DrawTextChar(Canvas& c, int k, int flags, std::u16string_view ch, std::u16string_view face,
-                  double x, double y, double h, double w, double a);
+void DrawTextChar(Canvas& c, const TView& v, int k, int flags, std::u16string_view ch,
+                  std::u16string_view face, double x, double y, double h, double w, double a);
 
 // Nearest integer with halves to the even neighbour, saturating to the 32-bit range (NaN gives 0):
 // the rounding of character fonts and positions.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "graphics/unitgra.h"
 #include "text/text_draw.h"
 #include "text/text_units.h"
@@ -88,7 +88,8 @@ bool TextEntityBox(const TTextEntityFields& e, double s, double& x1, double& y1,
     return std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2);
 }
 
-void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e) {
+void DrawTextEntity(Canvas& C, const TView& V, const TTextVars& vars, double s, int dcol,
+                    const TTextEntityFields& e) {
     if (e.st.starts_with(u"^@BM") && e.st.find(u',') != std::u16string_view::npos) return;
     SetEntityPen(C, e.Col, 1);
     if (dcol >= 0) {
@@ -104,7 +105,7 @@ void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e) {
     int flags = 0;
     std::u16string face = FaceOfMarks(e.fo, flags);
     if (vertical) face.insert(face.begin(), u'@');
-    DrawSpecialText(C, flags, face, xs, ys, xe, ye, h, w, e.md, e.st);
+    DrawSpecialText(C, V, vars, flags, face, xs, ys, xe, ye, h, w, e.md, e.st);
 }
 
 }  // namespace kevra

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/textvars.h"
+#include "common/view.h"
 #include "graphics/canvas.h"
 
 namespace kevra {
@@ -33,8 +35,10 @@ std::u16string FaceOfMarks(std::u16string_view fo, int& flags);
 
 // Draws a text entity (GLDrawText of the drawing object). s divides the file coordinates into
 // paper units (1 when they already are, else the layer group's scale); dcol ≥ 0 overrides the
-// pen colour. A text that describes a picture ("^@BM" with a comma) draws nothing here.
-void DrawTextEntity(Canvas& C, double s, int dcol, const TTextEntityFields& e);
+// pen colour; vars is the drawing's text-variable context. A text that describes a picture ("^@BM"
+// with a comma) draws nothing here.
+void DrawTextEntity(Canvas& C, const TView& V, const TTextVars& vars, double s, int dcol,
+                    const TTextEntityFields& e);
 
 // A box [x1, x2] × [y1, y2] (view units) that holds everything DrawTextEntity draws for e and s,
 // at any view scale, so that a text far outside the view can be skipped. Only plain texts get

@@ -12,7 +12,6 @@
 #include "app/datfile.h"
 #include "app/form1.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "platform/platform.h"
 
 namespace kevra {

@@ -13,7 +13,6 @@
 
 #include "app/form1.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "fakes/fake_form_host.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
@@ -34,13 +33,6 @@ const char* const kTwoLines = "0 0 100 0\r\n0 0 0 50\r\n";
 class Form1Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_.view = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale};
-        std::copy(PrevView, PrevView + 5, saved_.prev);
-        saved_.w = ViewWidth;
-        saved_.h = ViewHeight;
-        saved_.ext = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
-        saved_.exeDir = ExeDir;
-
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) /
                (std::string("kevra_form1_") + info->name());
@@ -55,19 +47,6 @@ class Form1Test : public ::testing::Test {
         form_.reset();
         platform::SetEscapeProbeForTesting(nullptr);
         platform::SetNowForTesting(std::nullopt);
-        ViewX1 = saved_.view[0];
-        ViewY1 = saved_.view[1];
-        ViewX2 = saved_.view[2];
-        ViewY2 = saved_.view[3];
-        ViewScale = saved_.view[4];
-        std::copy(saved_.prev, saved_.prev + 5, PrevView);
-        ViewWidth = saved_.w;
-        ViewHeight = saved_.h;
-        ExtMinX = saved_.ext[0];
-        ExtMinY = saved_.ext[1];
-        ExtMaxX = saved_.ext[2];
-        ExtMaxY = saved_.ext[3];
-        ExeDir = saved_.exeDir;
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -108,9 +87,9 @@ class Form1Test : public ::testing::Test {
     }
 
     // The view in one value, for comparing whole views.
-    static std::vector<double> View() { return {ViewScale, ViewX1, ViewY1, ViewX2, ViewY2}; }
-    static double CentreX() { return (ViewX1 + ViewX2) / 2; }
-    static double CentreY() { return (ViewY1 + ViewY2) / 2; }
+    std::vector<double> View() const { return {form_->View.ViewScale, form_->View.ViewX1, form_->View.ViewY1, form_->View.ViewX2, form_->View.ViewY2}; }
+    double CentreX() const { return (form_->View.ViewX1 + form_->View.ViewX2) / 2; }
+    double CentreY() const { return (form_->View.ViewY1 + form_->View.ViewY2) / 2; }
 
     // Whether a redraw ran since the calls were last cleared: it ends with the backing copy.
     bool Redrawn() const {
@@ -138,15 +117,6 @@ class Form1Test : public ::testing::Test {
     FakeFormHost host_;
     std::unique_ptr<TForm1> form_;
     std::filesystem::path dir_;
-
-  private:
-    struct {
-        std::vector<double> view;
-        double prev[5];
-        int w, h;
-        std::vector<double> ext;
-        std::u16string exeDir;
-    } saved_{};
 };
 
 // --- Start-up and closing ----------------------------------------------------------------------
@@ -166,10 +136,10 @@ TEST_F(Form1Test, FirstStartWithoutSettingsUsesTheDefaultsAndDrawsOnlyAtTheFirst
     EXPECT_TRUE(form_->OKflag);
     EXPECT_TRUE(form_->FirstDrawFlag);
     EXPECT_EQ(form_->DatFile, DatPath().u16string());
-    EXPECT_EQ(ExeDir, (dir_ / "").u16string());
+    EXPECT_EQ(form_->ExeDir, (dir_ / "").u16string());
     // No exchange file: the empty model's extent is fitted, and nothing is drawn yet.
     EXPECT_TRUE(host_.canvas.Calls().empty());
-    EXPECT_DOUBLE_EQ(ViewScale, 300.0 / 200 * 0.9);
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, 300.0 / 200 * 0.9);
     // The first paint finds no copy: it fits and draws.
     form_->PaintBox1Paint();
     EXPECT_TRUE(Redrawn());
@@ -299,16 +269,16 @@ TEST_F(Form1Test, TextVariablesTakeTheDrawingFileAndItsDate) {
     WriteTemp("hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\r\nlg3\r\nfile=" +
               platform::ToUtf8(drawing.u16string()) + "\r\n" + kTwoLines);
     Start();
-    EXPECT_EQ(VarFileName, drawing.u16string());
-    EXPECT_EQ(VarTimeText, u"0:00");
-    EXPECT_EQ(VarM1Text, u"%m1");
-    EXPECT_EQ(VarM2Text, u"%m2");
-    EXPECT_EQ(VarScale, 4.0);  // layer group 3
-    EXPECT_EQ(VarScaleDivisor, 1.0);
+    EXPECT_EQ(form_->JG->TextVars.VarFileName, drawing.u16string());
+    EXPECT_EQ(form_->JG->TextVars.VarTimeText, u"0:00");
+    EXPECT_EQ(form_->JG->TextVars.VarM1Text, u"%m1");
+    EXPECT_EQ(form_->JG->TextVars.VarM2Text, u"%m2");
+    EXPECT_EQ(form_->JG->TextVars.VarScale, 4.0);  // layer group 3
+    EXPECT_EQ(form_->JG->TextVars.VarScaleDivisor, 1.0);
     platform::DateTime expected = *platform::FileModifiedTime(drawing.u16string());
     expected.second -= expected.second % 2;
     expected.millisecond = 0;
-    EXPECT_EQ(VarFileDate, expected);
+    EXPECT_EQ(form_->JG->TextVars.VarFileDate, expected);
 }
 
 TEST_F(Form1Test, WithoutADrawingFileTheDateIsNow) {
@@ -324,7 +294,7 @@ TEST_F(Form1Test, WithoutADrawingFileTheDateIsNow) {
     WriteTemp(std::string("file=") + platform::ToUtf8((dir_ / "missing.jww").u16string()) + "\r\n" +
               kTwoLines);
     Start();
-    EXPECT_EQ(VarFileDate, now);
+    EXPECT_EQ(form_->JG->TextVars.VarFileDate, now);
 }
 
 // --- Keys, wheel, resize -----------------------------------------------------------------------
@@ -367,63 +337,63 @@ TEST_F(Form1Test, PageUpThenPageDownReturnsToTheSameView) {
     host_.CursorOverView(10, 10);  // the zoom centre is the view's centre, not the cursor
     const std::vector<double> fitted = View();
     form_->FormKeyDown(vkPrior, 0);
-    EXPECT_NEAR(ViewScale, fitted[0] * 1.5, 1e-12);
+    EXPECT_NEAR(form_->View.ViewScale, fitted[0] * 1.5, 1e-12);
     EXPECT_NEAR(CentreX(), 50, 1e-9);
     EXPECT_NEAR(CentreY(), 25, 1e-9);
     // The previous view was saved.
-    EXPECT_EQ(std::vector<double>(PrevView, PrevView + 5), fitted);
+    EXPECT_EQ(std::vector<double>(form_->View.PrevView, form_->View.PrevView + 5), fitted);
     form_->FormKeyDown(vkNext, 0);
-    EXPECT_NEAR(ViewScale, fitted[0], 1e-12);
+    EXPECT_NEAR(form_->View.ViewScale, fitted[0], 1e-12);
     for (int i = 1; i < 5; ++i) EXPECT_NEAR(View()[i], fitted[i], 1e-9);
 }
 
 TEST_F(Form1Test, ArrowsMoveTheWindowOnlyWithTheCursorOverTheView) {
     WriteTemp(kTwoLines);
     Start();
-    const double width = ViewX2 - ViewX1;
-    const double x1 = ViewX1;
+    const double width = form_->View.ViewX2 - form_->View.ViewX1;
+    const double x1 = form_->View.ViewX1;
     host_.CursorOverView(400, 300);  // the view's edges count as inside
     EXPECT_TRUE(form_->FormKeyDown(vkRight, 0));
-    EXPECT_NEAR(ViewX1, x1 + width / 2, 1e-9);
+    EXPECT_NEAR(form_->View.ViewX1, x1 + width / 2, 1e-9);
     EXPECT_TRUE(form_->FormKeyDown(vkLeft, ssShift));
-    EXPECT_NEAR(ViewX1, x1 + width / 2 - width / 10, 1e-9);
+    EXPECT_NEAR(form_->View.ViewX1, x1 + width / 2 - width / 10, 1e-9);
     // Below the view (over the label under it): the key goes on.
     host_.cursor = host_.ViewToScreen(200, 320);
-    const double now = ViewX1;
+    const double now = form_->View.ViewX1;
     EXPECT_FALSE(form_->FormKeyDown(vkRight, 0));
-    EXPECT_EQ(ViewX1, now);
+    EXPECT_EQ(form_->View.ViewX1, now);
 }
 
 TEST_F(Form1Test, EndAfterZoomingCentresTheSelectionAtTheSameScale) {
     WriteTemp(kTwoLines);
     Start();
     form_->ZoomAtPoint(0, 0, 4);
-    const double scale = ViewScale;
+    const double scale = form_->View.ViewScale;
     host_.CursorOverView(1, 1);
     EXPECT_TRUE(form_->FormKeyDown(vkEnd, 0));
-    EXPECT_EQ(ViewScale, scale);
+    EXPECT_EQ(form_->View.ViewScale, scale);
     EXPECT_NEAR(CentreX(), 50, 1e-9);
     EXPECT_NEAR(CentreY(), 25, 1e-9);
     EXPECT_TRUE(form_->FormKeyDown(vkHome, 0));
-    EXPECT_DOUBLE_EQ(ViewScale, 3.6);  // 400 / 100 × 0.9 limits
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, 3.6);  // 400 / 100 × 0.9 limits
 }
 
 TEST_F(Form1Test, TheWheelZoomsAboutTheMouseInsideTheViewOnly) {
     WriteTemp(kTwoLines);
     Start();
-    const double s0 = ViewScale;
+    const double s0 = form_->View.ViewScale;
     // Down at the centre: × 1.5 about the centre.
     EXPECT_TRUE(form_->FormMouseWheelDown(0, host_.ViewToScreen(200, 150)));
-    EXPECT_DOUBLE_EQ(ViewScale, s0 * 1.5);
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, s0 * 1.5);
     EXPECT_NEAR(CentreX(), 50, 1e-9);
     EXPECT_NEAR(CentreY(), 25, 1e-9);
     // Up at a corner: the point under the corner stays there.
-    const TGraph_Point corner = {ViewX1 + 400 / ViewScale, ViewY2 - 300 / ViewScale};
+    const TGraph_Point corner = {form_->View.ViewX1 + 400 / form_->View.ViewScale, form_->View.ViewY2 - 300 / form_->View.ViewScale};
     host_.canvas.ClearCalls();
     EXPECT_TRUE(form_->FormMouseWheelUp(0, host_.ViewToScreen(400, 300)));
-    EXPECT_DOUBLE_EQ(ViewScale, s0);
-    EXPECT_NEAR(ViewX1 + 400 / ViewScale, corner.x, 1e-9);
-    EXPECT_NEAR(ViewY2 - 300 / ViewScale, corner.y, 1e-9);
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, s0);
+    EXPECT_NEAR(form_->View.ViewX1 + 400 / form_->View.ViewScale, corner.x, 1e-9);
+    EXPECT_NEAR(form_->View.ViewY2 - 300 / form_->View.ViewScale, corner.y, 1e-9);
     EXPECT_TRUE(Redrawn());
     // Outside the view: left unhandled.
     const std::vector<double> v = View();
@@ -436,7 +406,7 @@ TEST_F(Form1Test, ResizeKeepsCentreAndScaleAndPaintShowsTheOldPicture) {
     WriteTemp(kTwoLines);
     Start();
     const std::vector<double> before = View();
-    const std::vector<double> prev(PrevView, PrevView + 5);
+    const std::vector<double> prev(form_->View.PrevView, form_->View.PrevView + 5);
     const auto copies = host_.canvas.CallsOf(CanvasOp::CopyToBitmap);
     ASSERT_FALSE(copies.empty());
     const int copyId = copies.back().a[2];
@@ -444,13 +414,13 @@ TEST_F(Form1Test, ResizeKeepsCentreAndScaleAndPaintShowsTheOldPicture) {
     host_.canvas.ClearCalls();
     form_->FormResize();
     EXPECT_TRUE(host_.canvas.Calls().empty());
-    EXPECT_EQ(ViewWidth, 600);
-    EXPECT_EQ(ViewHeight, 200);
-    EXPECT_EQ(ViewScale, before[0]);
+    EXPECT_EQ(form_->View.ViewWidth, 600);
+    EXPECT_EQ(form_->View.ViewHeight, 200);
+    EXPECT_EQ(form_->View.ViewScale, before[0]);
     EXPECT_NEAR(CentreX(), 50, 1e-9);
     EXPECT_NEAR(CentreY(), 25, 1e-9);
-    EXPECT_NEAR((ViewX2 - ViewX1) * ViewScale, 600, 1e-9);
-    EXPECT_EQ(std::vector<double>(PrevView, PrevView + 5), prev);  // not saved
+    EXPECT_NEAR((form_->View.ViewX2 - form_->View.ViewX1) * form_->View.ViewScale, 600, 1e-9);
+    EXPECT_EQ(std::vector<double>(form_->View.PrevView, form_->View.PrevView + 5), prev);  // not saved
     // Paint: cleared, blue frame of the new size, the old copy at the top-left.
     form_->PaintBox1Paint();
     const auto& calls = host_.canvas.Calls();
@@ -503,7 +473,7 @@ class Form1Mouse : public Form1Test {
         form_->PaintBox1MouseUp(TMouseButton::mbRight, 0, c.X, c.Y);
     }
     TGraph_Point AtPixel(double x, double y) const {
-        return {x / ViewScale + ViewX1, ViewY2 - y / ViewScale};
+        return {x / form_->View.ViewScale + form_->View.ViewX1, form_->View.ViewY2 - y / form_->View.ViewScale};
     }
     std::vector<double> fitted_;
 };
@@ -549,16 +519,16 @@ TEST_F(Form1Mouse, BothButtonsTowardsLowerRightZoomToTheBox) {
     const TGraph_Point ps = AtPixel(100, 100), pr = AtPixel(310, 260);
     BothButtonDrag({100, 100}, {105, 103}, {310, 260});
     // The box is 210 × 160 pixels at scale 3.6.
-    EXPECT_NEAR(ViewScale, std::min(400 * 3.6 / 210, 300 * 3.6 / 160), 1e-9);
+    EXPECT_NEAR(form_->View.ViewScale, std::min(400 * 3.6 / 210, 300 * 3.6 / 160), 1e-9);
     EXPECT_NEAR(CentreX(), (ps.x + pr.x) / 2, 1e-9);
     EXPECT_NEAR(CentreY(), (ps.y + pr.y) / 2, 1e-9);
-    EXPECT_EQ(std::vector<double>(PrevView, PrevView + 5), fitted_);
+    EXPECT_EQ(std::vector<double>(form_->View.PrevView, form_->View.PrevView + 5), fitted_);
 }
 
 TEST_F(Form1Mouse, BothButtonsTowardsUpperLeftHalveTheScale) {
     const TGraph_Point ps = AtPixel(300, 250), pr = AtPixel(100, 100);
     BothButtonDrag({300, 250}, {300, 250}, {100, 100});
-    EXPECT_NEAR(ViewScale, 1.8, 1e-12);
+    EXPECT_NEAR(form_->View.ViewScale, 1.8, 1e-12);
     EXPECT_NEAR(CentreX(), (ps.x + pr.x) / 2, 1e-9);
     EXPECT_NEAR(CentreY(), (ps.y + pr.y) / 2, 1e-9);
 }
@@ -581,7 +551,7 @@ TEST_F(Form1Mouse, BothButtonsTowardsLowerLeftTwiceReturnToTheViewBeforeTheFirst
 TEST_F(Form1Mouse, BothButtonsMovedAtMostFivePixelsOneWayPanToThePress) {
     const TGraph_Point ps = AtPixel(100, 100);
     BothButtonDrag({100, 100}, {100, 100}, {300, 103});
-    EXPECT_EQ(ViewScale, fitted_[0]);
+    EXPECT_EQ(form_->View.ViewScale, fitted_[0]);
     EXPECT_NEAR(CentreX(), ps.x, 1e-9);
     EXPECT_NEAR(CentreY(), ps.y, 1e-9);
 }
@@ -603,12 +573,12 @@ TEST_F(Form1Mouse, MiddleButtonDragsASnapshotAndPansOnRelease) {
     EXPECT_EQ(calls.back().a[2], copies[0].a[2]);
     EXPECT_EQ(host_.canvas.Count(CanvasOp::Rectangle), 1u);  // the clearing
     EXPECT_EQ(EntityLines(), 0u);                            // no redraw while dragging
-    const double s = ViewScale;
+    const double s = form_->View.ViewScale;
     form_->PaintBox1MouseUp(TMouseButton::mbMiddle, 0, 220, 140);
-    EXPECT_NEAR(ViewX1, fitted_[1] - 20 / s, 1e-9);
-    EXPECT_NEAR(ViewY1, fitted_[2] - 10 / s, 1e-9);
-    EXPECT_EQ(ViewScale, s);
-    EXPECT_EQ(std::vector<double>(PrevView, PrevView + 5), fitted_);
+    EXPECT_NEAR(form_->View.ViewX1, fitted_[1] - 20 / s, 1e-9);
+    EXPECT_NEAR(form_->View.ViewY1, fitted_[2] - 10 / s, 1e-9);
+    EXPECT_EQ(form_->View.ViewScale, s);
+    EXPECT_EQ(std::vector<double>(form_->View.PrevView, form_->View.PrevView + 5), fitted_);
     EXPECT_FALSE(form_->WrkBmpFlag);
     EXPECT_EQ(form_->WrkBmp, nullptr);
     EXPECT_TRUE(Redrawn());
@@ -622,7 +592,7 @@ TEST_F(Form1Mouse, MiddleDragWithoutASnapshotStillPans) {
     form_->PaintBox1MouseMove(ssMiddle, 250, 150);
     EXPECT_TRUE(host_.canvas.Calls().empty());
     form_->PaintBox1MouseUp(TMouseButton::mbMiddle, 0, 250, 150);
-    EXPECT_NEAR(ViewX1, fitted_[1] - 50 / fitted_[0], 1e-9);
+    EXPECT_NEAR(form_->View.ViewX1, fitted_[1] - 50 / fitted_[0], 1e-9);
     // The copy of the redraw failed too: the next paint fits and redraws.
     EXPECT_EQ(form_->RepBmp, nullptr);
     host_.canvas.ClearCalls();
@@ -633,17 +603,17 @@ TEST_F(Form1Mouse, MiddleDragWithoutASnapshotStillPans) {
 
 TEST_F(Form1Mouse, ALeftClickNearAnEndPointFramesIt) {
     // The end point (100, 0) of the first line.
-    const int32_t ex = WorldToPixX(100), ey = WorldToPixY(0);
+    const int32_t ex = form_->View.WorldToPixX(100), ey = form_->View.WorldToPixY(0);
     host_.canvas.ClearCalls();
     form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, ex + 3, ey - 3);
     form_->PaintBox1MouseUp(TMouseButton::mbLeft, 0, ex + 40,
                             ey);  // where it is let go is not used
     const auto rects = host_.canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
-    const double r = 5 / ViewScale;
+    const double r = 5 / form_->View.ViewScale;
     EXPECT_EQ((std::vector<int>{rects[0].a[0], rects[0].a[1], rects[0].a[2], rects[0].a[3]}),
-              (std::vector<int>{WorldToPixX(100 - r), WorldToPixY(-r), WorldToPixX(100 + r),
-                                WorldToPixY(r)}));
+              (std::vector<int>{form_->View.WorldToPixX(100 - r), form_->View.WorldToPixY(-r), form_->View.WorldToPixX(100 + r),
+                                form_->View.WorldToPixY(r)}));
     EXPECT_EQ(std::abs(rects[0].a[2] - rects[0].a[0]), 10);
     EXPECT_EQ(rects[0].state.penColor, clBlack);
     EXPECT_EQ(rects[0].state.penWidth, 2);
@@ -655,7 +625,7 @@ TEST_F(Form1Mouse, ALeftClickNearAnEndPointFramesIt) {
 TEST_F(Form1Mouse, ALeftClickOnEmptySpaceOrMidLineDrawsNothing) {
     for (const TGraph_Point p : {TGraph_Point{70, 40}, TGraph_Point{50, 0}}) {
         host_.canvas.ClearCalls();
-        const int32_t x = WorldToPixX(p.x), y = WorldToPixY(p.y);
+        const int32_t x = form_->View.WorldToPixX(p.x), y = form_->View.WorldToPixY(p.y);
         form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, x, y);
         form_->PaintBox1MouseUp(TMouseButton::mbLeft, 0, x, y);
         EXPECT_TRUE(host_.canvas.Calls().empty()) << p.x << "," << p.y;

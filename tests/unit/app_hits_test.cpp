@@ -102,7 +102,7 @@ TEST(HitViewScale, ZoomsOnlyCharactersTooSmallToReadOrDrawnAsALine) {
 TEST_F(Hits, CentringPutsTheBasePointMidViewAndLeavesAPlacelessHitAlone) {
     SetView(0, 0, 50, 50, 2, 100, 100);
     THit hit{THitKind::Text, 0, u"k", 30, -20, 5, 5};
-    ASSERT_TRUE(CentreViewOnHit(hit, 400, 300));
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 400, 300));
     EXPECT_EQ(ViewWidth, 400);
     EXPECT_EQ(ViewHeight, 300);
     EXPECT_EQ(ViewScale, 2);
@@ -112,7 +112,7 @@ TEST_F(Hits, CentringPutsTheBasePointMidViewAndLeavesAPlacelessHitAlone) {
     EXPECT_DOUBLE_EQ(ViewY2, -20 + 75);
 
     hit.h = hit.w = 1;  // 2 pixels: zoomed to 24 per unit
-    ASSERT_TRUE(CentreViewOnHit(hit, 400, 300));
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 400, 300));
     EXPECT_EQ(ViewScale, 24);
     EXPECT_DOUBLE_EQ((ViewX1 + ViewX2) / 2, 30);
     EXPECT_DOUBLE_EQ(ViewX2 - ViewX1, 400.0 / 24);
@@ -121,7 +121,7 @@ TEST_F(Hits, CentringPutsTheBasePointMidViewAndLeavesAPlacelessHitAlone) {
         SetView(0, 0, 50, 50, 2, 100, 100);
         THit placeless = hit;
         placeless.y = bad;
-        EXPECT_FALSE(CentreViewOnHit(placeless, 400, 300));
+        EXPECT_FALSE(CentreViewOnHit(V, placeless, 400, 300));
         EXPECT_EQ(ViewScale, 2);
         EXPECT_EQ(ViewX1, 0);
         EXPECT_EQ(ViewY2, 50);
@@ -132,9 +132,9 @@ TEST_F(Hits, CentringPutsTheBasePointMidViewAndLeavesAPlacelessHitAlone) {
 TEST_F(Hits, TheRingIsBlueThreePixelsWideAndFourteenPixelsInRadius) {
     SetView(0, 0, 50, 50, 4, 200, 200);
     const THit hit{THitKind::Dimension, 0, u"k", 20, 30, 3, 3};
-    DrawHitRing(canvas, hit);
+    DrawHitRing(canvas, V, hit);
     RecordingCanvas want;
-    WorldEllipse(want, 20, 30, 14.0 / 4, 1.0, 0.0);
+    WorldEllipse(want, V, 20, 30, 14.0 / 4, 1.0, 0.0);
     const std::vector<RecordedSegment> got = canvas.Segments(), ref = want.Segments();
     ASSERT_EQ(got.size(), ref.size());
     ASSERT_FALSE(got.empty());
@@ -153,7 +153,7 @@ TEST_F(Hits, TheRingIsBlueThreePixelsWideAndFourteenPixelsInRadius) {
     EXPECT_EQ(right, 80 + 14);
 
     canvas.ClearCalls();
-    DrawHitRing(canvas, THit{THitKind::Text, 0, u"k", kNaN, 1, 3, 3});
+    DrawHitRing(canvas, V, THit{THitKind::Text, 0, u"k", kNaN, 1, 3, 3});
     EXPECT_TRUE(canvas.Segments().empty());
 }
 

@@ -15,7 +15,6 @@
 #include "app/form1.h"
 #include "app/hits_host.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "fakes/fake_form_host.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
@@ -60,12 +59,6 @@ const TGraph_Point kKeyPoints[] = {{10, 10}, {150, 80}, {50, 40}, {50, -9}};
 class HitsWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_.view = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale};
-        std::copy(PrevView, PrevView + 5, saved_.prev);
-        saved_.w = ViewWidth;
-        saved_.h = ViewHeight;
-        saved_.ext = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
-        saved_.exeDir = ExeDir;
 
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) /
@@ -80,19 +73,6 @@ class HitsWindowTest : public ::testing::Test {
     void TearDown() override {
         form_.reset();
         platform::SetEscapeProbeForTesting(nullptr);
-        ViewX1 = saved_.view[0];
-        ViewY1 = saved_.view[1];
-        ViewX2 = saved_.view[2];
-        ViewY2 = saved_.view[3];
-        ViewScale = saved_.view[4];
-        std::copy(saved_.prev, saved_.prev + 5, PrevView);
-        ViewWidth = saved_.w;
-        ViewHeight = saved_.h;
-        ExtMinX = saved_.ext[0];
-        ExtMinY = saved_.ext[1];
-        ExtMaxX = saved_.ext[2];
-        ExtMaxY = saved_.ext[3];
-        ExeDir = saved_.exeDir;
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -130,9 +110,9 @@ class HitsWindowTest : public ::testing::Test {
         form_->Button3Click();
     }
 
-    static std::vector<double> View() { return {ViewScale, ViewX1, ViewY1, ViewX2, ViewY2}; }
-    static double CentreX() { return (ViewX1 + ViewX2) / 2; }
-    static double CentreY() { return (ViewY1 + ViewY2) / 2; }
+    std::vector<double> View() const { return {form_->View.ViewScale, form_->View.ViewX1, form_->View.ViewY1, form_->View.ViewX2, form_->View.ViewY2}; }
+    double CentreX() const { return (form_->View.ViewX1 + form_->View.ViewX2) / 2; }
+    double CentreY() const { return (form_->View.ViewY1 + form_->View.ViewY2) / 2; }
     bool Redrawn() const {
         const auto& calls = host_.canvas.Calls();
         return !calls.empty() && calls.back().op == CanvasOp::CopyToBitmap;
@@ -155,14 +135,6 @@ class HitsWindowTest : public ::testing::Test {
     std::unique_ptr<TForm1> form_;
     std::filesystem::path dir_;
 
-  private:
-    struct {
-        std::vector<double> view;
-        double prev[5];
-        int w, h;
-        std::vector<double> ext;
-        std::u16string exeDir;
-    } saved_{};
 };
 
 TEST_F(HitsWindowTest, OpensBesideTheMainWindowWithTheLastSearchsHitsInOrder) {
@@ -280,24 +252,24 @@ TEST_F(HitsWindowTest, SmallCharactersAreZoomedTo24PixelsOthersKeepTheScale) {
     Search(u"key");
     form_->ListBox1DblClick();
     // Text 0 is 6 units high; at the fitted scale it reads at 8 pixels or more.
-    const double fitted = ViewScale;
+    const double fitted = form_->View.ViewScale;
     ASSERT_GE(6 * fitted, 8);
     form_->GoToHit(0);
-    EXPECT_EQ(ViewScale, fitted);
+    EXPECT_EQ(form_->View.ViewScale, fitted);
     // Text 2 is 0.5 units high: 24 pixels make 48 per unit.
     form_->GoToHit(1);
-    EXPECT_DOUBLE_EQ(ViewScale, 48);
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, 48);
     EXPECT_NEAR(CentreX(), 150, 1e-9);
     EXPECT_NEAR(CentreY(), 80, 1e-9);
-    EXPECT_NEAR((ViewX2 - ViewX1) * ViewScale, 400, 1e-9);
+    EXPECT_NEAR((form_->View.ViewX2 - form_->View.ViewX1) * form_->View.ViewScale, 400, 1e-9);
     // At 48 per unit a 6-unit text is 288 pixels: readable, so the scale stays.
     form_->GoToHit(2);
-    EXPECT_DOUBLE_EQ(ViewScale, 48);
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, 48);
     // Zoomed out until 6 units make 7.2 pixels: back up to 24 pixels.
     form_->ZoomAtPoint(200, 150, 1.2 / 48);
-    ASSERT_NEAR(ViewScale, 1.2, 1e-12);
+    ASSERT_NEAR(form_->View.ViewScale, 1.2, 1e-12);
     form_->GoToHit(3);
-    EXPECT_DOUBLE_EQ(ViewScale, 4);
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, 4);
 }
 
 TEST_F(HitsWindowTest, TheBothButtonDragToTheLowerLeftReturnsToWhereTheUserWas) {
@@ -319,7 +291,7 @@ TEST_F(HitsWindowTest, TheBothButtonDragToTheLowerLeftReturnsToWhereTheUserWas) 
     // The view of the first hit, the one before the second.
     EXPECT_NEAR(CentreX(), 10, 1e-9);
     EXPECT_NEAR(CentreY(), 10, 1e-9);
-    EXPECT_EQ(ViewScale, before[0]);
+    EXPECT_EQ(form_->View.ViewScale, before[0]);
     // And once more: back at the small text.
     form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, 200, 150);
     form_->PaintBox1MouseDown(TMouseButton::mbRight, ssLeft | ssRight, 200, 150);

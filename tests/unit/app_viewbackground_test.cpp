@@ -25,7 +25,7 @@ class ViewBackground : public testing::ViewFixture {
 
 TEST_F(ViewBackground, ClearFrameThenOriginCrossInThatOrder) {
     SetView(-50, -50, 50, 50, 2, 200, 200);
-    DrawViewBackground(canvas, 200, 200, {});
+    DrawViewBackground(canvas, V, 200, 200, {});
     const auto rects = canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(rects.size(), 2u);
     // The clearing rectangle in the white background, solid brush, copy mode.
@@ -56,7 +56,7 @@ TEST_F(ViewBackground, ClearFrameThenOriginCrossInThatOrder) {
 
 TEST_F(ViewBackground, OriginCrossOutsideTheViewIsClippedAway) {
     SetView(100, 100, 200, 200, 1, 100, 100);
-    DrawViewBackground(canvas, 100, 100, {});
+    DrawViewBackground(canvas, V, 100, 100, {});
     EXPECT_TRUE(SegmentsIn(clRed).empty());
 }
 
@@ -64,23 +64,23 @@ TEST_F(ViewBackground, GridOfAHundredIntervalsIsDrawnOfMoreIsNot) {
     // Spacing 10 over 1000 units: exactly 100 intervals. Lines on the view's edges are clipped
     // away, which leaves 99 inner lines each way.
     SetView(0, 0, 1000, 1000, 0.4, 400, 400);
-    DrawViewBackground(canvas, 400, 400, {1, 10.0, 0, 0});
+    DrawViewBackground(canvas, V, 400, 400, {1, 10.0, 0, 0});
     EXPECT_EQ(SegmentsIn(clSilver).size(), 99u + 99u);
 
     canvas.ClearCalls();
     SetView(0, 0, 1001, 500, 0.4, 400, 200);
-    DrawViewBackground(canvas, 400, 200, {1, 10.0, 0, 0});
+    DrawViewBackground(canvas, V, 400, 200, {1, 10.0, 0, 0});
     EXPECT_TRUE(SegmentsIn(clSilver).empty());
 
     canvas.ClearCalls();
     SetView(0, 0, 500, 1001, 0.4, 200, 400);
-    DrawViewBackground(canvas, 200, 400, {1, 10.0, 0, 0});
+    DrawViewBackground(canvas, V, 200, 400, {1, 10.0, 0, 0});
     EXPECT_TRUE(SegmentsIn(clSilver).empty());
 }
 
 TEST_F(ViewBackground, GridLinesStartFromTheGridOriginCutTowardZero) {
     SetView(25, 0, 125, 100, 1, 100, 100);
-    DrawViewBackground(canvas, 100, 100, {1, 10.0, 3, 0});
+    DrawViewBackground(canvas, V, 100, 100, {1, 10.0, 3, 0});
     std::set<int> columns;
     for (const auto& s : SegmentsIn(clSilver)) {
         if (s.x1 == s.x2) columns.insert(s.x1);
@@ -97,7 +97,7 @@ TEST_F(ViewBackground, GridLinesStartFromTheGridOriginCutTowardZero) {
 
 TEST_F(ViewBackground, GridOriginCrossEvenWhenTheLinesAreSkipped) {
     SetView(-1000, -1000, 1000, 1000, 0.1, 200, 200);
-    DrawViewBackground(canvas, 200, 200, {1, 10.0, 5, 5});
+    DrawViewBackground(canvas, V, 200, 200, {1, 10.0, 5, 5});
     EXPECT_TRUE(SegmentsIn(clSilver).empty());
     const auto blue = SegmentsIn(clBlue);
     ASSERT_EQ(blue.size(), 2u);
@@ -110,7 +110,7 @@ TEST_F(ViewBackground, GridOriginCrossEvenWhenTheLinesAreSkipped) {
     EXPECT_EQ(blue[0].state.penWidth, 2);
 
     canvas.ClearCalls();
-    DrawViewBackground(canvas, 200, 200, {1, 10.0, 0, 0});
+    DrawViewBackground(canvas, V, 200, 200, {1, 10.0, 0, 0});
     EXPECT_TRUE(SegmentsIn(clBlue).empty());
 }
 
@@ -119,14 +119,14 @@ TEST_F(ViewBackground, BadSpacingsDrawNoLinesAndEnd) {
     for (const double d : {0.0, -10.0, nan, 1e308}) {
         canvas.ClearCalls();
         SetView(0, 0, 100, 100, 1, 100, 100);
-        DrawViewBackground(canvas, 100, 100, {1, d, 0, 0});
+        DrawViewBackground(canvas, V, 100, 100, {1, d, 0, 0});
         EXPECT_TRUE(SegmentsIn(clSilver).empty()) << d;
         EXPECT_EQ(SegmentsIn(clRed).size(), 1u) << d;  // one diagonal reaches into the corner
     }
     // A spacing too small to move the coordinate on: the line count stays bounded.
     canvas.ClearCalls();
     SetView(1e17, 1e17, 1e17 + 64, 1e17 + 64, 1, 64, 64);
-    DrawViewBackground(canvas, 64, 64, {1, 1.0, 0, 0});
+    DrawViewBackground(canvas, V, 64, 64, {1, 1.0, 0, 0});
     EXPECT_LE(canvas.Count(CanvasOp::LineTo), 2u * 103u + 2u);
 }
 

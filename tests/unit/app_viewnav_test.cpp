@@ -10,34 +10,31 @@
 namespace kevra {
 namespace {
 
-// Sets a view of width × height pixels showing [x1, x1 + width / scale] × [y1, ...].
-void SetView(int width, int height, double scale, double x1, double y1) {
-    ViewWidth = width;
-    ViewHeight = height;
-    ViewScale = scale;
-    ViewX1 = x1;
-    ViewY1 = y1;
-    ViewX2 = x1 + width / scale;
-    ViewY2 = y1 + height / scale;
-}
+// The fixture is the view under test, with a drawing extent to fit.
+class ViewNav : public ::testing::Test, public TView {
+  protected:
+    // Sets a view of width × height pixels showing [x1, x1 + width / scale] × [y1, ...].
+    void SetView(int width, int height, double scale, double x1, double y1) {
+        ViewWidth = width;
+        ViewHeight = height;
+        ViewScale = scale;
+        ViewX1 = x1;
+        ViewY1 = y1;
+        ViewX2 = x1 + width / scale;
+        ViewY2 = y1 + height / scale;
+    }
 
-void SetExtent(double x1, double y1, double x2, double y2) {
-    ExtMinX = x1;
-    ExtMinY = y1;
-    ExtMaxX = x2;
-    ExtMaxY = y2;
-}
+    void SetExtent(double x1, double y1, double x2, double y2) { Ext = {x1, y1, x2, y2}; }
 
-double CentreX() {
-    return (ViewX1 + ViewX2) / 2;
-}
-double CentreY() {
-    return (ViewY1 + ViewY2) / 2;
-}
+    double CentreX() const { return (ViewX1 + ViewX2) / 2; }
+    double CentreY() const { return (ViewY1 + ViewY2) / 2; }
 
-TEST(ViewNav, FitEmptySelectionFillsNinetyPercentInTheLimitingDirection) {
+    TExtent Ext;
+};
+
+TEST_F(ViewNav, FitEmptySelectionFillsNinetyPercentInTheLimitingDirection) {
     SetExtent(-100, -100, 100, 100);
-    FitViewToExtent(400, 300);
+    FitViewToExtent(Ext, 400, 300);
     EXPECT_EQ(ViewWidth, 400);
     EXPECT_EQ(ViewHeight, 300);
     EXPECT_DOUBLE_EQ(ViewScale, 300.0 / 200 * 0.9);
@@ -47,15 +44,15 @@ TEST(ViewNav, FitEmptySelectionFillsNinetyPercentInTheLimitingDirection) {
     EXPECT_DOUBLE_EQ((ViewX2 - ViewX1) * ViewScale, 400);
 }
 
-TEST(ViewNav, FitOfAPointExtentUsesTheTinyWidthGuard) {
+TEST_F(ViewNav, FitOfAPointExtentUsesTheTinyWidthGuard) {
     SetExtent(5, 5, 5, 5);
-    FitViewToExtent(100, 100);
+    FitViewToExtent(Ext, 100, 100);
     EXPECT_DOUBLE_EQ(ViewScale, 100 / 1e-10 * 0.9);
     EXPECT_DOUBLE_EQ(CentreX(), 5);
     EXPECT_TRUE(std::isfinite(ViewX1));
 }
 
-TEST(ViewNav, ZoomInThenOutAtTheCentreReturnsToTheSameView) {
+TEST_F(ViewNav, ZoomInThenOutAtTheCentreReturnsToTheSameView) {
     SetView(400, 300, 2, 10, 20);
     const double cx = CentreX(), cy = CentreY();
     ZoomViewAtPoint(400 / 2, 300 / 2, 1.5);
@@ -71,7 +68,7 @@ TEST(ViewNav, ZoomInThenOutAtTheCentreReturnsToTheSameView) {
     EXPECT_EQ(ViewWidth, 400);  // untouched by a zoom at a point
 }
 
-TEST(ViewNav, ZoomAtACornerKeepsThePointUnderIt) {
+TEST_F(ViewNav, ZoomAtACornerKeepsThePointUnderIt) {
     for (const auto& [px, py] : {std::pair{0, 0}, {400, 300}, {400, 0}, {37, 251}}) {
         SetView(400, 300, 2, 10, 20);
         const TGraph_Point before = PixelToView(px, py);
@@ -85,14 +82,14 @@ TEST(ViewNav, ZoomAtACornerKeepsThePointUnderIt) {
     }
 }
 
-TEST(ViewNav, PixelToViewHasYUpwardsWithoutRounding) {
+TEST_F(ViewNav, PixelToViewHasYUpwardsWithoutRounding) {
     SetView(100, 100, 4, 0, 0);
     const TGraph_Point p = PixelToView(2, 1);
     EXPECT_DOUBLE_EQ(p.x, 0.5);
     EXPECT_DOUBLE_EQ(p.y, 25 - 0.25);
 }
 
-TEST(ViewNav, BoxZoomFillsTheViewWithoutMargin) {
+TEST_F(ViewNav, BoxZoomFillsTheViewWithoutMargin) {
     SetView(100, 100, 1, 0, 0);
     ZoomViewToBox(400, 400, {0, 5}, {10, 0});
     EXPECT_EQ(ViewWidth, 400);
@@ -103,14 +100,14 @@ TEST(ViewNav, BoxZoomFillsTheViewWithoutMargin) {
     EXPECT_DOUBLE_EQ(ViewX2, 10);
 }
 
-TEST(ViewNav, BoxZoomOnADegenerateBoxCountsItAsAThousandth) {
+TEST_F(ViewNav, BoxZoomOnADegenerateBoxCountsItAsAThousandth) {
     SetView(100, 100, 1, 0, 0);
     ZoomViewToBox(100, 50, {3, 3}, {3, 3});
     EXPECT_DOUBLE_EQ(ViewScale, 50 / 0.001);
     EXPECT_DOUBLE_EQ(CentreX(), 3);
 }
 
-TEST(ViewNav, ZoomOutHalvesTheScaleWhateverTheBox) {
+TEST_F(ViewNav, ZoomOutHalvesTheScaleWhateverTheBox) {
     for (const double size : {0.5, 10.0, 1000.0}) {
         SetView(400, 300, 2, 0, 0);
         ZoomViewOutAtBox(400, 300, {50, 50}, {50 + size, 50 - size});
@@ -120,7 +117,7 @@ TEST(ViewNav, ZoomOutHalvesTheScaleWhateverTheBox) {
     }
 }
 
-TEST(ViewNav, PanKeepsTheScaleAndCentresThePoint) {
+TEST_F(ViewNav, PanKeepsTheScaleAndCentresThePoint) {
     SetView(400, 300, 2, 0, 0);
     PanViewToPoint(400, 300, {-30, 70});
     EXPECT_DOUBLE_EQ(ViewScale, 2);
@@ -129,7 +126,7 @@ TEST(ViewNav, PanKeepsTheScaleAndCentresThePoint) {
     EXPECT_DOUBLE_EQ(ViewX2 - ViewX1, 200);
 }
 
-TEST(ViewNav, ExchangeWithThePreviousViewTwiceRestoresBoth) {
+TEST_F(ViewNav, ExchangeWithThePreviousViewTwiceRestoresBoth) {
     SetView(400, 300, 2, 0, 0);
     SavePrevView();
     ZoomViewToBox(400, 300, {0, 0}, {10, 10});
@@ -147,7 +144,7 @@ TEST(ViewNav, ExchangeWithThePreviousViewTwiceRestoresBoth) {
     EXPECT_DOUBLE_EQ(ViewY2, zoomed[4]);
 }
 
-TEST(ViewNav, ArrowsMoveByHalfTheWindowOrATenthWithShift) {
+TEST_F(ViewNav, ArrowsMoveByHalfTheWindowOrATenthWithShift) {
     struct Case {
         TViewKeyAction arrow;
         bool shift;
@@ -161,7 +158,7 @@ TEST(ViewNav, ArrowsMoveByHalfTheWindowOrATenthWithShift) {
     };
     for (const Case& c : cases) {
         SetView(400, 300, 2, 0, 0);
-        ShowViewSide(c.arrow, c.shift);
+        ShowViewSide(*this, c.arrow, c.shift);
         EXPECT_DOUBLE_EQ(ViewX1, c.dx);
         EXPECT_DOUBLE_EQ(ViewX2, 200 + c.dx);
         EXPECT_DOUBLE_EQ(ViewY1, c.dy);
@@ -170,17 +167,17 @@ TEST(ViewNav, ArrowsMoveByHalfTheWindowOrATenthWithShift) {
     }
 }
 
-TEST(ViewNav, CentreOnExtentKeepsTheScale) {
+TEST_F(ViewNav, CentreOnExtentKeepsTheScale) {
     SetView(400, 300, 8, 1000, 1000);
     SetExtent(0, 0, 100, 40);
-    CentreViewOnExtent();
+    CentreViewOnExtent(Ext);
     EXPECT_DOUBLE_EQ(ViewScale, 8);
     EXPECT_DOUBLE_EQ(CentreX(), 50);
     EXPECT_DOUBLE_EQ(CentreY(), 20);
     EXPECT_DOUBLE_EQ(ViewX2 - ViewX1, 50);
 }
 
-TEST(ViewNav, ResizeKeepsCentreAndScale) {
+TEST_F(ViewNav, ResizeKeepsCentreAndScale) {
     SetView(400, 300, 2, 0, 0);
     ResizeView(600, 100);
     EXPECT_EQ(ViewWidth, 600);

@@ -41,10 +41,6 @@ const View kViews[] = {
 
 class HostileGraphics : public testing::ViewFixture {
   protected:
-    void SetWorld(std::initializer_list<TGraph_Point> pts) {
-        WorldPts.assign(pts.begin(), pts.end());
-        WorldPtN = static_cast<int>(pts.size());
-    }
     // The pieces drawn since the last check (a line drawn with both ends counts one segment and
     // one pixel), which must stay below twice `most`.
     void ExpectAtMost(std::size_t most, const char* what) {
@@ -61,28 +57,28 @@ TEST_F(HostileGraphics, WorldRoutinesWithExtremeArguments) {
         SetView(v.x1, v.y1, v.x2, v.y2, v.scale, v.w, v.h);
         for (double a : kExtremes) {
             for (double b : {0.0, 1.0, 1e308, -kInf, kNan}) {
-                WorldLine(canvas, a, b, b, a);
-                WorldLine(canvas, 10, 10, a, b);
+                WorldLine(canvas, V, a, b, b, a);
+                WorldLine(canvas, V, 10, 10, a, b);
                 ExpectAtMost(2, "lines");
-                WorldRect(canvas, a, a, b, b);
+                WorldRect(canvas, V, a, a, b, b);
                 ExpectAtMost(4, "rectangle");
-                WorldEllipse(canvas, a, 25, 10, 1, b);
-                WorldEllipse(canvas, 25, 25, a, b, 0.5);
+                WorldEllipse(canvas, V, a, 25, 10, 1, b);
+                WorldEllipse(canvas, V, 25, 25, a, b, 0.5);
                 ExpectAtMost(2 * 72, "ellipses");
-                WorldEllipseArc(canvas, 25, 25, 10, 0.5, 0, a, b);
-                WorldEllipseArc(canvas, 25, b, a, 1, a, 0, 1);
+                WorldEllipseArc(canvas, V, 25, 25, 10, 0.5, 0, a, b);
+                WorldEllipseArc(canvas, V, 25, b, a, 1, a, 0, 1);
                 ExpectAtMost(2 * 72, "arcs");
-                SetWorld({{a, b}, {10, 10}, {b, a}, {40, 5}});
-                WorldPolyline(canvas);
+                const TGraph_Point run[] = {{a, b}, {10, 10}, {b, a}, {40, 5}};
+                WorldPolyline(canvas, V, run);
                 ExpectAtMost(4, "polyline");
-                SetWorld({{a, 10}, {40, b}, {20, 40}});
-                WorldPolygon(canvas);
+                const TGraph_Point area[] = {{a, 10}, {40, b}, {20, 40}};
+                WorldPolygon(canvas, V, area);
                 ExpectAtMost(8, "polygon");
             }
             PixLine(canvas, INT_MIN, RoundHalfAway(a), INT_MAX, INT_MIN);
             PixRect(canvas, INT_MIN, INT_MIN, INT_MAX, RoundHalfAway(a));
             ExpectAtMost(4, "pixels");
-            EXPECT_EQ(WorldToPixX(kNan), WorldToPixX(ViewX1));  // the rounding's NaN rule
+            EXPECT_EQ(V.WorldToPixX(kNan), V.WorldToPixX(ViewX1));  // the rounding's NaN rule
         }
     }
 }
@@ -102,22 +98,22 @@ TEST_F(HostileGraphics, CurvedSolidsSymbolsAndFramesWithExtremeArguments) {
         for (double a : kExtremes) {
             for (int kind : {kSolidKindC, kSolidKindE, kSolidKindO, kSolidKindG}) {
                 for (double flag : {0.0, 5.0, 100.0, 7.0, a}) {
-                    DrawRoundSolid(canvas, kind, 25, 25, a, 0.5, 0, 0, 1, flag);
-                    DrawRoundSolid(canvas, kind, a, 25, 10, a, a, a, a, flag);
-                    DrawRoundSolid(canvas, kind, 25, 25, 1e300, 1, 0, a, 1e308, 1e300);
+                    DrawRoundSolid(canvas, V, kind, 25, 25, a, 0.5, 0, 0, 1, flag);
+                    DrawRoundSolid(canvas, V, kind, a, 25, 10, a, a, a, a, flag);
+                    DrawRoundSolid(canvas, V, kind, 25, 25, 1e300, 1, 0, a, 1e308, 1e300);
                     // At most 146 points a solid, drawn as a polygon or as its outline.
                     ExpectAtMost(3 * 2 * 150, "curved solids");
                 }
             }
             for (int code : {INT_MIN, -8, -7, -1, 0, 1, 5, 11, 12, INT_MAX}) {
-                DrawPointMark(canvas, code, a, 25, 0, 1, 2, 0);
-                DrawPointMark(canvas, code, 25, 25, a, a, 2, INT_MAX);
-                DrawPointMark(canvas, code, 25, 25, 1, 1e308, INT_MIN, INT_MIN);
+                DrawPointMark(canvas, V, code, a, 25, 0, 1, 2, 0);
+                DrawPointMark(canvas, V, code, 25, 25, a, a, 2, INT_MAX);
+                DrawPointMark(canvas, V, code, 25, 25, 1, 1e308, INT_MIN, INT_MIN);
                 ExpectAtMost(3 * 2 * 150, "symbols");
             }
             for (const std::u16string& r : references) {
-                GLDrawImage(canvas, r, a, 10, 2, 1);
-                GLDrawImage(canvas, r, 10, 10, 2, a);
+                GLDrawImage(canvas, V, r, a, 10, 2, 1);
+                GLDrawImage(canvas, V, r, 10, 10, 2, a);
                 ExpectAtMost(2 * 8, "picture frames");
             }
         }

@@ -131,7 +131,7 @@ TEST_F(HostileReader, LinesOfAHundredThousandTokens) {
     EXPECT_EQ(d.LGrpName[0].size(), 2u * 399);  // 399 words after the keyword token
     EXPECT_EQ(d.EntN, 2);
     DrawSearchAndPick(d, u"W");
-    EXPECT_EQ(ExtMaxX, 2.0);  // 8 / 4
+    EXPECT_EQ(d.GetMinMaxZahyo().ExtMaxX, 2.0);  // 8 / 4
 }
 
 // Every kind of entity with the largest, smallest and unreadable numbers a file can hold. "nan",

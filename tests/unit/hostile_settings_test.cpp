@@ -14,7 +14,6 @@
 #include "app/datfile.h"
 #include "app/form1.h"
 #include "attributes/graattr.h"
-#include "common/gval.h"
 #include "fakes/fake_form_host.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
@@ -34,27 +33,11 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 class HostileSettings : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale, ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
-        savedW_ = ViewWidth;
-        savedH_ = ViewHeight;
-        savedExeDir_ = ExeDir;
         dir_ = std::filesystem::path(::testing::TempDir()) / "kevra_hostile_settings";
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
-        ViewX1 = saved_[0];
-        ViewY1 = saved_[1];
-        ViewX2 = saved_[2];
-        ViewY2 = saved_[3];
-        ViewScale = saved_[4];
-        ExtMinX = saved_[5];
-        ExtMinY = saved_[6];
-        ExtMaxX = saved_[7];
-        ExtMaxY = saved_[8];
-        ViewWidth = savedW_;
-        ViewHeight = savedH_;
-        ExeDir = savedExeDir_;
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -83,12 +66,12 @@ class HostileSettings : public ::testing::Test {
         EXPECT_GT(int64_t{w.Left} + w.Width, m.Left);
         EXPECT_LT(int64_t{w.Top}, int64_t{m.Top} + m.Height);
         EXPECT_GT(int64_t{w.Top} + w.Height, m.Top);
-        ExpectSensibleView();
+        ExpectSensibleView(form->View);
 
         host.CursorOverView(50, 50);
         for (int key : {vkPrior, vkPrior, vkNext, vkLeft, vkUp, vkEnd, vkHome}) {
             form->FormKeyDown(key, 0);
-            ExpectSensibleView();
+            ExpectSensibleView(form->View);
         }
         form->FormMouseWheelUp(0, host.ViewToScreen(10, 10));
         form->FormMouseWheelDown(0, host.ViewToScreen(10, 10));
@@ -98,24 +81,19 @@ class HostileSettings : public ::testing::Test {
         host.markHits = true;
         form->Button3Click();
         EXPECT_EQ(host.reportLines.size(), 3u);
-        ExpectSensibleView();
+        ExpectSensibleView(form->View);
         form->Button1Click();  // closes and saves
         EXPECT_EQ(host.closeCount, 1);
     }
 
-    static void ExpectSensibleView() {
-        EXPECT_TRUE(std::isfinite(ViewScale) && ViewScale > 0) << ViewScale;
-        for (double v : {ViewX1, ViewY1, ViewX2, ViewY2}) EXPECT_TRUE(std::isfinite(v)) << v;
-        EXPECT_LT(ViewX1, ViewX2);
-        EXPECT_LT(ViewY1, ViewY2);
+    static void ExpectSensibleView(const TView& v) {
+        EXPECT_TRUE(std::isfinite(v.ViewScale) && v.ViewScale > 0) << v.ViewScale;
+        for (double x : {v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2}) EXPECT_TRUE(std::isfinite(x)) << x;
+        EXPECT_LT(v.ViewX1, v.ViewX2);
+        EXPECT_LT(v.ViewY1, v.ViewY2);
     }
 
     std::filesystem::path dir_;
-
-  private:
-    std::array<double, 9> saved_{};
-    int savedW_ = 0, savedH_ = 0;
-    std::u16string savedExeDir_;
 };
 
 TEST_F(HostileSettings, BinaryJunkAndExtremeValues) {

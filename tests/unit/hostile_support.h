@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/viewnav.h"
-#include "common/gval.h"
+#include "common/view.h"
 #include "graphics/canvas.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
@@ -71,26 +71,26 @@ inline void ExpectModelInStep(const TJGdata& d) {
               d.EntN);
 }
 
-// The extent as at the first fit (from values that start at 0): finite, ordered, within ±1e8.
-inline void ExpectSensibleExtent(TJGdata& d) {
-    ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
-    d.GetMinMaxZahyo();
-    for (double v : {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY}) {
+// The drawing's extent: finite, ordered, within ±1e8.
+inline TExtent ExpectSensibleExtent(const TJGdata& d) {
+    const TExtent e = d.GetMinMaxZahyo();
+    for (double v : {e.ExtMinX, e.ExtMinY, e.ExtMaxX, e.ExtMaxY}) {
         EXPECT_TRUE(std::isfinite(v)) << v;
         EXPECT_LE(std::fabs(v), 1e8) << v;
     }
-    EXPECT_LE(ExtMinX, ExtMaxX);
-    EXPECT_LE(ExtMinY, ExtMaxY);
+    EXPECT_LE(e.ExtMinX, e.ExtMaxX);
+    EXPECT_LE(e.ExtMinY, e.ExtMaxY);
+    return e;
 }
 
 // Fits the extent to a view of width × height pixels: a finite positive scale and an ordered,
 // finite window.
-inline void ExpectSensibleFit(int width, int height) {
-    FitViewToExtent(width, height);
-    EXPECT_TRUE(std::isfinite(ViewScale) && ViewScale > 0) << ViewScale;
-    for (double v : {ViewX1, ViewY1, ViewX2, ViewY2}) EXPECT_TRUE(std::isfinite(v)) << v;
-    EXPECT_LT(ViewX1, ViewX2);
-    EXPECT_LT(ViewY1, ViewY2);
+inline void ExpectSensibleFit(TView& v, const TExtent& e, int width, int height) {
+    v.FitViewToExtent(e, width, height);
+    EXPECT_TRUE(std::isfinite(v.ViewScale) && v.ViewScale > 0) << v.ViewScale;
+    for (double x : {v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2}) EXPECT_TRUE(std::isfinite(x)) << x;
+    EXPECT_LT(v.ViewX1, v.ViewX2);
+    EXPECT_LT(v.ViewY1, v.ViewY2);
 }
 
 // The window's work on a model: the extent, the fit, a drawing pass that searches for `keyword`
@@ -98,33 +98,33 @@ inline void ExpectSensibleFit(int width, int height) {
 // the hit marks, and picks at the centre and a corner of the view; then the same zoomed far in
 // and far out (unless `zoom` is false). Returns the canvas of the fitted pass.
 inline CountingCanvas DrawSearchAndPick(TJGdata& d, std::u16string_view keyword, bool zoom = true) {
-    ExpectSensibleExtent(d);
-    ExpectSensibleFit(400, 300);
+    TView v;
+    ExpectSensibleFit(v, ExpectSensibleExtent(d), 400, 300);
     d.b_chA = true;
     d.b_chC = false;
     d.b_keyw = NormalizeSearchText(keyword);
     CountingCanvas fitted;
-    d.GLDrawALL_Kevra(fitted);
+    d.GLDrawALL_Kevra(fitted, v);
     EXPECT_GE(d.b_out1, 0);
     EXPECT_LE(d.b_out1, d.EntTextN);
     EXPECT_LE(d.b_out2, d.EntDimN);
-    d.GLDrawMarking2(fitted, 10 / ViewScale);
+    d.GLDrawMarking2(fitted, v, 10 / v.ViewScale);
     int etp = 0, eno = 0;
     double px = 0, py = 0;
-    const double cx = (ViewX1 + ViewX2) / 2, cy = (ViewY1 + ViewY2) / 2;
-    if (d.GetElement2(cx, cy, 5 / ViewScale, etp, eno, px, py)) {
+    const double cx = (v.ViewX1 + v.ViewX2) / 2, cy = (v.ViewY1 + v.ViewY2) / 2;
+    if (d.GetElement2(cx, cy, 5 / v.ViewScale, etp, eno, px, py)) {
         EXPECT_GE(etp, 1);
         EXPECT_LE(etp, 15);
         EXPECT_GE(eno, 0);
     }
-    d.GetElement2(ViewX1, ViewY2, 5 / ViewScale, etp, eno, px, py);
+    d.GetElement2(v.ViewX1, v.ViewY2, 5 / v.ViewScale, etp, eno, px, py);
     for (double m : {1e9, 1e-9}) {
         if (!zoom) break;
-        ZoomViewAtPoint(13, 17, m);
+        v.ZoomViewAtPoint(13, 17, m);
         CountingCanvas zoomed;
-        d.GLDrawALL_Kevra(zoomed);
-        d.GetElement2(cx, cy, 5 / ViewScale, etp, eno, px, py);
-        ZoomViewAtPoint(13, 17, 1 / m);
+        d.GLDrawALL_Kevra(zoomed, v);
+        d.GetElement2(cx, cy, 5 / v.ViewScale, etp, eno, px, py);
+        v.ZoomViewAtPoint(13, 17, 1 / m);
     }
     return fitted;
 }

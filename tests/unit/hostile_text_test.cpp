@@ -26,10 +26,10 @@ class HostileText : public testing::ViewFixture {
     void SetUp() override {
         ViewFixture::SetUp();
         platform::SetNowForTesting(platform::DateTime{2024, 1, 5, 9, 3, 7, 0, 5});
-        VarFileDate = platform::DateTime{2023, 12, 31, 23, 59, 58, 0, 0};
-        VarFileName = u"C:\\jww\\a.jww";
-        VarScale = 100;
-        VarScaleDivisor = 1;
+        Vars.VarFileDate = platform::DateTime{2023, 12, 31, 23, 59, 58, 0, 0};
+        Vars.VarFileName = u"C:\\jww\\a.jww";
+        Vars.VarScale = 100;
+        Vars.VarScaleDivisor = 1;
     }
     void TearDown() override {
         platform::SetNowForTesting(std::nullopt);
@@ -60,8 +60,9 @@ class HostileText : public testing::ViewFixture {
         jg.b_chC = false;
         jg.b_keyw = NormalizeSearchText(keyword);
         CountingCanvas c;
-        jg.GLDrawALL_Kevra(c);
-        jg.GLDrawMarking2(c, 5);
+        jg.TextVars = Vars;
+        jg.GLDrawALL_Kevra(c, V);
+        jg.GLDrawMarking2(c, V, 5);
         return c;
     }
 
@@ -80,7 +81,7 @@ TEST_F(HostileText, SpreadCountsOfEverySize) {
             for (double w : {0.0, 2.0, -2.0, 1e308, -1e308, kInf, kNan}) {
                 std::u16string s = code + k;
                 double sp = 0.5;
-                ExpandSpecialText(s, w, sp);
+                ExpandSpecialText(Vars, s, w, sp);
                 if (std::isfinite(w) && std::fabs(w) < 1e300) {
                     EXPECT_TRUE(std::isfinite(sp)) << platform::ToUtf8(code + k) << " " << w;
                 }

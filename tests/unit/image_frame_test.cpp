@@ -38,7 +38,7 @@ TEST_F(ImageFrame, RectangleFromStartPointAndSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.st, c.st + 4));
         RecordingCanvas rc;
-        GLDrawImage(rc, c.st, c.x1, c.y1, 2, c.f);
+        GLDrawImage(rc, V, c.st, c.x1, c.y1, 2, c.f);
         auto rects = rc.CallsOf(CanvasOp::Rectangle);
         ASSERT_EQ(rects.size(), 1u);
         EXPECT_EQ(rects[0].a[0], c.l);
@@ -49,7 +49,7 @@ TEST_F(ImageFrame, RectangleFromStartPointAndSize) {
 }
 
 TEST_F(ImageFrame, HatchedInThePenColour) {
-    GLDrawImage(canvas, u"^@BMplan.bmp,100,50", 10, 20, 6, 1);
+    GLDrawImage(canvas, V, u"^@BMplan.bmp,100,50", 10, 20, 6, 1);
     auto rects = canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     const CanvasState& s = rects[0].state;
@@ -68,13 +68,13 @@ TEST_F(ImageFrame, NotAReferenceDrawsNothing) {
         u"plan.bmp,100,50",
         u"",
     };
-    for (const char16_t* st : texts) GLDrawImage(canvas, st, 10, 20, 2, 1);
+    for (const char16_t* st : texts) GLDrawImage(canvas, V, st, 10, 20, 2, 1);
     EXPECT_EQ(canvas.Calls().size(), 0u);
 }
 
 TEST_F(ImageFrame, SizesThatReadAsZero) {
     // "100 " does not read as a number: the width is 0 and the frame is a vertical line.
-    GLDrawImage(canvas, u"^@BMplan.bmp,100 ,50", 10, 20, 2, 1);
+    GLDrawImage(canvas, V, u"^@BMplan.bmp,100 ,50", 10, 20, 2, 1);
     auto segs = canvas.Segments();
     ASSERT_EQ(segs.size(), 1u);
     EXPECT_EQ(segs[0].x1, 10);
@@ -84,27 +84,27 @@ TEST_F(ImageFrame, SizesThatReadAsZero) {
     EXPECT_EQ(canvas.Count(CanvasOp::Rectangle), 0u);
     // Both zero: nothing to see, only the pen and brush set-up.
     RecordingCanvas zero;
-    GLDrawImage(zero, u"^@BMplan.bmp,abc", 10, 20, 2, 1);
+    GLDrawImage(zero, V, u"^@BMplan.bmp,abc", 10, 20, 2, 1);
     EXPECT_EQ(zero.Segments().size(), 0u);
     EXPECT_EQ(zero.Count(CanvasOp::Rectangle), 0u);
     EXPECT_EQ(zero.Count(CanvasOp::Polygon), 0u);
 }
 
 TEST_F(ImageFrame, PartlyVisibleFrameIsAHatchedPolygon) {
-    GLDrawImage(canvas, u"^@BMbig.png,300,100", 100, 50, 3, 1);
+    GLDrawImage(canvas, V, u"^@BMbig.png,300,100", 100, 50, 3, 1);
     auto polys = canvas.CallsOf(CanvasOp::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(polys[0].pts, (std::vector<TPixPoint>{{100, 150}, {400, 150}, {400, 50}, {100, 50}}));
     EXPECT_EQ(polys[0].state.brushStyle, BrushStyle::BDiagonal);
     // Wholly outside: nothing.
     RecordingCanvas out;
-    GLDrawImage(out, u"^@BMbig.png,300,100", 300, 50, 3, 1);
+    GLDrawImage(out, V, u"^@BMbig.png,300,100", 300, 50, 3, 1);
     EXPECT_EQ(out.Count(CanvasOp::Polygon) + out.Count(CanvasOp::Rectangle), 0u);
 }
 
 TEST_F(ImageFrame, ZeroDivisorDoesNotTrap) {
-    GLDrawImage(canvas, u"^@BMa,10,10", 5, 0, 2, 0);
-    GLDrawImage(canvas, u"^@BMa,1e308,1e308", -1e308, -1e308, 2, 1);
+    GLDrawImage(canvas, V, u"^@BMa,10,10", 5, 0, 2, 0);
+    GLDrawImage(canvas, V, u"^@BMa,1e308,1e308", -1e308, -1e308, 2, 1);
     SUCCEED();  // under the sanitizers: no overflow reaching the integer pixels
 }
 

@@ -64,7 +64,7 @@ std::vector<Part> Table(int code, double s, double w, double t) {
 }
 
 // Draws the parts at (x, y) turned by angle, as the symbol should be drawn.
-void DrawExpected(Canvas& c, const std::vector<Part>& parts, double x, double y, double angle,
+void DrawExpected(Canvas& c, const TView& V, const std::vector<Part>& parts, double x, double y, double angle,
                   TColor penColor) {
     auto at = [&](TGraph_Point o) {
         return TGraph_Point{x + o.x * std::cos(angle) - o.y * std::sin(angle),
@@ -74,26 +74,23 @@ void DrawExpected(Canvas& c, const std::vector<Part>& parts, double x, double y,
         switch (p.kind) {
             case Part::Line: {
                 auto a = at(p.pts[0]), b = at(p.pts[1]);
-                WorldLine(c, a.x, a.y, b.x, b.y);
+                WorldLine(c, V, a.x, a.y, b.x, b.y);
                 break;
             }
             case Part::Circle:
-                WorldEllipse(c, x, y, p.r, 1, 0);
+                WorldEllipse(c, V, x, y, p.r, 1, 0);
                 break;
             case Part::Arc: {
                 auto m = at(p.pts[0]);
-                WorldEllipseArc(c, m.x, m.y, p.r, 1, angle, p.start, p.sweep);
+                WorldEllipseArc(c, V, m.x, m.y, p.r, 1, angle, p.start, p.sweep);
                 break;
             }
             case Part::Poly: {
                 c.SetBrushStyle(p.fill ? BrushStyle::Solid : BrushStyle::Clear);
                 c.SetBrushColor(p.fill == 1 ? 0xFFFFFF : penColor);
-                WorldPts.clear();
-                for (auto o : p.pts) WorldPts.push_back(at(o));
-                WorldPtN = static_cast<int>(WorldPts.size());
-                WorldPolygon(c);
-                WorldPts.clear();
-                WorldPtN = 0;
+                std::vector<TGraph_Point> pts;
+                for (auto o : p.pts) pts.push_back(at(o));
+                WorldPolygon(c, V, pts);
                 break;
             }
         }
@@ -114,8 +111,8 @@ TEST_F(Mark, EverySymbolFollowsItsConstruction) {
     for (int code = -9; code <= 13; ++code) {
         SCOPED_TRACE("code " + std::to_string(code));
         RecordingCanvas got, want;
-        DrawPointMark(got, code, x, y, angle, scale, pen, 0);
-        DrawExpected(want, Table(code, scale, 0.2, 0.4), x, y, angle, 0x00C000);
+        DrawPointMark(got, V, code, x, y, angle, scale, pen, 0);
+        DrawExpected(want, V, Table(code, scale, 0.2, 0.4), x, y, angle, 0x00C000);
 
         auto gs = got.Segments(), ws = want.Segments();
         ASSERT_EQ(gs.size(), ws.size());
@@ -143,23 +140,23 @@ TEST_F(Mark, EverySymbolFollowsItsConstruction) {
 
 TEST_F(Mark, OpenArrowheadPointsAlongTheAngle) {
     SetView(-20, -20, 20, 20, 10, 400, 400);
-    DrawPointMark(canvas, 9, 0, 0, 90 * kDeg, 2, 1, 0);
+    DrawPointMark(canvas, V, 9, 0, 0, 90 * kDeg, 2, 1, 0);
     auto segs = canvas.Segments();
     ASSERT_EQ(segs.size(), 2u);
-    EXPECT_EQ(segs[0].x1, WorldToPixX(0));
-    EXPECT_EQ(segs[0].y1, WorldToPixY(0));
-    EXPECT_EQ(segs[0].x2, WorldToPixX(-2.5));
-    EXPECT_EQ(segs[0].y2, WorldToPixY(-15));
-    EXPECT_EQ(segs[1].x2, WorldToPixX(2.5));
-    EXPECT_EQ(segs[1].y2, WorldToPixY(-15));
+    EXPECT_EQ(segs[0].x1, V.WorldToPixX(0));
+    EXPECT_EQ(segs[0].y1, V.WorldToPixY(0));
+    EXPECT_EQ(segs[0].x2, V.WorldToPixX(-2.5));
+    EXPECT_EQ(segs[0].y2, V.WorldToPixY(-15));
+    EXPECT_EQ(segs[1].x2, V.WorldToPixX(2.5));
+    EXPECT_EQ(segs[1].y2, V.WorldToPixY(-15));
 }
 
 // Radius of the circle drawn: its first chord starts at parameter 0, (x + r, y).
-double CircleRadius(const RecordingCanvas& rc, double x) {
+double CircleRadius(const TView& V, const RecordingCanvas& rc, double x) {
     auto segs = rc.Segments();
     EXPECT_EQ(segs.size(), 72u);
     if (segs.empty()) return -1;
-    return (segs[0].x1 - WorldToPixX(x)) / ViewScale;
+    return (segs[0].x1 - V.WorldToPixX(x)) / V.ViewScale;
 }
 
 TEST_F(Mark, PointRadiusFromWidthAndPointRadius) {
@@ -176,18 +173,18 @@ TEST_F(Mark, PointRadiusFromWidthAndPointRadius) {
     SetView(-1, -1, 1, 1, 10000, 20000, 20000);
     for (const Case& c : cases) {
         RecordingCanvas rc;
-        DrawPointMark(rc, 0, 0, 0, 0, 1, c.pen, c.wid);
-        EXPECT_NEAR(CircleRadius(rc, 0), c.radius, 1e-9) << c.pen << " " << c.wid;
+        DrawPointMark(rc, V, 0, 0, 0, 0, 1, c.pen, c.wid);
+        EXPECT_NEAR(CircleRadius(V, rc, 0), c.radius, 1e-9) << c.pen << " " << c.wid;
     }
 }
 
 TEST_F(Mark, TinyCirclesKeepOnePixel) {
     SetView(-50, -50, 50, 50, 0.5, 50, 50);  // 0.5 pixel per unit: one pixel is 2 units
     RecordingCanvas point, width;
-    DrawPointMark(point, 0, 0, 0, 0, 1, 3, 0);
-    EXPECT_NEAR(CircleRadius(point, 0), 2, 1e-9);
-    DrawPointMark(width, -3, 0, 0, 0, 1, 3, 0);
-    EXPECT_NEAR(CircleRadius(width, 0), 2, 1e-9);
+    DrawPointMark(point, V, 0, 0, 0, 0, 1, 3, 0);
+    EXPECT_NEAR(CircleRadius(V, point, 0), 2, 1e-9);
+    DrawPointMark(width, V, -3, 0, 0, 0, 1, 3, 0);
+    EXPECT_NEAR(CircleRadius(V, width, 0), 2, 1e-9);
 }
 
 TEST_F(Mark, ScaleAndAngleRules) {
@@ -207,13 +204,13 @@ TEST_F(Mark, ScaleAndAngleRules) {
     };
     for (const Case& c : cases) {
         RecordingCanvas rc;
-        DrawPointMark(rc, c.code, 0, 0, c.angle, c.scale, 3, 0);
-        EXPECT_NEAR(CircleRadius(rc, 0), c.radius, 1e-9) << c.code << " " << c.scale;
+        DrawPointMark(rc, V, c.code, 0, 0, c.angle, c.scale, 3, 0);
+        EXPECT_NEAR(CircleRadius(V, rc, 0), c.radius, 1e-9) << c.code << " " << c.scale;
     }
 }
 
 TEST_F(Mark, BackgroundFillHidesWhatIsUnder) {
-    DrawPointMark(canvas, 2, 0, 0, 0, 1, 5, 0);
+    DrawPointMark(canvas, V, 2, 0, 0, 0, 1, 5, 0);
     auto polys = canvas.CallsOf(CanvasOp::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(polys[0].state.brushStyle, BrushStyle::Solid);
@@ -221,28 +218,26 @@ TEST_F(Mark, BackgroundFillHidesWhatIsUnder) {
     EXPECT_EQ(polys[0].state.penColor, 0xC000C0u);
     // The square outline draws lines only.
     RecordingCanvas outline;
-    DrawPointMark(outline, -5, 0, 0, 0, 1, 5, 0);
+    DrawPointMark(outline, V, -5, 0, 0, 0, 1, 5, 0);
     EXPECT_EQ(outline.Count(CanvasOp::Polygon), 0u);
     EXPECT_EQ(outline.Count(CanvasOp::Rectangle), 0u);
     EXPECT_EQ(outline.Segments().size(), 4u);
-    EXPECT_TRUE(WorldPts.empty());
-    EXPECT_EQ(WorldPtN, 0);
 }
 
 TEST_F(Mark, SCurveEndsAndMeetsAtThePosition) {
     SetView(-10, -10, 10, 10, 1000, 20000, 20000);
-    DrawPointMark(canvas, 8, 1, 1, 0, 1, 1, 0);
+    DrawPointMark(canvas, V, 8, 1, 1, 0, 1, 1, 0);
     auto segs = canvas.Segments();
     ASSERT_EQ(segs.size(), 144u);
     const double d = 1.25 * std::sqrt(2.0);
-    EXPECT_EQ(segs[0].x1, WorldToPixX(1 + d));  // first arc from (d, d)
-    EXPECT_EQ(segs[0].y1, WorldToPixY(1 + d));
-    EXPECT_EQ(segs[71].x2, WorldToPixX(1));     // … to the position
-    EXPECT_EQ(segs[71].y2, WorldToPixY(1));
-    EXPECT_EQ(segs[72].x1, WorldToPixX(1 - d));  // second from (−d, −d)
-    EXPECT_EQ(segs[72].y1, WorldToPixY(1 - d));
-    EXPECT_EQ(segs[143].x2, WorldToPixX(1));
-    EXPECT_EQ(segs[143].y2, WorldToPixY(1));
+    EXPECT_EQ(segs[0].x1, V.WorldToPixX(1 + d));  // first arc from (d, d)
+    EXPECT_EQ(segs[0].y1, V.WorldToPixY(1 + d));
+    EXPECT_EQ(segs[71].x2, V.WorldToPixX(1));     // … to the position
+    EXPECT_EQ(segs[71].y2, V.WorldToPixY(1));
+    EXPECT_EQ(segs[72].x1, V.WorldToPixX(1 - d));  // second from (−d, −d)
+    EXPECT_EQ(segs[72].y1, V.WorldToPixY(1 - d));
+    EXPECT_EQ(segs[143].x2, V.WorldToPixX(1));
+    EXPECT_EQ(segs[143].y2, V.WorldToPixY(1));
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ protected:
         ViewFixture::SetUp();
         SetView(-5, -5, 5, 5, 1000, 10000, 10000);
     }
-    static std::vector<TPixPoint> Pix(const std::vector<TGraph_Point>& w) {
+    std::vector<TPixPoint> Pix(const std::vector<TGraph_Point>& w) {
         std::vector<TPixPoint> out;
-        for (const auto& p : w) out.push_back(WorldToPix(p.x, p.y));
+        for (const auto& p : w) out.push_back(V.WorldToPix(p.x, p.y));
         return out;
     }
     // The one polygon drawn.
@@ -75,11 +75,6 @@ protected:
         EXPECT_EQ(calls.size(), 1u);
         EXPECT_EQ(canvas.Count(CanvasOp::Polyline), 0u);
         return calls.empty() ? std::vector<TPixPoint>{} : calls[0].pts;
-    }
-    void ExpectListsEmpty() const {
-        EXPECT_TRUE(WorldPts.empty());
-        EXPECT_EQ(WorldPtN, 0);
-        EXPECT_TRUE(PixPts.empty());
     }
 };
 
@@ -96,13 +91,12 @@ std::vector<TGraph_Point> Arc(double r, double he, double ka, double sa, double 
 }
 
 TEST_F(Solid, WholeEllipseIgnoresTheRange) {
-    DrawRoundSolid(canvas, kSolidKindC, 0, 0, 1, 1, 0, 0, kPi / 2, 100);
+    DrawRoundSolid(canvas, V, kSolidKindC, 0, 0, 1, 1, 0, 0, kPi / 2, 100);
     auto poly = Polygon();
     ASSERT_EQ(poly.size(), 72u);
     auto full = Arc(1, 1, 0, 0, 2 * kPi);
     full.pop_back();
     EXPECT_EQ(poly, Pix(full));
-    ExpectListsEmpty();
 }
 
 TEST_F(Solid, SectorSegmentAndCorner) {
@@ -124,41 +118,39 @@ TEST_F(Solid, SectorSegmentAndCorner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         canvas.ClearCalls();
-        DrawRoundSolid(canvas, kSolidKindC, 0, 0, 1, c.he, c.ka, c.sa, c.da, c.fl);
+        DrawRoundSolid(canvas, V, kSolidKindC, 0, 0, 1, c.he, c.ka, c.sa, c.da, c.fl);
         auto poly = Polygon();
         ASSERT_EQ(poly.size(), c.n);
         auto arc = Arc(1, c.he, c.ka, c.sa, c.da);
         EXPECT_EQ(std::vector<TPixPoint>(poly.begin(), poly.begin() + 73), Pix(arc));
-        EXPECT_EQ(poly.back(), WorldToPix(c.last.x, c.last.y));
-        ExpectListsEmpty();
+        EXPECT_EQ(poly.back(), V.WorldToPix(c.last.x, c.last.y));
     }
 }
 
 TEST_F(Solid, CentreMovesEveryPoint) {
-    DrawRoundSolid(canvas, kSolidKindC, 1, 2, 1, 1, 0, 0, kPi / 2, 1);
+    DrawRoundSolid(canvas, V, kSolidKindC, 1, 2, 1, 1, 0, 0, kPi / 2, 1);
     auto poly = Polygon();
     ASSERT_EQ(poly.size(), 74u);
-    EXPECT_EQ(poly[0], WorldToPix(2, 2));
-    EXPECT_EQ(poly[72], WorldToPix(1, 3));
-    EXPECT_EQ(poly[73], WorldToPix(2, 3));
+    EXPECT_EQ(poly[0], V.WorldToPix(2, 2));
+    EXPECT_EQ(poly[72], V.WorldToPix(1, 3));
+    EXPECT_EQ(poly[73], V.WorldToPix(2, 3));
 }
 
 TEST_F(Solid, OutlineKindNeverFills) {
-    DrawRoundSolid(canvas, kSolidKindE, 0, 0, 2, 0.5, 0, 0, kPi / 2, 100);
+    DrawRoundSolid(canvas, V, kSolidKindE, 0, 0, 2, 0.5, 0, 0, kPi / 2, 100);
     auto runs = canvas.CallsOf(CanvasOp::Polyline);
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(runs[0].pts.size(), 73u);  // closed: the last point repeats the first
-    EXPECT_EQ(runs[0].pts.front(), WorldToPix(2, 0));
+    EXPECT_EQ(runs[0].pts.front(), V.WorldToPix(2, 0));
     EXPECT_EQ(runs[0].pts.back(), runs[0].pts.front());
-    EXPECT_EQ(runs[0].pts[18], WorldToPix(0, 1));
+    EXPECT_EQ(runs[0].pts[18], V.WorldToPix(0, 1));
 
     canvas.ClearCalls();
-    DrawRoundSolid(canvas, kSolidKindE, 0, 0, 2, 0.5, 0, 0, kPi / 2, 0);
+    DrawRoundSolid(canvas, V, kSolidKindE, 0, 0, 2, 0.5, 0, 0, kPi / 2, 0);
     runs = canvas.CallsOf(CanvasOp::Polyline);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].pts, Pix(Arc(2, 0.5, 0, 0, kPi / 2)));
     EXPECT_EQ(canvas.Count(CanvasOp::Polygon), 0u);
-    ExpectListsEmpty();
 }
 
 TEST_F(Solid, RingSectorsInnerEdges) {
@@ -174,45 +166,44 @@ TEST_F(Solid, RingSectorsInnerEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         canvas.ClearCalls();
-        DrawRoundSolid(canvas, c.kind, 0, 0, 2, 0.5, 0, 0, 2 * kPi, c.ri);
+        DrawRoundSolid(canvas, V, c.kind, 0, 0, 2, 0.5, 0, 0, 2 * kPi, c.ri);
         auto poly = Polygon();
         ASSERT_EQ(poly.size(), 146u);
         EXPECT_EQ(std::vector<TPixPoint>(poly.begin(), poly.begin() + 73), Pix(Arc(2, 0.5, 0, 0, 2 * kPi)));
         // The inner edge runs backwards from the end of the range.
-        EXPECT_EQ(poly[73], WorldToPix(c.ri, 0));
-        EXPECT_EQ(poly[73 + 18], WorldToPix(0, -c.innerB));  // t = 2π − π/2
-        EXPECT_EQ(poly[73 + 54], WorldToPix(0, c.innerB));   // t = π/2
-        EXPECT_EQ(poly[145], WorldToPix(c.ri, 0));
+        EXPECT_EQ(poly[73], V.WorldToPix(c.ri, 0));
+        EXPECT_EQ(poly[73 + 18], V.WorldToPix(0, -c.innerB));  // t = 2π − π/2
+        EXPECT_EQ(poly[73 + 54], V.WorldToPix(0, c.innerB));   // t = π/2
+        EXPECT_EQ(poly[145], V.WorldToPix(c.ri, 0));
     }
 }
 
 TEST_F(Solid, RingQuarterRunsBackOverTheRange) {
-    DrawRoundSolid(canvas, kSolidKindO, 0, 0, 2, 1, 0, 0, kPi / 2, 1);
+    DrawRoundSolid(canvas, V, kSolidKindO, 0, 0, 2, 1, 0, 0, kPi / 2, 1);
     auto poly = Polygon();
     ASSERT_EQ(poly.size(), 146u);
-    EXPECT_EQ(poly[72], WorldToPix(0, 2));
-    EXPECT_EQ(poly[73], WorldToPix(0, 1));
-    EXPECT_EQ(poly[145], WorldToPix(1, 0));
+    EXPECT_EQ(poly[72], V.WorldToPix(0, 2));
+    EXPECT_EQ(poly[73], V.WorldToPix(0, 1));
+    EXPECT_EQ(poly[145], V.WorldToPix(1, 0));
 }
 
 TEST_F(Solid, EqualWidthRingWithoutInnerRadiusIsTheSector) {
-    DrawRoundSolid(canvas, kSolidKindG, 1, 1, 2, 0.5, 0, 0, kPi / 2, 0);
+    DrawRoundSolid(canvas, V, kSolidKindG, 1, 1, 2, 0.5, 0, 0, kPi / 2, 0);
     auto poly = Polygon();
     ASSERT_EQ(poly.size(), 146u);
-    for (size_t i = 73; i < 146; ++i) EXPECT_EQ(poly[i], WorldToPix(1, 1)) << i;
-    EXPECT_EQ(poly[0], WorldToPix(3, 1));
+    for (size_t i = 73; i < 146; ++i) EXPECT_EQ(poly[i], V.WorldToPix(1, 1)) << i;
+    EXPECT_EQ(poly[0], V.WorldToPix(3, 1));
 }
 
 TEST_F(Solid, SkippedOrOutlinedLikeAnyPolygon) {
     // Wholly right of the view.
-    DrawRoundSolid(canvas, kSolidKindC, 20, 0, 1, 1, 0, 0, kPi, 0);
-    DrawRoundSolid(canvas, 999, 0, 0, 1, 1, 0, 0, kPi, 0);  // unknown kind
+    DrawRoundSolid(canvas, V, kSolidKindC, 20, 0, 1, 1, 0, 0, kPi, 0);
+    DrawRoundSolid(canvas, V, 999, 0, 0, 1, 1, 0, 0, kPi, 0);  // unknown kind
     EXPECT_EQ(canvas.Calls().size(), 0u);
     // First chord longer than 10000 pixels: outline only.
-    DrawRoundSolid(canvas, kSolidKindC, 0, 0, 1000, 1, 0, 0, kPi, 0);
+    DrawRoundSolid(canvas, V, kSolidKindC, 0, 0, 1000, 1, 0, 0, kPi, 0);
     EXPECT_EQ(canvas.Count(CanvasOp::Polygon), 0u);
     EXPECT_GT(canvas.Count(CanvasOp::Polyline), 0u);
-    ExpectListsEmpty();
 }
 
 }  // namespace

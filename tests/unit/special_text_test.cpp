@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "platform/platform.h"
 #include "text/era_date.h"
 #include "text/file_names.h"
@@ -36,7 +36,7 @@ platform::LocaleFormat JapaneseLocale() {
 }
 
 // Today 2024-01-05 (a Friday) 09:03:07; the file of 2019-05-07 (a Tuesday) 14:07:08.
-class SpecialText : public ::testing::Test {
+class SpecialText : public ::testing::Test, public TTextVars {
   protected:
     void SetUp() override {
         platform::SetNowForTesting(At(2024, 1, 5, 9, 3, 7));
@@ -52,15 +52,11 @@ class SpecialText : public ::testing::Test {
     void TearDown() override {
         platform::SetNowForTesting(std::nullopt);
         platform::SetLocaleForTesting(std::nullopt);
-        VarFileName.clear();
-        VarFileDate = {};
-        VarScale = 1;
-        VarScaleDivisor = 1;
     }
 
     // The value of s, or s itself marked "(as written)" / "(no code)".
-    static std::u16string Expand(std::u16string s, double w = 4, double sp = 0) {
-        const bool code = ExpandSpecialText(s, w, sp);
+    std::u16string Expand(std::u16string s, double w = 4, double sp = 0) {
+        const bool code = ExpandSpecialText(*this, s, w, sp);
         return code ? s : u"(no code)" + s;
     }
 };
@@ -156,7 +152,7 @@ TEST_F(SpecialText, EveryCodeOfTheTable) {
             EXPECT_TRUE(all.insert(code).second) << "listed twice";
             double sp = 0.25;
             std::u16string s = code;
-            EXPECT_TRUE(ExpandSpecialText(s, 4, sp)) << platform::ToUtf8(code);
+            EXPECT_TRUE(ExpandSpecialText(*this, s, 4, sp)) << platform::ToUtf8(code);
             EXPECT_EQ(s, row.value) << platform::ToUtf8(code);
             EXPECT_EQ(sp, 0.25) << platform::ToUtf8(code);
         }
@@ -192,13 +188,13 @@ TEST_F(SpecialText, SpreadCountWidensTheGaps) {
     // "2024/ 1/ 5": ten half-width characters, nine half-width gaps before the last.
     std::u16string s = u"$j3";
     double sp = 0;
-    ASSERT_TRUE(ExpandSpecialText(s, 4, sp));
+    ASSERT_TRUE(ExpandSpecialText(*this, s, 4, sp));
     EXPECT_EQ(s, u"2024/ 1/ 5");
     EXPECT_DOUBLE_EQ(sp, 3 * 2.0 / 9 * 2);  // three cells of (w + sp)/2 = 2 over nine gaps
 
     s = u"%J2";
     sp = 1;
-    ASSERT_TRUE(ExpandSpecialText(s, 4, sp));
+    ASSERT_TRUE(ExpandSpecialText(*this, s, 4, sp));
     EXPECT_EQ(s, u"令和6年 1月 5日");
     // Gap units: 令和 4, 6 1, 年 2, space 1, 1 1, 月 2, space 1, 5 1 = 13. Own gaps of all ten
     // characters: five full-width × 1 + five half-width × 0.5 = 7.5; two cells of (4 + 1)/2.
@@ -206,7 +202,7 @@ TEST_F(SpecialText, SpreadCountWidensTheGaps) {
 
     s = u"_J1";
     sp = 0;
-    ASSERT_TRUE(ExpandSpecialText(s, 4, sp));
+    ASSERT_TRUE(ExpandSpecialText(*this, s, 4, sp));
     EXPECT_EQ(s, u"令和元年 5月 7日");
     EXPECT_GT(sp, 0);
 
@@ -214,7 +210,7 @@ TEST_F(SpecialText, SpreadCountWidensTheGaps) {
     for (std::u16string code : {u"$j10", u"$jxyz", u"$j0", u"=j999999", u"$j-1"}) {
         s = code;
         sp = 0.5;
-        ASSERT_TRUE(ExpandSpecialText(s, 4, sp));
+        ASSERT_TRUE(ExpandSpecialText(*this, s, 4, sp));
         EXPECT_EQ(sp, 0.5) << platform::ToUtf8(code);
     }
     s = u"$Jxyz";

@@ -36,7 +36,7 @@ class TextDraw : public testing::TextView {
     }
     std::vector<Glyph> Draw(const TTextEntityFields& e, double s = 1, int dcol = -1) {
         canvas.ClearCalls();
-        DrawTextEntity(canvas, s, dcol, e);
+        DrawTextEntity(canvas, V, Vars, s, dcol, e);
         return Glyphs(canvas);
     }
     std::vector<int> Xs(const std::vector<Glyph>& g) {
@@ -286,7 +286,7 @@ TEST_F(TextDraw, OnlyCharactersWithACornerInsideTheViewAreDrawn) {
     ViewY2 = 10;
     auto count = [this](std::u16string_view ch, double x, double y, double size) {
         canvas.ClearCalls();
-        DrawTextChar(canvas, 0, 0, ch, u"F", x, y, size, size, 0);
+        DrawTextChar(canvas, V, 0, 0, ch, u"F", x, y, size, size, 0);
         return canvas.Count(CanvasOp::PutText);
     };
     // A character cell [−5, 15] × [−5, 15] covers the window [0, 10]², every corner outside.
@@ -309,7 +309,7 @@ TEST_F(TextDraw, FontRoundingHalvesToEven) {
     ViewY2 = 1000;
     auto draw = [this](double x, double h, double w) {
         canvas.ClearCalls();
-        DrawTextChar(canvas, 0, 0, u"A", u"F", x, 100, h, w, 0);
+        DrawTextChar(canvas, V, 0, 0, u"A", u"F", x, 100, h, w, 0);
         return Glyphs(canvas).at(0);
     };
     EXPECT_EQ(draw(10.5, 6.5, 13).X, 10);
@@ -340,7 +340,7 @@ TEST_F(TextDraw, FontRoundingHalvesToEven) {
 TEST_F(TextDraw, EscapementsAndFaceNames) {
     auto draw = [this](double a, std::u16string_view face) {
         canvas.ClearCalls();
-        DrawTextChar(canvas, 0, 0, u"A", face, 100, 50, 4, 4, a);
+        DrawTextChar(canvas, V, 0, 0, u"A", face, 100, 50, 4, 4, a);
         return Glyphs(canvas).at(0).font;
     };
     const double pi = std::acos(-1.0);

@@ -87,7 +87,7 @@ class EscapedText : public testing::TextView {
     // Draws s from (10, 10) along x with h = w = 4 and no gap.
     std::vector<Glyph> Draw(std::u16string_view s, double sp = 0, int flags = 0) {
         canvas.ClearCalls();
-        DrawEscapedText(canvas, flags, u"F", 10, 10, 0, 4, 4, sp, s);
+        DrawEscapedText(canvas, V, flags, u"F", 10, 10, 0, 4, 4, sp, s);
         return Glyphs(canvas);
     }
 };

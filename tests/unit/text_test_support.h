@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/gval.h"
+#include "common/textvars.h"
+#include "common/view.h"
 #include "graphics/recording_canvas.h"
 
 namespace kevra::testing {
@@ -36,8 +37,9 @@ inline std::u16string Joined(const std::vector<Glyph>& glyphs) {
     return s;
 }
 
-// The view [0, 200] × [0, 100] in paper units at 10 pixels per unit, 2000 × 1000 pixels.
-class TextView : public ::testing::Test {
+// The view [0, 200] × [0, 100] in paper units at 10 pixels per unit, 2000 × 1000 pixels. The
+// fixture is the view (V); Vars is the text-variable context of a drawing with no file.
+class TextView : public ::testing::Test, public TView {
   protected:
     void SetUp() override {
         ViewX1 = 0;
@@ -48,10 +50,8 @@ class TextView : public ::testing::Test {
         ViewWidth = 2000;
         ViewHeight = 1000;
     }
-    void TearDown() override {
-        ViewX1 = ViewY1 = ViewX2 = ViewY2 = ViewScale = 0;
-        ViewWidth = ViewHeight = 0;
-    }
+    TView& V = *this;
+    TTextVars Vars;
     RecordingCanvas canvas;
 };
 

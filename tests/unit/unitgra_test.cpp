@@ -33,15 +33,15 @@ TEST_F(Gra, MapsWorldToPixels) {
         {-1e308, 1e308, INT32_MIN, 100 - INT32_MAX},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WorldToPixX(c.x), c.px) << c.x;
-        EXPECT_EQ(WorldToPixY(c.y), c.py) << c.y;
+        EXPECT_EQ(V.WorldToPixX(c.x), c.px) << c.x;
+        EXPECT_EQ(V.WorldToPixY(c.y), c.py) << c.y;
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(WorldToPix(nan, nan), (TPixPoint{0, 100}));
+    EXPECT_EQ(V.WorldToPix(nan, nan), (TPixPoint{0, 100}));
     // The offset of the view moves the origin.
     SetView(-10, 5, 40, 55, 2, 100, 100);
-    EXPECT_EQ(WorldToPix(-10, 5), (TPixPoint{0, 100}));
-    EXPECT_EQ(WorldToPix(0, 55), (TPixPoint{20, 0}));
+    EXPECT_EQ(V.WorldToPix(-10, 5), (TPixPoint{0, 100}));
+    EXPECT_EQ(V.WorldToPix(0, 55), (TPixPoint{20, 0}));
 }
 
 TEST_F(Gra, StyleCodes) {
@@ -177,7 +177,7 @@ TEST_F(Gra, WorldLineClipsAndMaps) {
     };
     for (const Case& c : cases) {
         RecordingCanvas rc;
-        WorldLine(rc, c.x1, c.y1, c.x2, c.y2);
+        WorldLine(rc, V, c.x1, c.y1, c.x2, c.y2);
         auto segs = rc.Segments();
         ASSERT_EQ(segs.size(), c.drawn ? 1u : 0u) << c.x1 << "," << c.y1;
         if (!c.drawn) continue;
@@ -194,7 +194,7 @@ std::vector<RecordedSegment> Chords(const RecordingCanvas& rc) { return rc.Segme
 
 TEST_F(Gra, EllipseIs72ChordsFromParameterZero) {
     // Circle of radius 10 about (25, 25): fully inside the view.
-    WorldEllipse(canvas, 25, 25, 10, 1, 0);
+    WorldEllipse(canvas, V, 25, 25, 10, 1, 0);
     auto ch = Chords(canvas);
     ASSERT_EQ(ch.size(), 72u);
     EXPECT_EQ(ch[0].x1, 70);  // (35, 25)
@@ -211,15 +211,15 @@ TEST_F(Gra, EllipseIs72ChordsFromParameterZero) {
     // Chord k ends at the rounded point of parameter 5k°.
     for (size_t k = 0; k < ch.size(); ++k) {
         const double t = static_cast<double>(k + 1) * kFiveDegrees;
-        EXPECT_EQ(ch[k].x2, WorldToPixX(25 + 10 * std::cos(t))) << k;
-        EXPECT_EQ(ch[k].y2, WorldToPixY(25 + 10 * std::sin(t))) << k;
+        EXPECT_EQ(ch[k].x2, V.WorldToPixX(25 + 10 * std::cos(t))) << k;
+        EXPECT_EQ(ch[k].y2, V.WorldToPixY(25 + 10 * std::sin(t))) << k;
     }
 }
 
 TEST_F(Gra, TiltedFlatEllipse) {
     // Semi-axes 10 along 90° and 5 along 180°: the parameter-0 point is above the centre.
     SetView(0, 0, 100, 100, 1, 100, 100);
-    WorldEllipse(canvas, 50, 50, 10, 0.5, std::numbers::pi / 2);
+    WorldEllipse(canvas, V, 50, 50, 10, 0.5, std::numbers::pi / 2);
     auto ch = Chords(canvas);
     ASSERT_EQ(ch.size(), 72u);
     EXPECT_EQ(ch[0].x1, 50);
@@ -232,7 +232,7 @@ TEST_F(Gra, TiltedFlatEllipse) {
 TEST_F(Gra, PartlyVisibleEllipseClipsEachChord) {
     // A circle about the lower left corner: only the quarter inside the view shows, each chord
     // clipped on its own, and the chords on the edges themselves vanish.
-    WorldEllipse(canvas, 0, 0, 10, 1, 0);
+    WorldEllipse(canvas, V, 0, 0, 10, 1, 0);
     auto ch = Chords(canvas);
     EXPECT_EQ(ch.size(), 18u);  // the chords of the first quadrant
     for (const auto& s : ch) {
@@ -244,7 +244,7 @@ TEST_F(Gra, PartlyVisibleEllipseClipsEachChord) {
 TEST_F(Gra, ArcRunsOverTheSweepEitherWay) {
     SetView(0, 0, 100, 100, 1, 100, 100);
     // From 90° clockwise over a half turn: top, right, bottom.
-    WorldEllipseArc(canvas, 50, 50, 10, 1, 0, std::numbers::pi / 2, -std::numbers::pi);
+    WorldEllipseArc(canvas, V, 50, 50, 10, 1, 0, std::numbers::pi / 2, -std::numbers::pi);
     auto ch = Chords(canvas);
     ASSERT_EQ(ch.size(), 72u);
     EXPECT_EQ(ch[0].x1, 50);
@@ -255,31 +255,24 @@ TEST_F(Gra, ArcRunsOverTheSweepEitherWay) {
     EXPECT_EQ(ch[71].y2, 60);
     // A zero sweep inside the view gives 72 chords of one point: only the set end pixel shows.
     RecordingCanvas rc;
-    WorldEllipseArc(rc, 50, 50, 10, 1, 0, 0, 0);
+    WorldEllipseArc(rc, V, 50, 50, 10, 1, 0, 0, 0);
     auto zero = rc.Segments();
     ASSERT_EQ(zero.size(), 72u);
     for (const auto& s : zero) EXPECT_TRUE(s.x1 == 60 && s.x2 == 60 && s.y1 == 50 && s.y2 == 50);
     EXPECT_EQ(rc.Count(CanvasOp::SetPixel), 72u);
 }
 
-void SetWorld(std::initializer_list<TGraph_Point> pts) {
-    WorldPts = pts;
-    WorldPtN = static_cast<int>(WorldPts.size());
-}
+std::vector<TGraph_Point> World(std::initializer_list<TGraph_Point> pts) { return pts; }
 
 TEST_F(Gra, PolylineEnteringFromTheLeft) {
-    SetWorld({{-10, 5}, {5, 5}});
-    WorldPolyline(canvas);
+    WorldPolyline(canvas, V, World({{-10, 5}, {5, 5}}));
     auto runs = canvas.CallsOf(CanvasOp::Polyline);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].pts, Pts({{0, 90}, {10, 90}}));
-    EXPECT_EQ(PixPtN, 0);
-    EXPECT_TRUE(PixPts.empty());
 }
 
 TEST_F(Gra, PolylineLeavingAndReenteringIsDrawnAsRuns) {
-    SetWorld({{5, 5}, {20, 5}, {20, 60}, {30, 60}, {30, 5}, {40, 5}, {45, 10}});
-    WorldPolyline(canvas);
+    WorldPolyline(canvas, V, World({{5, 5}, {20, 5}, {20, 60}, {30, 60}, {30, 5}, {40, 5}, {45, 10}}));
     auto runs = canvas.CallsOf(CanvasOp::Polyline);
     ASSERT_EQ(runs.size(), 3u);
     // The run up to the top edge, ended by its clipped segment.
@@ -291,49 +284,32 @@ TEST_F(Gra, PolylineLeavingAndReenteringIsDrawnAsRuns) {
 }
 
 TEST_F(Gra, PolylineRejectsAndDegenerates) {
-    SetWorld({{-5, 60}, {10, 70}, {60, 55}});  // all above the view
-    WorldPolyline(canvas);
-    SetWorld({{5, 5}});  // one point
-    WorldPolyline(canvas);
+    WorldPolyline(canvas, V, World({{-5, 60}, {10, 70}, {60, 55}}));  // all above the view
+    WorldPolyline(canvas, V, World({{5, 5}}));  // one point
     EXPECT_EQ(canvas.Calls().size(), 0u);
     // A repeated point beyond one edge clips to nothing, whereas inside it is drawn as it is.
-    SetWorld({{5, 5}, {-5, 20}, {-5, 20}, {5, 6}});
-    WorldPolyline(canvas);
+    WorldPolyline(canvas, V, World({{5, 5}, {-5, 20}, {-5, 20}, {5, 6}}));
     auto runs = canvas.CallsOf(CanvasOp::Polyline);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].pts.front(), (TPixPoint{10, 90}));
     EXPECT_EQ(runs[1].pts.back(), (TPixPoint{10, 88}));
-    canvas.ClearCalls();
-    // A count beyond the stored points reads only the stored points.
-    WorldPts = {{1, 1}, {2, 2}};
-    WorldPtN = 5;
-    WorldPolyline(canvas);
-    EXPECT_EQ(canvas.Count(CanvasOp::Polyline), 1u);
 }
 
 TEST_F(Gra, PolygonFilledWhenSmallOutlinedWhenHuge) {
-    SetWorld({{10, 10}, {20, 10}, {10, 20}});
-    WorldPolygon(canvas);
+    WorldPolygon(canvas, V, World({{10, 10}, {20, 10}, {10, 20}}));
     auto polys = canvas.CallsOf(CanvasOp::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(polys[0].pts, Pts({{20, 80}, {40, 80}, {20, 60}}));
-    EXPECT_EQ(WorldPtN, 3);
 
     // First edge exactly 10000 pixels: still filled.
     RecordingCanvas rc;
-    SetWorld({{10, 10}, {5010, 10}, {10, 20}});
-    WorldPolygon(rc);
+    WorldPolygon(rc, V, World({{10, 10}, {5010, 10}, {10, 20}}));
     EXPECT_EQ(rc.Count(CanvasOp::Polygon), 1u);
 
     // First edge 20000 pixels: an outline through the closing point, clipped, never filled.
     RecordingCanvas big;
-    SetWorld({{10, 10}, {10010, 10}, {10, 20}});
-    WorldPolygon(big);
+    WorldPolygon(big, V, World({{10, 10}, {10010, 10}, {10, 20}}));
     EXPECT_EQ(big.Count(CanvasOp::Polygon), 0u);
-    EXPECT_EQ(WorldPtN, 4);
-    ASSERT_EQ(WorldPts.size(), 4u);
-    EXPECT_EQ(WorldPts[3].x, 10);
-    EXPECT_EQ(WorldPts[3].y, 10);
     // Each clipped edge is a run of its own; the closing edge comes back to the start.
     auto runs = big.CallsOf(CanvasOp::Polyline);
     ASSERT_EQ(runs.size(), 3u);
@@ -343,14 +319,11 @@ TEST_F(Gra, PolygonFilledWhenSmallOutlinedWhenHuge) {
 }
 
 TEST_F(Gra, PolygonRejectsAndDegenerates) {
-    SetWorld({{10, 60}, {20, 70}, {30, 60}});  // all above
-    WorldPolygon(canvas);
-    SetWorld({{10, 10}, {20, 20}});  // two points
-    WorldPolygon(canvas);
+    WorldPolygon(canvas, V, World({{10, 60}, {20, 70}, {30, 60}}));  // all above
+    WorldPolygon(canvas, V, World({{10, 10}, {20, 20}}));  // two points
     EXPECT_EQ(canvas.Calls().size(), 0u);
     // Points spread over different edges are not rejected, and go out unclipped.
-    SetWorld({{-10, 25}, {25, -10}, {60, 25}, {25, 60}});
-    WorldPolygon(canvas);
+    WorldPolygon(canvas, V, World({{-10, 25}, {25, -10}, {60, 25}, {25, 60}}));
     auto polys = canvas.CallsOf(CanvasOp::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(polys[0].pts, Pts({{-20, 50}, {50, 120}, {120, 50}, {50, -20}}));
@@ -358,7 +331,7 @@ TEST_F(Gra, PolygonRejectsAndDegenerates) {
 
 TEST_F(Gra, RectangleByVisibility) {
     // Inside: the canvas rectangle in pixels.
-    WorldRect(canvas, 10, 10, 30, 20);
+    WorldRect(canvas, V, 10, 10, 30, 20);
     auto rects = canvas.CallsOf(CanvasOp::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].a[0], 20);
@@ -368,38 +341,35 @@ TEST_F(Gra, RectangleByVisibility) {
 
     // Under 3 pixels both ways: nothing; thin: one line.
     RecordingCanvas tiny;
-    WorldRect(tiny, 10, 10, 11, 11);
+    WorldRect(tiny, V, 10, 10, 11, 11);
     EXPECT_EQ(tiny.Calls().size(), 0u);
     RecordingCanvas thin;
-    WorldRect(thin, 10, 10, 10.5, 30);
+    WorldRect(thin, V, 10, 10, 10.5, 30);
     EXPECT_EQ(thin.Count(CanvasOp::LineTo), 1u);
 
     // Partly visible: the four corners as a polygon, unclipped.
     RecordingCanvas part;
-    WorldRect(part, 40, 40, 60, 60);
+    WorldRect(part, V, 40, 40, 60, 60);
     auto polys = part.CallsOf(CanvasOp::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(polys[0].pts, Pts({{80, 20}, {120, 20}, {120, -20}, {80, -20}}));
-    EXPECT_TRUE(WorldPts.empty());
-    EXPECT_EQ(WorldPtN, 0);
 
     // Wholly beyond one edge: nothing.
     RecordingCanvas out;
-    WorldRect(out, 60, 10, 70, 20);
+    WorldRect(out, V, 60, 10, 70, 20);
     EXPECT_EQ(out.Calls().size(), 0u);
 }
 
 TEST_F(Gra, UntrustedNumbersDrawNothingStrange) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    WorldLine(canvas, -inf, 5, inf, 5);
-    WorldLine(canvas, nan, nan, 5, 5);
-    WorldEllipse(canvas, 25, 25, 1e308, 1, 0);
-    WorldEllipse(canvas, nan, 25, 10, 1, 0);
-    WorldEllipseArc(canvas, 25, 25, 10, 1, 0, 0, inf);
-    WorldRect(canvas, -1e308, -1e308, 1e308, 1e308);
-    SetWorld({{-1e308, 5}, {1e308, 5}, {5, 1e308}});
-    WorldPolygon(canvas);
+    WorldLine(canvas, V, -inf, 5, inf, 5);
+    WorldLine(canvas, V, nan, nan, 5, 5);
+    WorldEllipse(canvas, V, 25, 25, 1e308, 1, 0);
+    WorldEllipse(canvas, V, nan, 25, 10, 1, 0);
+    WorldEllipseArc(canvas, V, 25, 25, 10, 1, 0, 0, inf);
+    WorldRect(canvas, V, -1e308, -1e308, 1e308, 1e308);
+    WorldPolygon(canvas, V, World({{-1e308, 5}, {1e308, 5}, {5, 1e308}}));
     SUCCEED();  // run under the sanitizers: no overflow, no trap
 }
 

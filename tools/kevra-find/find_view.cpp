@@ -3,9 +3,6 @@
 
 #include "app/search.h"
 #include "app/viewbackground.h"
-#include "app/viewnav.h"
-#include "attributes/graattr.h"
-#include "common/gval.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
 
@@ -15,23 +12,7 @@ std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path) {
     // Read as the program reads it: block by block, never the whole file at once.
     auto d = std::make_unique<TJGdata>();
     if (!d->OpenTempFile(path)) return nullptr;
-
-    // The text-variable context as the window fills it after reading.
-    VarFileName = d->ZumenFile;
-    VarTimeText = u"0:00";
-    VarM1Text = u"%m1";
-    VarM2Text = u"%m2";
-    VarScale = d->CurLGrp >= 0 && d->CurLGrp < 16 ? d->LGrpScale[d->CurLGrp] : 1.0;
-    VarScaleDivisor = 1.0;
-    std::optional<platform::DateTime> date;
-    if (!d->ZumenFile.empty() && platform::FileExists(d->ZumenFile))
-        date = platform::FileModifiedTime(d->ZumenFile);
-    if (date) {
-        // A packed file date keeps even seconds only.
-        date->second -= date->second % 2;
-        date->millisecond = 0;
-    }
-    VarFileDate = date ? *date : platform::LocalNow();
+    d->TextVars = TextVarsOf(*d);  // as the window sets it up after reading
     return d;
 }
 
@@ -42,21 +23,17 @@ void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw) {
 }
 
 void CountHits(TJGdata& d) {
-    NullCanvas none;
-    const bool draw = d.b_chA;
-    d.b_chA = false;
-    d.GLDrawALL_Kevra(none);
-    d.b_chA = draw;
+    const TSearchHits hits = d.FindHits(d.b_keyw, d.b_chC, false);
+    d.b_out1 = hits.texts;
+    d.b_out2 = hits.dims;
 }
 
 void DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark) {
-    // The extent as at the window's first fit, from values that start at 0.
-    ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
-    d.GetMinMaxZahyo();
-    FitViewToExtent(width, height);
-    DrawViewBackground(c, width, height, TViewGrid{});
-    d.GLDrawALL_Kevra(c);
-    if (mark) d.GLDrawMarking2(c, 10 / ViewScale);
+    TView view;
+    view.FitViewToExtent(d.GetMinMaxZahyo(), width, height);
+    DrawViewBackground(c, view, width, height, TViewGrid{});
+    d.GLDrawALL_Kevra(c, view);
+    if (mark) d.GLDrawMarking2(c, view, 10 / view.ViewScale);
 }
 
 std::string ReportText(const TJGdata& d) {

@@ -18,7 +18,8 @@ std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path);
 // switch, drawing on or off.
 void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw);
 
-// The search pass with drawing off; b_out1 and b_out2 hold the counts afterwards.
+// The hits of the keyword set by SetSearch, counted without drawing; b_out1 and b_out2 hold the
+// counts afterwards, as after a pass of the window.
 void CountHits(TJGdata& d);
 
 // Fits the drawing extent to a width × height view, then draws as the window's redraw does:

@@ -1,7 +1,6 @@
 // kevra-find --info: what an exchange file holds, as read by the drawing object.
 #include <string>
 
-#include "common/gval.h"
 #include "kevra-find/find_cli.h"
 #include "kevra-find/find_commands.h"
 #include "model/jgdata.h"
@@ -17,9 +16,7 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         err += "error: cannot read " + platform::ToUtf8(path) + "\n";
         return 1;
     }
-    // The extent as the program computes it at its first fit, from values that start at 0.
-    ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
-    d.GetMinMaxZahyo();
+    const TExtent e = d.GetMinMaxZahyo();
 
     auto line = [&out](const char* key, const std::string& value) {
         out += key;
@@ -53,8 +50,8 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         scales += FormatReal(s);
     }
     line("scales", scales);
-    line("extent", FormatReal(ExtMinX) + ' ' + FormatReal(ExtMinY) + ' ' + FormatReal(ExtMaxX) +
-                       ' ' + FormatReal(ExtMaxY));
+    line("extent", FormatReal(e.ExtMinX) + ' ' + FormatReal(e.ExtMinY) + ' ' +
+                       FormatReal(e.ExtMaxX) + ' ' + FormatReal(e.ExtMaxY));
     return 0;
 }
 

@@ -5,15 +5,10 @@
 #include <numbers>
 #include <string>
 
-#include "common/gval.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
 #include "reader_test_util.h"
 
-using kevra::ExtMaxX;
-using kevra::ExtMaxY;
-using kevra::ExtMinX;
-using kevra::ExtMinY;
 using kevra::testing::ReadLines;
 
 namespace {
@@ -22,13 +17,9 @@ struct Box {
     double x1, y1, x2, y2;
 };
 
-Box ExtentOf(std::u16string_view lines, Box before = {0, 0, 0, 0}) {
-    ExtMinX = before.x1;
-    ExtMinY = before.y1;
-    ExtMaxX = before.x2;
-    ExtMaxY = before.y2;
-    ReadLines(lines)->GetMinMaxZahyo();
-    return {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
+Box ExtentOf(std::u16string_view lines) {
+    const kevra::TExtent e = ReadLines(lines)->GetMinMaxZahyo();
+    return {e.ExtMinX, e.ExtMinY, e.ExtMaxX, e.ExtMaxY};
 }
 
 constexpr double kTol = 1e-9;
@@ -94,16 +85,20 @@ TEST(Extent, Cases) {
     }
 }
 
-TEST(Extent, OnlyBlocksLeaveTheExtentAsItWas) {
-    const Box b = ExtentOf(u"BL 1000 1000 a\nBL -5 -5 b", {1, 2, 3, 4});
-    EXPECT_EQ(b.x1, 1);
-    EXPECT_EQ(b.y1, 2);
-    EXPECT_EQ(b.x2, 3);
-    EXPECT_EQ(b.y2, 4);
-    // One block: no start point, but the margin of a single entity.
-    const Box one = ExtentOf(u"BL 1000 1000 a", {1, 2, 3, 4});
-    EXPECT_EQ(one.x1, -99);
-    EXPECT_EQ(one.y2, 104);
+// Blocks give no start point: the extent stays at the origin, and with a single entity gets its
+// margin there. Asked again, it is the same (it never grows from what an earlier call gave).
+TEST(Extent, OnlyBlocksLeaveTheExtentAtTheOrigin) {
+    const Box b = ExtentOf(u"BL 1000 1000 a\nBL -5 -5 b");
+    EXPECT_EQ(b.x1, 0);
+    EXPECT_EQ(b.y1, 0);
+    EXPECT_EQ(b.x2, 0);
+    EXPECT_EQ(b.y2, 0);
+    const auto d = ReadLines(u"BL 1000 1000 a");
+    for (int i = 0; i < 2; ++i) {
+        const kevra::TExtent one = d->GetMinMaxZahyo();
+        EXPECT_EQ(one.ExtMinX, -100);
+        EXPECT_EQ(one.ExtMaxY, 100);
+    }
 }
 
 // A picture frame reaches from the text's start point, divided by the scale, to that point plus

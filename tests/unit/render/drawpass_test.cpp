@@ -96,7 +96,7 @@ TEST_F(Pass, DrawsTheKindsInTheirFixedOrder) {
     AddText(u"^@BMplan.bmp,20,10", 3, 3, 9);
 
     Search(u"", false);
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
 
     auto pen = [](int n) { return static_cast<TColor>(GraAttr().GetAttrColcol(n)); };
     const std::vector<TColor> expected = {pen(9), 0x11,   0x12,   0x13,   0x14,   0x15,
@@ -105,8 +105,6 @@ TEST_F(Pass, DrawsTheKindsInTheirFixedOrder) {
     EXPECT_EQ(ColourRuns(canvas), expected);
     // The pass leaves the brush clear.
     EXPECT_EQ(canvas.State().brushStyle, BrushStyle::Clear);
-    EXPECT_TRUE(WorldPts.empty());
-    EXPECT_EQ(WorldPtN, 0);
 }
 
 // Counts the polls of the Escape key; with stopAt > 0 the poll of that number (1-based) reports
@@ -152,7 +150,7 @@ TEST_F(Pass, PollsAtEveryTenthIndexAndBetweenLists) {
         PollCounter counter;
         counter.Install();
         Search(u"T", false, c.draw);
-        jg.GLDrawALL_Kevra(canvas);
+        jg.GLDrawALL_Kevra(canvas, V);
         EXPECT_EQ(counter.polls, c.polls) << c.draw;
         EXPECT_EQ(jg.b_out1, 11);
         EXPECT_EQ(jg.b_out2, 0);
@@ -167,7 +165,7 @@ TEST_F(Pass, EscapeDuringLineTwelveStopsAtIndexTwenty) {
     Search(u"key", false);
     // Escape goes down while line 12 is being drawn and stays down.
     platform::SetEscapeProbeForTesting([this] { return canvas.Count(CanvasOp::LineTo) >= 13; });
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     // Lines 0 .. 20 (one segment each), then the poll at index 20 ends the pass.
     EXPECT_EQ(canvas.Count(CanvasOp::LineTo), 21u);
     EXPECT_EQ(canvas.Count(CanvasOp::PutText), 0u);
@@ -193,7 +191,7 @@ TEST_F(Pass, AnAbortLeavesThePartialCounts) {
     for (const Case& c : cases) {
         PollCounter counter{0, c.stopAt};
         counter.Install();
-        jg.GLDrawALL_Kevra(canvas);
+        jg.GLDrawALL_Kevra(canvas, V);
         EXPECT_EQ(jg.b_out1, c.out1) << c.stopAt;
         EXPECT_EQ(jg.b_out2, c.out2) << c.stopAt;
     }
@@ -223,7 +221,7 @@ TEST_F(Pass, MatchRule) {
     for (const Case& c : cases) {
         for (bool draw : {true, false}) {
             Search(c.keyword, c.exact, draw);
-            jg.GLDrawALL_Kevra(canvas);
+            jg.GLDrawALL_Kevra(canvas, V);
             EXPECT_EQ(jg.b_out1, c.texts) << platform::ToUtf8(c.keyword) << c.exact << draw;
             EXPECT_EQ(jg.b_out2, c.dims) << platform::ToUtf8(c.keyword) << c.exact << draw;
         }
@@ -238,13 +236,13 @@ TEST_F(Pass, DrawSwitchOffDrawsNothingAndStillCounts) {
     AddEnt(jg.EntPnt, jg.EntPntN) = {{0, 0, 0, 2, 1, 0, 0}, 5, 5};
     AddEnt(jg.EntSld3, jg.EntSld3N) = {{0, 0, 0, 10, 1, 0, 0}, 0x11, 2, 2, 12, 2, 12, 12};
     Search(u"KEY", false, false);
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_EQ(DrawingCalls(canvas), 0u);
     EXPECT_EQ(jg.b_out1, 1);
     EXPECT_EQ(jg.b_out2, 1);
     // The same model drawn: everything appears and the counts are the same.
     Search(u"KEY", false, true);
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_GT(DrawingCalls(canvas), 0u);
     EXPECT_EQ(jg.b_out1, 1);
     EXPECT_EQ(jg.b_out2, 1);
@@ -254,7 +252,7 @@ TEST_F(Pass, EmptyModelDrawsNothing) {
     jg.b_out1 = 7;
     jg.b_out2 = 7;
     Search(u"", true);
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_EQ(DrawingCalls(canvas), 0u);
     EXPECT_EQ(jg.b_out1, 0);
     EXPECT_EQ(jg.b_out2, 0);
@@ -264,18 +262,18 @@ TEST_F(Pass, SearchFormsFollowTheModel) {
     AddText(u"alpha");
     AddDim(u"beta");
     Search(u"ALPHA", false, false);
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_EQ(jg.b_out1, 1);
     EXPECT_EQ(jg.TextSearchForm(0), u"ＡＬＰＨＡ");
     EXPECT_EQ(jg.DimSearchForm(0), u"ＢＥＴＡ");
     // Another keyword on the same forms.
     Search(u"beta", false, false);
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_EQ(jg.b_out1, 0);
     EXPECT_EQ(jg.b_out2, 1);
     // Entities added later are normalised when they are reached.
     AddText(u"Beta gamma");
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_EQ(jg.b_out1, 1);
     // A drawing read afresh with the same number of texts is not judged by the old forms.
     jg.DataInit();
@@ -283,7 +281,7 @@ TEST_F(Pass, SearchFormsFollowTheModel) {
     AddText(u"delta");
     AddDim(u"gamma");
     Search(u"gamma", false, false);
-    jg.GLDrawALL_Kevra(canvas);
+    jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_EQ(jg.b_out1, 1);
     EXPECT_EQ(jg.b_out2, 1);
 }

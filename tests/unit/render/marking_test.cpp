@@ -15,9 +15,9 @@ namespace {
 using Marks = testing::RenderFixture;
 
 // The polyline points of one ring of radius r about (cx, cy), as WorldEllipse draws it.
-std::vector<RecordedSegment> RingAt(double cx, double cy, double r) {
+std::vector<RecordedSegment> RingAt(const TView& V, double cx, double cy, double r) {
     RecordingCanvas ref;
-    WorldEllipse(ref, cx, cy, r, 1.0, 0.0);
+    WorldEllipse(ref, V, cx, cy, r, 1.0, 0.0);
     return ref.Segments();
 }
 
@@ -40,10 +40,10 @@ TEST_F(Marks, RingsOnScaledBasePoints) {
     d.txt.y1 = 2000;
     d.lin.att.LGrp = 0;
     Search(u"key", false);
-    jg.GLDrawMarking2(canvas, 10);
+    jg.GLDrawMarking2(canvas, V, 10);
 
-    std::vector<RecordedSegment> want = RingAt(100, 50, 10);
-    const std::vector<RecordedSegment> dimRing = RingAt(30, 40, 10);
+    std::vector<RecordedSegment> want = RingAt(V, 100, 50, 10);
+    const std::vector<RecordedSegment> dimRing = RingAt(V, 30, 40, 10);
     want.insert(want.end(), dimRing.begin(), dimRing.end());
     const std::vector<RecordedSegment> got = canvas.Segments();
     EXPECT_TRUE(SameSegments(got, want));
@@ -71,12 +71,12 @@ TEST_F(Marks, WhichTextsAreMarked) {
         {u"", true, 3},  // the empty and blank texts and the empty dimension text
         {u"b", false, 1},   {u"b", true, 0},
     };
-    const std::size_t perRing = RingAt(10, 10, 2).size();
+    const std::size_t perRing = RingAt(V, 10, 10, 2).size();
     for (const Case& c : cases) {
         RecordingCanvas got;
         got.SetPenColor(0x123456);
         Search(c.keyword, c.exact);
-        jg.GLDrawMarking2(got, 2);
+        jg.GLDrawMarking2(got, V, 2);
         EXPECT_EQ(got.Segments().size(), c.rings * perRing) << platform::ToUtf8(c.keyword);
         // Without a hit the pen is not touched.
         if (c.rings == 0) {
@@ -93,7 +93,7 @@ TEST_F(Marks, RadiusInPixelsStaysAfterZoom) {
         SetView(25 - 50 / scale, 25 - 50 / scale, 25 + 50 / scale, 25 + 50 / scale, scale, 100,
                 100);
         RecordingCanvas got;
-        jg.GLDrawMarking2(got, 10 / scale);
+        jg.GLDrawMarking2(got, V, 10 / scale);
         int minX = 1000, maxX = -1000;
         for (const RecordedSegment& s : got.Segments()) {
             minX = std::min({minX, s.x1, s.x2});
@@ -108,7 +108,7 @@ TEST_F(Marks, EscapeStopsTheMarks) {
     for (int i = 0; i < 25; ++i) AddText(u"KEY", 10, 10);
     AddDim(u"KEY", 20, 20);
     Search(u"KEY", false);
-    const std::size_t perRing = RingAt(10, 10, 2).size();
+    const std::size_t perRing = RingAt(V, 10, 10, 2).size();
     struct Case {
         int stopAt;
         std::size_t rings;
@@ -124,7 +124,7 @@ TEST_F(Marks, EscapeStopsTheMarks) {
         int polls = 0;
         platform::SetEscapeProbeForTesting([&] { return ++polls == c.stopAt; });
         RecordingCanvas got;
-        jg.GLDrawMarking2(got, 2);
+        jg.GLDrawMarking2(got, V, 2);
         EXPECT_EQ(got.Segments().size(), c.rings * perRing) << c.stopAt;
     }
 }

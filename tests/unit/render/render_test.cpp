@@ -64,28 +64,28 @@ TEST_F(Render, DividesByTheLayerGroupScale) {
     for (const Case& c : cases) {
         jg.Zusun = c.zusun;
         RecordingCanvas got, want;
-        jg.GLDrawLine(got, false, -1, l);
+        jg.GLDrawLine(got, V, false, -1, l);
         SetEntityPen(want, 2, 1);
-        WorldLine(want, 0, 0, c.x2, c.y2);
+        WorldLine(want, V, 0, 0, c.x2, c.y2);
         EXPECT_TRUE(SameDrawing(got, want)) << c.zusun;
     }
     // Circles divide centre and radius; marks their position but not their size factor.
     TJwwEntCircle ci{{0, 3, 0, 1, 1, 0, 0}, 1000, 500, 250};
     RecordingCanvas got, want;
     jg.Zusun = false;
-    jg.GLDrawCirc(got, false, -1, ci);
+    jg.GLDrawCirc(got, V, false, -1, ci);
     SetEntityPen(want, 1, 1);
-    WorldEllipse(want, 20, 10, 5, 1.0, 0.0);
+    WorldEllipse(want, V, 20, 10, 5, 1.0, 0.0);
     EXPECT_TRUE(SameDrawing(got, want));
     TJwwEntMark mk{{0, 3, 0, 4, 1, 0, 0}, 1000, 500, 2.0, 90.0, 9};
     RecordingCanvas gotMark, wantMark;
-    jg.GLDrawMark(gotMark, false, -1, mk);
-    DrawPointMark(wantMark, 9, 20, 10, 90 * kDeg, 2.0, 4, 0);
+    jg.GLDrawMark(gotMark, V, false, -1, mk);
+    DrawPointMark(wantMark, V, 9, 20, 10, 90 * kDeg, 2.0, 4, 0);
     EXPECT_TRUE(SameDrawing(gotMark, wantMark));
     TJwwEntPnt pt{{0, 3, 0, 3, 1, 50, 0}, 1000, 500};
     RecordingCanvas gotPnt, wantPnt;
-    jg.GLDrawPnt(gotPnt, false, -1, pt);
-    DrawPointMark(wantPnt, 0, 20, 10, 0.0, 1.0, 3, 50);
+    jg.GLDrawPnt(gotPnt, V, false, -1, pt);
+    DrawPointMark(wantPnt, V, 0, 20, 10, 0.0, 1.0, 3, 50);
     EXPECT_TRUE(SameDrawing(gotPnt, wantPnt));
 }
 
@@ -100,7 +100,7 @@ TEST_F(Render, LinePenFromPenNumberAndLineType) {
     };
     for (const Case& c : cases) {
         RecordingCanvas got;
-        jg.GLDrawLine(got, false, -1, TJwwEntLine{{0, 0, 0, c.pen, c.ltp, 0, 0}, 0, 5, 5, 20, 20});
+        jg.GLDrawLine(got, V, false, -1, TJwwEntLine{{0, 0, 0, c.pen, c.ltp, 0, 0}, 0, 5, 5, 20, 20});
         const auto lines = got.CallsOf(CanvasOp::LineTo);
         ASSERT_EQ(lines.size(), 1u) << c.pen << " " << c.ltp;
         EXPECT_EQ(lines[0].state.penStyle, c.style) << c.ltp;
@@ -123,9 +123,9 @@ TEST_F(Render, SolidsInTheirOwnColourForPenTen) {
     for (const Case& c : cases) {
         const TJwwEntAttr att{0, 0, 0, c.pen, 2, 0, 0};
         RecordingCanvas got;
-        jg.GLDrawSolid2(got, false, -1, TJwwEntSld2{att, c.color, 2, 2, 30, 20});
-        jg.GLDrawSolid3(got, false, -1, TJwwEntSld3{att, c.color, 2, 2, 30, 2, 30, 20});
-        jg.GLDrawSolid4(got, false, -1, TJwwEntSld4{att, c.color, 2, 2, 30, 2, 30, 20, 2, 20});
+        jg.GLDrawSolid2(got, V, false, -1, TJwwEntSld2{att, c.color, 2, 2, 30, 20});
+        jg.GLDrawSolid3(got, V, false, -1, TJwwEntSld3{att, c.color, 2, 2, 30, 2, 30, 20});
+        jg.GLDrawSolid4(got, V, false, -1, TJwwEntSld4{att, c.color, 2, 2, 30, 2, 30, 20, 2, 20});
         // The two-point solid is a line, never an area.
         const auto lines = got.CallsOf(CanvasOp::Polyline);
         ASSERT_EQ(lines.size(), 1u);
@@ -142,8 +142,6 @@ TEST_F(Render, SolidsInTheirOwnColourForPenTen) {
             EXPECT_EQ(k.state.brushColor, c.drawn);
             EXPECT_EQ(k.state.brushStyle, BrushStyle::Solid);
         }
-        EXPECT_TRUE(WorldPts.empty());
-        EXPECT_EQ(WorldPtN, 0);
     }
 }
 
@@ -160,16 +158,16 @@ TEST_F(Render, CircularSolidsGoToTheSolidFill) {
         RecordingCanvas got, want;
         switch (k.kind) {
             case kSolidKindC:
-                jg.GLDrawSolidC(got, false, -1, c);
+                jg.GLDrawSolidC(got, V, false, -1, c);
                 break;
             case kSolidKindE:
-                jg.GLDrawSolidE(got, false, -1, c);
+                jg.GLDrawSolidE(got, V, false, -1, c);
                 break;
             case kSolidKindO:
-                jg.GLDrawSolidO(got, false, -1, d);
+                jg.GLDrawSolidO(got, V, false, -1, d);
                 break;
             default:
-                jg.GLDrawSolidG(got, false, -1, d);
+                jg.GLDrawSolidG(got, V, false, -1, d);
                 break;
         }
         want.SetPenColor(0x336699);
@@ -178,7 +176,7 @@ TEST_F(Render, CircularSolidsGoToTheSolidFill) {
         want.SetBrushColor(0x336699);
         want.SetBrushStyle(BrushStyle::Solid);
         // Centre and radii halved; flatness and the angles (radians) as stored.
-        DrawRoundSolid(want, k.kind, 25, 20, 15, 0.5, 0.3, 0.2, 2.0, k.extra);
+        DrawRoundSolid(want, V, k.kind, 25, 20, 15, 0.5, 0.3, 0.2, 2.0, k.extra);
         EXPECT_TRUE(SameDrawing(got, want)) << k.kind;
     }
 }
@@ -196,13 +194,13 @@ TEST_F(Render, ArcsNormaliseStartAndSweep) {
     for (const Case& c : cases) {
         const TJwwEntArc a{{0, 0, 0, 5, 1, 0, 0}, 25, 25, 10, c.sa, c.ea, 0.5, 30};
         RecordingCanvas got, want;
-        jg.GLDrawArc(got, false, -1, a);
+        jg.GLDrawArc(got, V, false, -1, a);
         if (c.sa == 1e300) continue;
         SetEntityPen(want, 5, 1);
         if (c.whole)
-            WorldEllipse(want, 25, 25, 10, 0.5, 30 * kDeg);
+            WorldEllipse(want, V, 25, 25, 10, 0.5, 30 * kDeg);
         else
-            WorldEllipseArc(want, 25, 25, 10, 0.5, 30 * kDeg, c.start * kDeg, c.sweep * kDeg);
+            WorldEllipseArc(want, V, 25, 25, 10, 0.5, 30 * kDeg, c.start * kDeg, c.sweep * kDeg);
         EXPECT_TRUE(SameDrawing(got, want)) << c.sa << " " << c.ea;
     }
 }
@@ -212,7 +210,7 @@ TEST_F(Render, DimensionDrawsLineThenText) {
     d.lin.att.Col = 9;
     d.lin.att.Ltp = 9;
     d.txt.att.Col = 9;
-    jg.GLDrawDim(canvas, false, false, -1, d);
+    jg.GLDrawDim(canvas, V, false, false, -1, d);
     const std::vector<CanvasCall>& calls = canvas.Calls();
     std::size_t firstLine = calls.size(), firstText = calls.size();
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -251,14 +249,14 @@ TEST_F(Render, PictureFrames) {
         t.y1 = c.y;
         t.st = c.st;
         RecordingCanvas got, want;
-        jg.GLDrawImage(got, t);
+        jg.GLDrawImage(got, V, t);
         if (!c.drawn) {
             EXPECT_TRUE(got.Calls().empty()) << platform::ToUtf8(c.st);
             continue;
         }
         SetEntityPen(want, 3, 1);
         SetEntityBrush(want, 3, 5);
-        WorldRect(want, 10, 20, c.bx, c.by);
+        WorldRect(want, V, 10, 20, c.bx, c.by);
         EXPECT_TRUE(SameDrawing(got, want)) << platform::ToUtf8(c.st);
         const auto shapes = got.CallsOf(CanvasOp::Rectangle);
         ASSERT_EQ(shapes.size(), 1u);
@@ -272,12 +270,12 @@ TEST_F(Render, UntrustedNumbersDrawWithoutFailing) {
     jg.LGrpScale[4] = 0;  // a scale of 0 from the file
     for (double v : {nan, inf, -inf, 1e308, -1e308}) {
         const TJwwEntAttr att{0, 4, 0, 10, 1, 0, 0};
-        jg.GLDrawLine(canvas, false, -1, TJwwEntLine{att, 0, v, 1, 2, v});
-        jg.GLDrawCirc(canvas, false, -1, TJwwEntCircle{att, v, 1, v});
-        jg.GLDrawArc(canvas, false, -1, TJwwEntArc{att, 1, 1, 5, v, -v, v, v});
-        jg.GLDrawSolidC(canvas, false, -1, TJwwEntSldC{att, 0, 1, 1, v, v, v, v, v, 0});
-        jg.GLDrawSolidG(canvas, false, -1, TJwwEntSldD{att, 0, 1, 1, 5, 1, 0, v, v, 0});
-        jg.GLDrawMark(canvas, false, -1, TJwwEntMark{att, v, v, v, v, 1});
+        jg.GLDrawLine(canvas, V, false, -1, TJwwEntLine{att, 0, v, 1, 2, v});
+        jg.GLDrawCirc(canvas, V, false, -1, TJwwEntCircle{att, v, 1, v});
+        jg.GLDrawArc(canvas, V, false, -1, TJwwEntArc{att, 1, 1, 5, v, -v, v, v});
+        jg.GLDrawSolidC(canvas, V, false, -1, TJwwEntSldC{att, 0, 1, 1, v, v, v, v, v, 0});
+        jg.GLDrawSolidG(canvas, V, false, -1, TJwwEntSldD{att, 0, 1, 1, 5, 1, 0, v, v, 0});
+        jg.GLDrawMark(canvas, V, false, -1, TJwwEntMark{att, v, v, v, v, 1});
     }
     SUCCEED();
 }

@@ -51,7 +51,7 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
             att.Col = 1 + n % 8;
             att.Ltp = 1 + n % 3;
             att.Wid = n % 5 == 0 ? 40 * (n % 7) : 0;
-            const TViewCull cull;
+            const TViewCull cull(V);
             auto check = [&](bool outside, auto draw) {
                 draw();
                 const std::size_t drawn = Drawn();
@@ -66,46 +66,46 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
             l.att = att;
             l.x1 = coord(v[0]) * s, l.y1 = coord(v[1]) * s;
             l.x2 = l.x1 + real(-w, w) * s, l.y2 = l.y1 + real(-w, w) * s;
-            check(cull.Outside(s, l), [&] { jg.GLDrawLine(canvas, false, -1, l); });
+            check(cull.Outside(s, l), [&] { jg.GLDrawLine(canvas, V, false, -1, l); });
             TJwwEntCircle c;
             c.att = att;
             c.cx = coord(v[0]) * s, c.cy = coord(v[1]) * s, c.cr = real(0, w / 2) * s;
-            check(cull.Outside(s, c), [&] { jg.GLDrawCirc(canvas, false, -1, c); });
+            check(cull.Outside(s, c), [&] { jg.GLDrawCirc(canvas, V, false, -1, c); });
             TJwwEntArc a;
             a.att = att;
             a.cx = coord(v[0]) * s, a.cy = coord(v[1]) * s, a.cr = real(0, w / 2) * s;
             a.sa = real(-400, 400), a.ea = real(-400, 400), a.he = real(-2, 2), a.ka = real(0, 360);
-            check(cull.Outside(s, a), [&] { jg.GLDrawArc(canvas, false, -1, a); });
+            check(cull.Outside(s, a), [&] { jg.GLDrawArc(canvas, V, false, -1, a); });
             TJwwEntPnt p;
             p.att = att;
             p.px = coord(v[0]) * s, p.py = coord(v[1]) * s;
-            check(cull.Outside(s, p), [&] { jg.GLDrawPnt(canvas, false, -1, p); });
+            check(cull.Outside(s, p), [&] { jg.GLDrawPnt(canvas, V, false, -1, p); });
             TJwwEntMark m;
             m.att = att;
             m.px = coord(v[0]) * s, m.py = coord(v[1]) * s;
             m.bai = real(-1, w / 4), m.ang = real(0, 360), m.cod = n % 21 - 8;
-            check(cull.Outside(s, m), [&] { jg.GLDrawMark(canvas, false, -1, m); });
+            check(cull.Outside(s, m), [&] { jg.GLDrawMark(canvas, V, false, -1, m); });
             TJwwEntSld4 q;
             q.att = att;
             q.x1 = coord(v[0]) * s, q.y1 = coord(v[1]) * s;
             q.x2 = q.x1 + real(-w, w) * s, q.y2 = q.y1 + real(-w, w) * s;
             q.x3 = q.x1 + real(-w, w) * s, q.y3 = q.y1 + real(-w, w) * s;
             q.x4 = q.x1 + real(-w, w) * s, q.y4 = q.y1 + real(-w, w) * s;
-            check(cull.Outside(s, q), [&] { jg.GLDrawSolid4(canvas, false, -1, q); });
+            check(cull.Outside(s, q), [&] { jg.GLDrawSolid4(canvas, V, false, -1, q); });
             TJwwEntSldC sc;
             sc.att = att;
             sc.cx = coord(v[0]) * s, sc.cy = coord(v[1]) * s, sc.cr = real(0, w / 2) * s;
             sc.he = real(-2, 2), sc.ka = real(-7, 7), sc.sa = real(-7, 7), sc.da = real(-7, 7);
             sc.fl = std::vector<int>{0, 5, 100, 3}[n % 4];
-            check(cull.Outside(s, sc, false), [&] { jg.GLDrawSolidC(canvas, false, -1, sc); });
-            check(cull.Outside(s, sc, true), [&] { jg.GLDrawSolidE(canvas, false, -1, sc); });
+            check(cull.Outside(s, sc, false), [&] { jg.GLDrawSolidC(canvas, V, false, -1, sc); });
+            check(cull.Outside(s, sc, true), [&] { jg.GLDrawSolidE(canvas, V, false, -1, sc); });
             TJwwEntSldD sd;
             sd.att = att;
             sd.cx = coord(v[0]) * s, sd.cy = coord(v[1]) * s, sd.cr = real(0, w / 2) * s;
             sd.ri = real(-w / 2, w) * s;
             sd.he = real(-2, 2), sd.ka = real(-7, 7), sd.sa = real(-7, 7), sd.da = real(-7, 7);
-            check(cull.Outside(s, sd, false), [&] { jg.GLDrawSolidO(canvas, false, -1, sd); });
-            check(cull.Outside(s, sd, true), [&] { jg.GLDrawSolidG(canvas, false, -1, sd); });
+            check(cull.Outside(s, sd, false), [&] { jg.GLDrawSolidO(canvas, V, false, -1, sd); });
+            check(cull.Outside(s, sd, true), [&] { jg.GLDrawSolidG(canvas, V, false, -1, sd); });
             // Texts of every sort near the view: plain ones at any size, pitch, direction and
             // base point, vertical or not, besides those the test never skips.
             static const std::u16string kTexts[] = {u"ABC",
@@ -131,12 +131,12 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
             // A direction only (as most files give it), or a run's full length.
             const double len = n % 2 ? 0.001 : 1.0;
             t.x2 = real(-w, w) * s * len, t.y2 = real(-w, w) * s * len;
-            check(cull.Outside(s, t), [&] { jg.GLDrawText(canvas, false, -1, t); });
+            check(cull.Outside(s, t), [&] { jg.GLDrawText(canvas, V, false, -1, t); });
             TJwwEntDim dim;
             dim.lin = l;
             dim.txt = t;
             dim.txt.no = 2;
-            check(cull.Outside(jg, dim), [&] { jg.GLDrawDim(canvas, false, false, -1, dim); });
+            check(cull.Outside(jg, dim), [&] { jg.GLDrawDim(canvas, V, false, false, -1, dim); });
         }
     }
     // Both kinds of outcome occur in numbers.
@@ -147,7 +147,7 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
 TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    TViewCull cull;  // the fixture's view: [0, 50] × [0, 50] at 2 pixels per unit
+    TViewCull cull(V);  // the fixture's view: [0, 50] × [0, 50] at 2 pixels per unit
     TJwwEntLine far;
     far.x1 = far.x2 = 1000;
     far.y2 = 10;
@@ -183,7 +183,7 @@ TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
     corner.fl = 3;
     EXPECT_TRUE(cull.Outside(1.0, corner, true));  // the outline kind is only the arc
     EXPECT_FALSE(cull.Outside(1.0, corner, false));
-    jg.GLDrawSolidC(canvas, false, -1, corner);
+    jg.GLDrawSolidC(canvas, V, false, -1, corner);
     EXPECT_GT(Drawn(), 0u);
     // A text whose line runs 10 units (20 pixels) below the view and whose 20-unit characters
     // rise into it is drawn, so it is kept; one far below is skipped.
@@ -196,17 +196,17 @@ TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
     text.st = u"ABC";
     text.fo = u"ＭＳ ゴシック";
     EXPECT_FALSE(cull.Outside(1.0, text));
-    jg.GLDrawText(canvas, false, -1, text);
+    jg.GLDrawText(canvas, V, false, -1, text);
     EXPECT_GT(Drawn(), 0u);
     text.y1 = -300;
     EXPECT_TRUE(cull.Outside(1.0, text));
-    jg.GLDrawText(canvas, false, -1, text);
+    jg.GLDrawText(canvas, V, false, -1, text);
     EXPECT_EQ(Drawn(), 0u);
     // No usable view: nothing is skipped.
     SetView(0, 0, 50, 50, nan, 100, 100);
-    EXPECT_FALSE(TViewCull().Outside(1.0, far));
+    EXPECT_FALSE(TViewCull(V).Outside(1.0, far));
     SetView(0, 0, 0, 50, 2, 100, 100);
-    EXPECT_FALSE(TViewCull().Outside(1.0, far));
+    EXPECT_FALSE(TViewCull(V).Outside(1.0, far));
 }
 
 }  // namespace
@@ -219,16 +219,11 @@ namespace {
 // drawing down to a small corner of it, the very same canvas calls and the same Escape polls.
 class ViewIndexPass : public testing::RenderFixture {
   protected:
-    // No drawing extent: the grids serve every view (with an extent they serve only views of at
-    // most a sixteenth of it).
+    // The grids serve every view (by default they serve only views of at most a sixteenth of
+    // the drawing extent).
     void SetUp() override {
         RenderFixture::SetUp();
-        saved_ = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
-        ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
-    }
-    void TearDown() override {
-        ExtMinX = saved_[0], ExtMinY = saved_[1], ExtMaxX = saved_[2], ExtMaxY = saved_[3];
-        RenderFixture::TearDown();
+        jg.SetViewIndex(true, true);
     }
 
   protected:
@@ -297,9 +292,6 @@ class ViewIndexPass : public testing::RenderFixture {
         }
         return dump;
     }
-
-  private:
-    std::array<double, 4> saved_{};
 };
 
 TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
@@ -323,10 +315,10 @@ TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
             std::vector<std::string> runs;
             std::vector<int> counts;
             for (bool grids : {true, false}) {
-                jg.SetViewIndex(grids);
+                jg.SetViewIndex(grids, grids);
                 polls = 0;
                 RecordingCanvas c;
-                jg.GLDrawALL_Kevra(c);
+                jg.GLDrawALL_Kevra(c, V);
                 runs.push_back(Dump(c));
                 counts.push_back(polls);
                 counts.push_back(jg.b_out1 * 1000 + jg.b_out2);
@@ -356,12 +348,12 @@ TEST_F(ViewIndexPass, PollsKeepTheirPlacesAmongTheLinesDrawn) {
     for (int stop : {8, 9, 10, 11, 158, 159, 160, 209}) {
         std::vector<std::size_t> drawn;
         for (bool grids : {true, false}) {
-            jg.SetViewIndex(grids);
+            jg.SetViewIndex(grids, grids);
             int polls = 0;
             platform::SetEscapeProbeForTesting([&] { return ++polls == stop; });
             RecordingCanvas c;
             jg.b_chA = true;
-            jg.GLDrawALL_Kevra(c);
+            jg.GLDrawALL_Kevra(c, V);
             drawn.push_back(c.Count(CanvasOp::LineTo));
             drawn.push_back(static_cast<std::size_t>(polls));
         }
@@ -391,7 +383,7 @@ TEST_F(ViewIndexPass, PictureWalkPollsAtEveryTenthText) {
         platform::SetEscapeProbeForTesting([&] { return ++polls == stop; });
         RecordingCanvas c;
         jg.b_chA = true;
-        jg.GLDrawALL_Kevra(c);
+        jg.GLDrawALL_Kevra(c, V);
         EXPECT_EQ(c.Count(CanvasOp::Rectangle), expected[stop - 1]) << "stop at poll " << stop;
         EXPECT_EQ(polls, stop);
     }
@@ -418,7 +410,7 @@ TEST_F(ViewIndexPass, ZoomedPassCountsAsTheWholeWalkStoppedAnywhere) {
         stopAt = 0;
         polls = 0;
         RecordingCanvas whole;
-        jg.GLDrawALL_Kevra(whole);
+        jg.GLDrawALL_Kevra(whole, V);
         const int total = polls;
         ASSERT_GT(total, 600);
         EXPECT_EQ(jg.b_out1 + jg.b_out2 > 0, anyHits) << platform::ToUtf8(keyword);
@@ -427,10 +419,10 @@ TEST_F(ViewIndexPass, ZoomedPassCountsAsTheWholeWalkStoppedAnywhere) {
             std::string runs[2];
             int hits[2][3];
             for (bool grids : {true, false}) {
-                jg.SetViewIndex(grids);
+                jg.SetViewIndex(grids, grids);
                 polls = 0;
                 RecordingCanvas c;
-                jg.GLDrawALL_Kevra(c);
+                jg.GLDrawALL_Kevra(c, V);
                 runs[grids] = Dump(c);
                 hits[grids][0] = polls, hits[grids][1] = jg.b_out1, hits[grids][2] = jg.b_out2;
             }
