@@ -20,7 +20,6 @@
 
 #include "app/form1.h"
 #include "app/form1_layout.h"
-#include "common/gval.h"
 #include "platform/platform.h"
 #include "platform/win32/form1_host.h"
 #include "platform/win32/gdi_canvas.h"
@@ -286,11 +285,11 @@ TEST_F(HostTest, StartsBesideTheDrawingWithTheStoredSettings) {
     // The view: the drawing fitted into the paint box, drawn on white with its lines.
     RECT pb{};
     GetClientRect(C(idPaintBox1), &pb);
-    EXPECT_EQ(ViewWidth, pb.right);
-    EXPECT_EQ(ViewHeight, pb.bottom);
-    EXPECT_NEAR(Centre(ViewX1, ViewX2), 100, 1e-9);
-    EXPECT_NEAR(Centre(ViewY1, ViewY2), 50, 1e-9);
-    EXPECT_NEAR(ViewScale, std::min(pb.right / 200.0, pb.bottom / 100.0) * 0.9, 1e-9);
+    EXPECT_EQ(Form().View.ViewWidth, pb.right);
+    EXPECT_EQ(Form().View.ViewHeight, pb.bottom);
+    EXPECT_NEAR(Centre(Form().View.ViewX1, Form().View.ViewX2), 100, 1e-9);
+    EXPECT_NEAR(Centre(Form().View.ViewY1, Form().View.ViewY2), 50, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, std::min(pb.right / 200.0, pb.bottom / 100.0) * 0.9, 1e-9);
     EXPECT_EQ(host_->ViewPixel(pb.right / 2, pb.bottom / 2), clWhite);
     int drawn = 0;  // neither background nor the view's blue frame: the drawing
     for (TColor c : ViewPixels()) drawn += c != clWhite && c != clBlue;
@@ -427,14 +426,14 @@ TEST_F(HostTest, PageKeysZoomTheViewBeforeTheKeywordBoxSeesThem) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(FocusIn(idComboBox1));
     CursorAt(ViewCentreOnScreen());
-    const double scale = ViewScale, cx = Centre(ViewX1, ViewX2), cy = Centre(ViewY1, ViewY2);
+    const double scale = Form().View.ViewScale, cx = Centre(Form().View.ViewX1, Form().View.ViewX2), cy = Centre(Form().View.ViewY1, Form().View.ViewY2);
 
     PressKey(VK_PRIOR);
-    EXPECT_NEAR(ViewScale, scale * 1.5, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, scale * 1.5, 1e-9);
     PressKey(VK_NEXT);
-    EXPECT_NEAR(ViewScale, scale, 1e-9);
-    EXPECT_NEAR(Centre(ViewX1, ViewX2), cx, 1e-6);
-    EXPECT_NEAR(Centre(ViewY1, ViewY2), cy, 1e-6);
+    EXPECT_NEAR(Form().View.ViewScale, scale, 1e-9);
+    EXPECT_NEAR(Centre(Form().View.ViewX1, Form().View.ViewX2), cx, 1e-6);
+    EXPECT_NEAR(Centre(Form().View.ViewY1, Form().View.ViewY2), cy, 1e-6);
     // The keyword box never saw them: Page Down there would have taken a history entry.
     EXPECT_EQ(TextOf(C(idComboBox1)), u"窓");
     EXPECT_EQ(ViewPixels(), BackingPixels()) << "the new picture is on the view";
@@ -442,38 +441,38 @@ TEST_F(HostTest, PageKeysZoomTheViewBeforeTheKeywordBoxSeesThem) {
     // Over the side panel the key goes to the keyword box instead.
     CursorAt(ScreenPoint(idPanel3, 100, 200));
     PressKey(VK_PRIOR);
-    EXPECT_NEAR(ViewScale, scale, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, scale, 1e-9);
 }
 
 TEST_F(HostTest, WheelZoomsAboutTheMouseOnlyOverTheView) {
     ASSERT_NO_FATAL_FAILURE(Open());
     const POINT centre = ViewCentreOnScreen();
     CursorAt(centre);
-    const double scale = ViewScale;
+    const double scale = Form().View.ViewScale;
     auto wheel = [&](int delta, POINT at) {
         PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
                      Lp(at.x, at.y));
         Pump();
     };
     wheel(-WHEEL_DELTA, centre);  // towards the user: zoom in
-    EXPECT_NEAR(ViewScale, scale * 1.5, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, scale * 1.5, 1e-9);
     wheel(WHEEL_DELTA, centre);
-    EXPECT_NEAR(ViewScale, scale, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, scale, 1e-9);
     // Half notches add up to one.
     wheel(-WHEEL_DELTA / 2, centre);
-    EXPECT_NEAR(ViewScale, scale, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, scale, 1e-9);
     wheel(-WHEEL_DELTA / 2, centre);
-    EXPECT_NEAR(ViewScale, scale * 1.5, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, scale * 1.5, 1e-9);
     // The view point under a corner stays there.
     const POINT corner = ScreenPoint(idPaintBox1, 10, 10);
-    const double wx = 10 / ViewScale + ViewX1, wy = ViewY2 - 10 / ViewScale;
+    const double wx = 10 / Form().View.ViewScale + Form().View.ViewX1, wy = Form().View.ViewY2 - 10 / Form().View.ViewScale;
     wheel(-WHEEL_DELTA, corner);
-    EXPECT_NEAR(10 / ViewScale + ViewX1, wx, 1e-9);
-    EXPECT_NEAR(ViewY2 - 10 / ViewScale, wy, 1e-9);
+    EXPECT_NEAR(10 / Form().View.ViewScale + Form().View.ViewX1, wx, 1e-9);
+    EXPECT_NEAR(Form().View.ViewY2 - 10 / Form().View.ViewScale, wy, 1e-9);
     // Over the side panel nothing zooms.
-    const double before = ViewScale;
+    const double before = Form().View.ViewScale;
     wheel(-WHEEL_DELTA, ScreenPoint(idPanel3, 50, 50));
-    EXPECT_NEAR(ViewScale, before, 1e-9);
+    EXPECT_NEAR(Form().View.ViewScale, before, 1e-9);
 }
 
 // --- Enter ----------------------------------------------------------------------------------
@@ -560,7 +559,7 @@ TEST_F(HostTest, TheHiddenCancelButtonHasNoShortcut) {
 TEST_F(HostTest, MiddleDragPansAndHoldsTheMouse) {
     ASSERT_NO_FATAL_FAILURE(Open());
     HWND pb = C(idPaintBox1);
-    const double x1 = ViewX1, y1 = ViewY1, scale = ViewScale;
+    const double x1 = Form().View.ViewX1, y1 = Form().View.ViewY1, scale = Form().View.ViewScale;
     PostMessageW(pb, WM_MBUTTONDOWN, MK_MBUTTON, Lp(100, 100));
     Pump();
     EXPECT_EQ(GetCapture(), pb);
@@ -571,15 +570,15 @@ TEST_F(HostTest, MiddleDragPansAndHoldsTheMouse) {
     PostMessageW(pb, WM_MBUTTONUP, 0, Lp(150, 120));
     Pump();
     EXPECT_NE(GetCapture(), pb);
-    EXPECT_NEAR(ViewX1, x1 - 50 / scale, 1e-9);
-    EXPECT_NEAR(ViewY1, y1 + 20 / scale, 1e-9);
+    EXPECT_NEAR(Form().View.ViewX1, x1 - 50 / scale, 1e-9);
+    EXPECT_NEAR(Form().View.ViewY1, y1 + 20 / scale, 1e-9);
     EXPECT_EQ(ViewPixels(), BackingPixels());
 }
 
 TEST_F(HostTest, BothButtonDragZoomsToTheBox) {
     ASSERT_NO_FATAL_FAILURE(Open());
     HWND pb = C(idPaintBox1);
-    const double scale = ViewScale;
+    const double scale = Form().View.ViewScale;
     PostMessageW(pb, WM_LBUTTONDOWN, MK_LBUTTON, Lp(40, 40));
     PostMessageW(pb, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Lp(40, 40));
     PostMessageW(pb, WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, Lp(80, 60));
@@ -591,7 +590,7 @@ TEST_F(HostTest, BothButtonDragZoomsToTheBox) {
     Pump();
     RECT r{};
     GetClientRect(pb, &r);
-    EXPECT_NEAR(ViewScale, scale * std::min(r.right / 80.0, r.bottom / 40.0), 1e-6);
+    EXPECT_NEAR(Form().View.ViewScale, scale * std::min(r.right / 80.0, r.bottom / 40.0), 1e-6);
     EXPECT_NE(GetCapture(), pb);
 }
 
@@ -599,8 +598,8 @@ TEST_F(HostTest, LeftClickFramesThePointAndAPaintRemovesTheFrame) {
     ASSERT_NO_FATAL_FAILURE(Open());
     HWND pb = C(idPaintBox1);
     // The frame's lower left corner (0, 0) in view pixels.
-    const int px = static_cast<int>((0 - ViewX1) * ViewScale + 0.5);
-    const int py = static_cast<int>(ViewHeight - (0 - ViewY1) * ViewScale + 0.5);
+    const int px = static_cast<int>((0 - Form().View.ViewX1) * Form().View.ViewScale + 0.5);
+    const int py = static_cast<int>(Form().View.ViewHeight - (0 - Form().View.ViewY1) * Form().View.ViewScale + 0.5);
     const int blackBefore = ViewPixelsOf(clBlack);
     PostMessageW(pb, WM_LBUTTONDOWN, MK_LBUTTON, Lp(px + 2, py - 2));
     PostMessageW(pb, WM_LBUTTONUP, 0, Lp(px + 2, py - 2));
@@ -636,7 +635,7 @@ TEST_F(HostTest, SplitterSetsTheSearchAreaHeightThatIsSaved) {
 
 TEST_F(HostTest, ResizeKeepsTheViewCentreAndScale) {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const double scale = ViewScale, cx = Centre(ViewX1, ViewX2), cy = Centre(ViewY1, ViewY2);
+    const double scale = Form().View.ViewScale, cx = Centre(Form().View.ViewX1, Form().View.ViewX2), cy = Centre(Form().View.ViewY1, Form().View.ViewY2);
     RECT wr{};
     GetWindowRect(Win(), &wr);
     SetWindowPos(Win(), nullptr, 0, 0, wr.right - wr.left + 100, wr.bottom - wr.top + 60,
@@ -644,11 +643,11 @@ TEST_F(HostTest, ResizeKeepsTheViewCentreAndScale) {
     Pump();
     RECT pb{};
     GetClientRect(C(idPaintBox1), &pb);
-    EXPECT_EQ(ViewWidth, pb.right);
-    EXPECT_EQ(ViewHeight, pb.bottom);
-    EXPECT_NEAR(ViewScale, scale, 1e-12);
-    EXPECT_NEAR(Centre(ViewX1, ViewX2), cx, 1e-9);
-    EXPECT_NEAR(Centre(ViewY1, ViewY2), cy, 1e-9);
+    EXPECT_EQ(Form().View.ViewWidth, pb.right);
+    EXPECT_EQ(Form().View.ViewHeight, pb.bottom);
+    EXPECT_NEAR(Form().View.ViewScale, scale, 1e-12);
+    EXPECT_NEAR(Centre(Form().View.ViewX1, Form().View.ViewX2), cx, 1e-9);
+    EXPECT_NEAR(Centre(Form().View.ViewY1, Form().View.ViewY2), cy, 1e-9);
     EXPECT_EQ(RectInParent(C(idPanel3)).right - RectInParent(C(idPanel3)).left, 196);
 }
 

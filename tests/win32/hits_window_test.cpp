@@ -21,7 +21,6 @@
 
 #include "app/form1.h"
 #include "app/hits_host.h"
-#include "common/gval.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
 #include "platform/win32/form1_host.h"
@@ -107,8 +106,8 @@ class HitsHostTest : public ::testing::Test {
         return static_cast<int>(
             SendMessageW(Hits().List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     }
-    static double CentreX() { return (ViewX1 + ViewX2) / 2; }
-    static double CentreY() { return (ViewY1 + ViewY2) / 2; }
+    double CentreX() { return (Form().View.ViewX1 + Form().View.ViewX2) / 2; }
+    double CentreY() { return (Form().View.ViewY1 + Form().View.ViewY2) / 2; }
 
     fs::path dir_;
     std::unique_ptr<TForm1Host> host_;
@@ -139,7 +138,7 @@ TEST_F(HitsHostTest, SearchOpenTheHitsWindowAndStepToTheSecondHitWithF3) {
     EXPECT_EQ(SelectedRow(), -1);
 
     // F3 twice in the hits window: the second hit, at the centre of the view at the same scale.
-    const double scale = ViewScale;
+    const double scale = Form().View.ViewScale;
     PressKey(VK_F3, Hits().List());
     EXPECT_EQ(SelectedRow(), 0);
     PressKey(VK_F3, Hits().List());
@@ -148,9 +147,9 @@ TEST_F(HitsHostTest, SearchOpenTheHitsWindowAndStepToTheSecondHitWithF3) {
     EXPECT_EQ(TextOf(Hits().TitleLabel()), u"2 / 2");
     EXPECT_NEAR(CentreX(), 20, 1e-9);
     EXPECT_NEAR(CentreY(), 60, 1e-9);
-    EXPECT_EQ(ViewScale, scale);
+    EXPECT_EQ(Form().View.ViewScale, scale);
     // The blue ring, 14 pixels round the centre, on the screen's picture.
-    const int cx = ViewWidth / 2, cy = ViewHeight / 2;
+    const int cx = Form().View.ViewWidth / 2, cy = Form().View.ViewHeight / 2;
     EXPECT_EQ(host_->ViewPixel(cx - 14, cy), clBlue);
     EXPECT_EQ(host_->ViewPixel(cx, cy + 14), clBlue);
     EXPECT_EQ(host_->ViewPixel(cx - 7, cy + 7), clWhite);

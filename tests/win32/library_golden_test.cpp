@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "attributes/graattr.h"
-#include "common/gval.h"
+#include "common/textvars.h"
+#include "common/view.h"
 #include "golden.h"
 #include "graphics/image_frame.h"
 #include "graphics/point_mark.h"
@@ -34,35 +35,16 @@ constexpr double kDeg = std::numbers::pi / 180;
 // differently without anything being wrong.
 constexpr GoldenTolerance kTextTolerance{48, 300};
 
-// The program-wide values as the window sets them up (the configured attribute tables, empty point
-// lists) with a view chosen by each test; everything is put back afterwards.
-class LibraryGolden : public ::testing::Test {
+// Draws through a view chosen by each test; the fixture is that view (V), with the text-variable
+// context of a drawing with no file (Vars).
+class LibraryGolden : public ::testing::Test, public TView {
   protected:
-    void SetUp() override {
-        saved_ = {ViewX1, ViewY1, ViewX2, ViewY2, ViewScale, ViewWidth, ViewHeight};
-        ClearPointLists();
-    }
-    void TearDown() override {
-        ViewX1 = saved_.x1, ViewY1 = saved_.y1, ViewX2 = saved_.x2, ViewY2 = saved_.y2;
-        ViewScale = saved_.scale, ViewWidth = saved_.w, ViewHeight = saved_.h;
-        ClearPointLists();
-    }
-    static void SetView(double x1, double y1, double x2, double y2, double scale, int w, int h) {
+    void SetView(double x1, double y1, double x2, double y2, double scale, int w, int h) {
         ViewX1 = x1, ViewY1 = y1, ViewX2 = x2, ViewY2 = y2;
         ViewScale = scale, ViewWidth = w, ViewHeight = h;
     }
-    static void ClearPointLists() {
-        WorldPts.clear();
-        WorldPtN = 0;
-        PixPts.clear();
-        PixPtN = 0;
-    }
-
-  private:
-    struct Saved {
-        double x1, y1, x2, y2, scale;
-        int w, h;
-    } saved_{};
+    TView& V = *this;
+    TTextVars Vars;
 };
 
 std::vector<uint32_t> Snapshot(const GdiBitmapCanvas& c) {
@@ -85,13 +67,9 @@ int CountColour(const GdiBitmapCanvas& c, int x1, int y1, int x2, int y2, TColor
     return n;
 }
 
-// World points into the shared list, drawn as a polyline.
-void Polyline(Canvas& c, std::initializer_list<TGraph_Point> pts) {
-    WorldPts.assign(pts);
-    WorldPtN = static_cast<int>(WorldPts.size());
-    WorldPolyline(c);
-    WorldPts.clear();
-    WorldPtN = 0;
+// World points drawn as a polyline.
+void Polyline(Canvas& c, const TView& V, std::initializer_list<TGraph_Point> pts) {
+    WorldPolyline(c, V, std::vector<TGraph_Point>(pts));
 }
 
 // Lines, dotted pens and curves against the view edge, and the rubber band of a zoom drag laid
@@ -113,30 +91,30 @@ TEST_F(LibraryGolden, ClippedLinesPensAndCurves) {
     for (int k = 0; k < 8; ++k) {
         const double a = (10 + 22.5 * k) * kDeg;
         SetEntityPen(c, k + 1, lineTypes[k]);
-        WorldLine(c, 100 - 1e4 * std::cos(a), 50 - 1e4 * std::sin(a), 100 + 1e4 * std::cos(a),
+        WorldLine(c, V, 100 - 1e4 * std::cos(a), 50 - 1e4 * std::sin(a), 100 + 1e4 * std::cos(a),
                   50 + 1e4 * std::sin(a));
     }
     // On the top edge: outside, not drawn; half a unit below it: drawn on row 21.
     SetEntityPen(c, 2, 1);
-    WorldLine(c, 10, 100, 60, 100);
-    WorldLine(c, 10, 99.5, 60, 99.5);
+    WorldLine(c, V, 10, 100, 60, 100);
+    WorldLine(c, V, 10, 99.5, 60, 99.5);
     // A zigzag dipping below the bottom edge three times: four separate runs inside.
     SetEntityPen(c, 6, 1);
-    Polyline(c, {{5, 12}, {20, -15}, {35, 8}, {50, -10}, {65, 14}, {80, -12}, {95, 6}});
+    Polyline(c, V, {{5, 12}, {20, -15}, {35, 8}, {50, -10}, {65, 14}, {80, -12}, {95, 6}});
 
     // Curves as 72 chords: a tilted ellipse, an arc counter-clockwise inside it and a flattened
     // arc running clockwise; a dotted circle over the right edge; a circle of radius 330 whose
     // top crosses the view, almost flat.
     SetEntityPen(c, 6, 1);
-    WorldEllipse(c, 40, 62, 28, 0.5, 30 * kDeg);
+    WorldEllipse(c, V, 40, 62, 28, 0.5, 30 * kDeg);
     SetEntityPen(c, 5, 1);
-    WorldEllipseArc(c, 40, 62, 12, 1, 0, 30 * kDeg, 240 * kDeg);
+    WorldEllipseArc(c, V, 40, 62, 12, 1, 0, 30 * kDeg, 240 * kDeg);
     SetEntityPen(c, 8, 1);
-    WorldEllipseArc(c, 55, 40, 16, 0.6, 20 * kDeg, 0, -270 * kDeg);
+    WorldEllipseArc(c, V, 55, 40, 16, 0.6, 20 * kDeg, 0, -270 * kDeg);
     SetEntityPen(c, 3, 2);
-    WorldEllipse(c, 140, 55, 22, 1, 0);
+    WorldEllipse(c, V, 140, 55, 22, 1, 0);
     SetEntityPen(c, 7, 1);
-    WorldEllipse(c, 75, -300, 330, 1, 0);
+    WorldEllipse(c, V, 75, -300, 330, 1, 0);
 
     const std::vector<uint32_t> before = Snapshot(c);
     // The rubber band exactly as the view draws it during a zoom drag.
@@ -178,7 +156,7 @@ TEST_F(LibraryGolden, SolidsAndPictureFrames) {
                      double sa, double da, double extra) {
         SetPlainPen(c, colour, 0, 0);
         SetPlainBrush(c, colour, 1);
-        DrawRoundSolid(c, kind, cx, cy, r, he, ka * kDeg, sa * kDeg, da * kDeg, extra);
+        DrawRoundSolid(c, V, kind, cx, cy, r, he, ka * kDeg, sa * kDeg, da * kDeg, extra);
     };
     constexpr TColor kOrange = 0x0080FF, kGreen = 0x00A000, kPurple = 0x800080, kTeal = 0x808000,
                      kBrown = 0x004080, kViolet = 0xC00080, kSky = 0xC08000;
@@ -211,11 +189,11 @@ TEST_F(LibraryGolden, SolidsAndPictureFrames) {
     // the red between its hatch lines; a reference without height is square; one running over
     // the right edge.
     const std::u16string roof = u"^@BMroof.bmp,30,18";
-    GLDrawImage(c, roof, 130, 8, 6, 1);
-    GLDrawImage(c, roof, 16500, 800, 5, 100);
-    GLDrawImage(c, u"^@BMover.bmp,24,10", 8, 95, 2, 1);
-    GLDrawImage(c, u"^@BMsquare.bmp,12", 128, 82, 3, 1);
-    GLDrawImage(c, u"^@BMwide.bmp,40,25", 180, 90, 8, 1);
+    GLDrawImage(c, V, roof, 130, 8, 6, 1);
+    GLDrawImage(c, V, roof, 16500, 800, 5, 100);
+    GLDrawImage(c, V, u"^@BMover.bmp,24,10", 8, 95, 2, 1);
+    GLDrawImage(c, V, u"^@BMsquare.bmp,12", 128, 82, 3, 1);
+    GLDrawImage(c, V, u"^@BMwide.bmp,40,25", 180, 90, 8, 1);
 
     // The text renderer leaves picture references alone.
     const std::vector<uint32_t> before = Snapshot(c);
@@ -225,17 +203,17 @@ TEST_F(LibraryGolden, SolidsAndPictureFrames) {
     text.x1 = 130, text.y1 = 8, text.x2 = 30;
     text.fo = u"ＭＳ ゴシック";
     text.st = roof;
-    DrawTextEntity(c, 1, -1, text);
+    DrawTextEntity(c, V, Vars, 1, -1, text);
     EXPECT_TRUE(Snapshot(c) == before) << "a picture reference was drawn as text";
 
     EXPECT_TRUE(MatchesGolden(c.Surface(), "library_solids_frames"));
 
     // Independent of the golden: fills, holes and frames where they must be.
     const auto at = [&](double x, double y) {
-        return c.PixelColor(WorldToPixX(x), WorldToPixY(y));
+        return c.PixelColor(V.WorldToPixX(x), V.WorldToPixY(y));
     };
     // The ellipse under the hatched frame: red between black hatch lines.
-    const TPixPoint under = WorldToPix(20, 100);
+    const TPixPoint under = V.WorldToPix(20, 100);
     EXPECT_GT(CountColour(c, under.X - 6, under.Y - 6, under.X + 6, under.Y + 6, clRed), 20);
     EXPECT_GT(CountColour(c, under.X - 6, under.Y - 6, under.X + 6, under.Y + 6, clBlack), 6);
     EXPECT_EQ(at(121, 103), kPurple);     // the tangent corner beyond the quarter arc
@@ -249,8 +227,8 @@ TEST_F(LibraryGolden, SolidsAndPictureFrames) {
     EXPECT_EQ(at(60, 26.5), clWhite);     // kind O: there, the hole
     // The lower left corners of the frames of one reference at scales 1 and 100 (the bottom row
     // of a rectangle is the one above its lower edge).
-    EXPECT_EQ(c.PixelColor(WorldToPixX(130), WorldToPixY(8) - 1), clBlue);
-    EXPECT_EQ(c.PixelColor(WorldToPixX(165), WorldToPixY(8) - 1), 0xC000C0u);
+    EXPECT_EQ(c.PixelColor(V.WorldToPixX(130), V.WorldToPixY(8) - 1), clBlue);
+    EXPECT_EQ(c.PixelColor(V.WorldToPixX(165), V.WorldToPixY(8) - 1), 0xC000C0u);
 }
 
 // Every mark symbol, codes −7 to 11 and the circle of any other code, in a grid of 80 × 56 pixel
@@ -278,13 +256,13 @@ TEST_F(LibraryGolden, MarkSymbols) {
         // Pen 8, the widest, so that the point (code 0) and the width circle (−3) are big enough
         // to see; black for the others.
         const int pen = code == 0 || code == -3 ? 8 : 2;
-        DrawPointMark(c, code, cx + tip * std::cos(angle), cy + tip * std::sin(angle), angle, 1,
+        DrawPointMark(c, V, code, cx + tip * std::cos(angle), cy + tip * std::sin(angle), angle, 1,
                       pen, 0);
     };
     for (int row = 0; row < 5; ++row) {
         SetPlainPen(c, clSilver, 0, 1);
         const double y = 35 - (row + 0.5) * 7;
-        WorldLine(c, 0.5, y, 49.5, y);
+        WorldLine(c, V, 0.5, y, 49.5, y);
     }
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 5; ++col) draw(row, col, grid[row][col], 0);
@@ -321,9 +299,9 @@ TEST_F(LibraryGolden, JapaneseText) {
         e.x2 = length * std::cos(angle), e.y2 = length * std::sin(angle);
         e.fo = face;
         e.st = st;
-        DrawTextEntity(c, 1, -1, e);
+        DrawTextEntity(c, V, Vars, 1, -1, e);
         SetPlainPen(c, clRed, 0, 1);
-        const TPixPoint p = WorldToPix(x, y);
+        const TPixPoint p = V.WorldToPix(x, y);
         PixLine(c, p.X - 2, p.Y, p.X + 2, p.Y);
         PixLine(c, p.X, p.Y - 2, p.X, p.Y + 2);
     };
@@ -344,16 +322,16 @@ TEST_F(LibraryGolden, JapaneseText) {
     // Independent of the golden: the superscript "2" after "面積12m" (cursor at 4 + 2 × 6.5 +
     // 3 × 3.25 = 26.75, half-width cell 3.25 wide) has its ink in the upper half of the line
     // (y 37..40) and none in the lower half; the subscript after "、H" the other way round.
-    const int supX1 = WorldToPixX(26.75), supX2 = WorldToPixX(30);
-    EXPECT_GT(InkIn(c, supX1, WorldToPixY(40), supX2, WorldToPixY(37)), 10);
-    EXPECT_EQ(InkIn(c, supX1, WorldToPixY(37) + 1, supX2, WorldToPixY(34)), 0);
+    const int supX1 = V.WorldToPixX(26.75), supX2 = V.WorldToPixX(30);
+    EXPECT_GT(InkIn(c, supX1, V.WorldToPixY(40), supX2, V.WorldToPixY(37)), 10);
+    EXPECT_EQ(InkIn(c, supX1, V.WorldToPixY(37) + 1, supX2, V.WorldToPixY(34)), 0);
     const double subX = 30 + 6.5 + 3.25;
-    const int subX1 = WorldToPixX(subX), subX2 = WorldToPixX(subX + 3.25);
-    EXPECT_EQ(InkIn(c, subX1, WorldToPixY(40), subX2, WorldToPixY(37) - 1), 0);
-    EXPECT_GT(InkIn(c, subX1, WorldToPixY(37), subX2, WorldToPixY(34)), 10);
+    const int subX1 = V.WorldToPixX(subX), subX2 = V.WorldToPixX(subX + 3.25);
+    EXPECT_EQ(InkIn(c, subX1, V.WorldToPixY(40), subX2, V.WorldToPixY(37) - 1), 0);
+    EXPECT_GT(InkIn(c, subX1, V.WorldToPixY(37), subX2, V.WorldToPixY(34)), 10);
     // The vertical columns stay in their 6-unit-wide bands, from the base point downwards.
-    EXPECT_EQ(InkIn(c, WorldToPixX(74), 0, WorldToPixX(79.5), 300), 0);
-    EXPECT_GT(InkIn(c, WorldToPixX(80), WorldToPixY(45), WorldToPixX(86), WorldToPixY(40)), 20);
+    EXPECT_EQ(InkIn(c, V.WorldToPixX(74), 0, V.WorldToPixX(79.5), 300), 0);
+    EXPECT_GT(InkIn(c, V.WorldToPixX(80), V.WorldToPixY(45), V.WorldToPixX(86), V.WorldToPixY(40)), 20);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/gval.h"
+#include "common/view.h"
 #include "golden.h"
 #include "graphics/unitgra.h"
 #include "kevra-find/find_cli.h"
@@ -27,29 +27,14 @@ std::u16string Plan() {
     return platform::FromUtf8(std::string(KEVRA_FIXTURES) + "/search/plan.utf8.txt");
 }
 
-// Puts the view state back after a test that fits a drawing.
-class RenderGolden : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved_[0] = ViewX1, saved_[1] = ViewY1, saved_[2] = ViewX2, saved_[3] = ViewY2;
-        saved_[4] = ViewScale, w_ = ViewWidth, h_ = ViewHeight;
-    }
-    void TearDown() override {
-        ViewX1 = saved_[0], ViewY1 = saved_[1], ViewX2 = saved_[2], ViewY2 = saved_[3];
-        ViewScale = saved_[4], ViewWidth = w_, ViewHeight = h_;
-    }
-
-  private:
-    double saved_[5] = {};
-    int w_ = 0, h_ = 0;
-};
+class RenderGolden : public ::testing::Test {};
 
 TEST_F(RenderGolden, PlanWithMarks) {
     const auto d = tools::LoadDrawing(Plan());
     ASSERT_TRUE(d);
     tools::SetSearch(*d, u"洋室", false, true);
     GdiBitmapCanvas c(480, 360);
-    tools::DrawFittedView(*d, c, 480, 360, true);
+    const TView v = tools::DrawFittedView(*d, c, 480, 360, true);
     EXPECT_EQ(d->b_out1, 2);
     EXPECT_EQ(d->b_out2, 0);
     EXPECT_TRUE(MatchesGolden(c.Surface(), "render_plan_marks", kTextTolerance));
@@ -57,14 +42,14 @@ TEST_F(RenderGolden, PlanWithMarks) {
     // Independent of the golden: each hit ring passes 10 pixels right of its text's base point;
     // the solids have their own colours; the background is white and the frame aqua.
     for (const TJwwEntText& t : {d->EntText[1], d->EntText[2]}) {
-        const TPixPoint p = WorldToPix(t.x1 / 100, t.y1 / 100);
+        const TPixPoint p = v.WorldToPix(t.x1 / 100, t.y1 / 100);
         EXPECT_EQ(c.PixelColor(p.X + 10, p.Y), clRed) << p.X << "," << p.Y;
     }
-    const TPixPoint quad = WorldToPix(47.5, 10);  // middle of the red quadrilateral
+    const TPixPoint quad = v.WorldToPix(47.5, 10);  // middle of the red quadrilateral
     EXPECT_EQ(c.PixelColor(quad.X, quad.Y), clRed);
-    const TPixPoint disc = WorldToPix(90, 41);  // inside the blue half disc
+    const TPixPoint disc = v.WorldToPix(90, 41);  // inside the blue half disc
     EXPECT_EQ(c.PixelColor(disc.X, disc.Y), clBlue);
-    const TPixPoint empty = WorldToPix(30, 30);
+    const TPixPoint empty = v.WorldToPix(30, 30);
     EXPECT_EQ(c.PixelColor(empty.X, empty.Y), clWhite);
     EXPECT_EQ(c.PixelColor(0, 100), clAqua);
 }
@@ -80,7 +65,7 @@ TEST_F(RenderGolden, KevraFindWritesTheSamePicture) {
     ASSERT_TRUE(d);
     tools::SetSearch(*d, u"洋室", false, true);
     GdiBitmapCanvas c(480, 360);
-    tools::DrawFittedView(*d, c, 480, 360, true);
+    const TView v = tools::DrawFittedView(*d, c, 480, 360, true);
     EXPECT_TRUE(MatchesPng(c.Surface(), png, "render_plan_tool", {}));
     platform::DeleteFileAt(png);
 }

@@ -28,12 +28,13 @@ void CountHits(TJGdata& d) {
     d.b_out2 = hits.dims;
 }
 
-void DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark) {
+TView DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark) {
     TView view;
     view.FitViewToExtent(d.GetMinMaxZahyo(), width, height);
     DrawViewBackground(c, view, width, height, TViewGrid{});
     d.GLDrawALL_Kevra(c, view);
     if (mark) d.GLDrawMarking2(c, view, 10 / view.ViewScale);
+    return view;
 }
 
 std::string ReportText(const TJGdata& d) {

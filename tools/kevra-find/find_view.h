@@ -24,8 +24,8 @@ void CountHits(TJGdata& d);
 
 // Fits the drawing extent to a width × height view, then draws as the window's redraw does:
 // background, frame and origin mark, the drawing pass (which counts), and the hit marks when
-// mark is set. The search state must have been set.
-void DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark);
+// mark is set. The search state must have been set. Returns the view it drew.
+TView DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark);
 
 // The three report lines of the search command for the counts of the last pass, UTF-8, LF.
 std::string ReportText(const TJGdata& d);
