@@ -2,6 +2,8 @@
 #include "platform/textcodec.h"
 
 #include <bit>
+#include <cstddef>
+#include <iterator>
 #include <cstring>
 
 namespace kevra::platform {
@@ -24,29 +26,22 @@ const char* EncodingName(TextEncoding encoding) {
     return "cp932";
 }
 
-void FillCp932Table(Cp932Table& table, bool (*isLead)(unsigned char),
-                    char16_t (*convert)(const char* bytes, int length)) {
-    for (int b = 0; b < 256; ++b) {
-        if (isLead(static_cast<unsigned char>(b))) {
-            table.single[b] = 0;
-        } else if (b < 0x80) {
-            table.single[b] = static_cast<char16_t>(b);
-        } else {
-            const char c = static_cast<char>(b);
-            table.single[b] = convert(&c, 1);
-        }
-    }
-    for (int lead = 0x80; lead < 0x100; ++lead) {
-        for (int trail = 0; trail < 256; ++trail) {
-            char16_t u = kReplacement;
-            const bool isTrail = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
-            if (table.single[lead] == 0 && isTrail) {
-                const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                u = convert(two, 2);
-            }
-            table.pair[lead - 0x80][trail] = u;
-        }
-    }
+namespace {
+#include "platform/cp932_table.inc"
+}  // namespace
+
+const Cp932Table& GetCp932Table() {
+    static const Cp932Table table = [] {
+        Cp932Table t;
+        for (int b = 0; b < 256; ++b) t.single[b] = kCp932Single[b];
+        for (auto& row : t.pair)
+            for (char16_t& u : row) u = kReplacement;
+        for (std::size_t k = 0; k < std::size(kCp932Leads); ++k)
+            for (std::size_t j = 0; j < std::size(kCp932Trails); ++j)
+                t.pair[kCp932Leads[k] - 0x80][kCp932Trails[j]] = kCp932Pair[k][j];
+        return t;
+    }();
+    return table;
 }
 
 namespace {

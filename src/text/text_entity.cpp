@@ -65,8 +65,10 @@ bool TextEntityBox(const TTextEntityFields& e, double s, double& x1, double& y1,
     if (kCodeStarts.find(st[0]) != std::u16string_view::npos) return false;
     if (st.find(u'^') != std::u16string_view::npos) return false;
     if (st.back() == u'\u30FB' || st.back() == u'\uFF65') return false;
-    // Proportional spacing advances by widths the platform measures.
-    if (e.md >= 0.0009999999 && e.md <= 0.0100000001) return false;
+    // Proportional spacing advances by widths the platform measures. A run drawn backwards (a
+    // negative size along it) turns the sign of the spacing before the range is tested, so either
+    // sign may be proportional.
+    if (std::fabs(e.md) >= 0.0009999999 && std::fabs(e.md) <= 0.0100000001) return false;
     double xs, ys, xe, ye;
     RunEnds(e, s, xs, ys, xe, ye);
     const bool vertical = e.no == 1;

@@ -49,6 +49,13 @@ TEST(DecodeText, EncodingsAndLineEnds) {
         {"\r\r\n\n", TextEncoding::Cp932, u"||", 3},
         // "文字" in CP932, then half-width katakana ｱ
         {"\x95\xB6\x8E\x9A\xB1", TextEncoding::Cp932, u"文字ｱ", 1},
+        // The single bytes outside ASCII and katakana, and rows only Windows' code page has (NEC
+        // specials, IBM extensions, user-defined characters): decoded alike on every platform.
+        {"\x80\xA0\xFD\xFE\xFF", TextEncoding::Cp932, u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3", 1},
+        {"\x87\x40\xFA\x40\xED\x40\xF0\x40\x81\x60", TextEncoding::Cp932, u"①ⅰ纊\uE000～", 1},
+        // A lead byte with a trail byte out of range, and a pair with no character: the lead byte
+        // is U+FFFD and the next byte is read again on its own.
+        {"\x81\x7F\x85\x40", TextEncoding::Cp932, u"\uFFFD\u007F\uFFFD@", 1},
         {"\xEF\xBB\xBF\xE6\x96\x87x\r\ny", TextEncoding::Utf8, u"文x|y", 2},
         {"\xEF\xBB\xBF", TextEncoding::Utf8, u"", 0},
         {std::string("\xFF\xFE\x87\x65\x0D\x00\x0A\x00y\x00", 10), TextEncoding::Utf16LE, u"文|y", 2},

@@ -1,6 +1,5 @@
 // POSIX platform services for native builds: files, clock, locale, keyboard (always up).
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +7,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 
 #include "platform/platform.h"
-#include "platform/textcodec.h"
 
 namespace kevra::platform {
 
@@ -20,7 +17,6 @@ namespace {
 std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
-iconv_t g_cp932 = reinterpret_cast<iconv_t>(-1);  // open only while the CP932 table is built
 
 std::string NativePath(std::u16string_view path) {
     return ToUtf8(path);
@@ -39,38 +35,7 @@ DateTime FromTm(const std::tm& tm, int ms) {
     return d;
 }
 
-char16_t ConvertOne(iconv_t cd, const char* bytes, std::size_t len) {
-    char16_t out[4] = {0, 0, 0, 0};
-    char* in = const_cast<char*>(bytes);
-    std::size_t inLeft = len;
-    char* o = reinterpret_cast<char*>(out);
-    std::size_t outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    const std::size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
-    if (r == static_cast<std::size_t>(-1) || inLeft != 0 || outLeft != sizeof out - 2)
-        return 0xFFFD;
-    return out[0];
-}
-
 }  // namespace
-
-const Cp932Table& GetCp932Table() {
-    static Cp932Table table;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        g_cp932 = iconv_open("UTF-16LE", "CP932");
-        FillCp932Table(
-            table,
-            [](unsigned char b) -> bool { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); },
-            [](const char* bytes, int len) -> char16_t {
-                if (g_cp932 == reinterpret_cast<iconv_t>(-1)) return 0xFFFD;
-                return ConvertOne(g_cp932, bytes, static_cast<std::size_t>(len));
-            });
-        if (g_cp932 != reinterpret_cast<iconv_t>(-1)) iconv_close(g_cp932);
-        g_cp932 = reinterpret_cast<iconv_t>(-1);
-    });
-    return table;
-}
 
 ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle,
                               std::uint64_t& size) {

@@ -2,10 +2,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
 
 #include "platform/platform.h"
-#include "platform/textcodec.h"
 
 namespace kevra::platform {
 
@@ -31,21 +29,6 @@ DateTime FromSystemTime(const SYSTEMTIME& st) {
 }
 
 }  // namespace
-
-const Cp932Table& GetCp932Table() {
-    static Cp932Table table;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        FillCp932Table(
-            table, [](unsigned char b) -> bool { return IsDBCSLeadByteEx(932, b); },
-            [](const char* bytes, int len) -> char16_t {
-                wchar_t out[4];
-                const int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, len, out, 4);
-                return n == 1 ? static_cast<char16_t>(out[0]) : char16_t(0xFFFD);
-            });
-    });
-    return table;
-}
 
 ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size) {
     handle = -1;

@@ -126,7 +126,7 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
             t.st = kTexts[n % 11];
             t.fo = n % 5 == 0 ? u"@@ＭＳ 明朝!/" : u"ＭＳ ゴシック";
             t.mw = real(-w / 4, w / 4), t.mh = real(-w / 4, w / 4);
-            t.md = n % 13 == 0 ? 0.005 : real(-w / 8, w / 8);
+            t.md = n % 13 == 0 ? (n % 26 == 0 ? 0.005 : -0.005) : real(-w / 8, w / 8);
             t.x1 = coord(v[0]) * s, t.y1 = coord(v[1]) * s;
             // A direction only (as most files give it), or a run's full length.
             const double len = n % 2 ? 0.001 : 1.0;
@@ -142,6 +142,44 @@ TEST_F(ViewCull, WhatIsSkippedWouldDrawNothing) {
     // Both kinds of outcome occur in numbers.
     EXPECT_GT(skipped, 20000);
     EXPECT_GT(kept, 20000);
+}
+
+// A mirrored text (negative width, or negative height when vertical) with a spacing in the
+// proportional range is drawn proportionally, each half-width letter as wide as its face makes
+// it: here one and a half times its height, far more than the half pitch of a fixed-pitch run.
+// No view that shows any of it may skip it.
+TEST_F(ViewCull, MirroredProportionalTextIsNeverSkippedWhereItDraws) {
+    canvas.measure = [](const FontDesc& f, std::u16string_view t) {
+        return TextExtent{f.height * 3 / 2 * static_cast<int32_t>(t.size()), f.height};
+    };
+    TJwwEntText t;
+    t.att.Col = 1;
+    t.att.Ltp = 1;
+    t.st = u"WWWWWWWWWW";
+    t.fo = u"ＭＳ Ｐゴシック";
+    t.x2 = 1;
+    int drawnViews = 0;
+    for (int no : {0, 1})
+        for (double size : {-4.0, 4.0})
+            for (double md : {-0.005, 0.005})
+                for (double left = -90; left <= 60; left += 5) {
+                    t.no = no;
+                    t.mw = size;
+                    t.mh = no == 1 ? size : 4;
+                    t.md = md;
+                    for (double bottom : {-40.0, -10.0, 20.0}) {
+                        SetView(left, bottom, left + 15, bottom + 15, 100.0 / 15, 100, 100);
+                        const TViewCull cull(V);
+                        canvas.ClearCalls();
+                        jg.GLDrawText(canvas, V, false, -1, t);
+                        if (canvas.Count(CanvasOp::PutText) == 0) continue;
+                        ++drawnViews;
+                        EXPECT_FALSE(cull.Outside(1.0, t))
+                            << "no " << no << " size " << size << " md " << md << " view at "
+                            << left << ", " << bottom;
+                    }
+                }
+    EXPECT_GT(drawnViews, 40);
 }
 
 TEST_F(ViewCull, FarAwaySkippedNotFiniteNever) {
