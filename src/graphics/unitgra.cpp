@@ -14,6 +14,18 @@ namespace kevra {
 
 namespace {
 
+// ClipLine against the view's window for a segment that has a place: one with an end that is not a
+// finite number, or that clipping moves to one (the arithmetic of ends near ±1e308 overflows), is
+// rejected (2) rather than drawn at a pixel that the rounding of NaN or infinity makes up.
+int ClipFinite(const TView& v, double& x1, double& y1, double& x2, double& y2) {
+    auto finite = [&] {
+        return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+    };
+    if (!finite()) return 2;
+    const int r = ClipLine(x1, y1, x2, y2, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2);
+    return r != 2 && !finite() ? 2 : r;
+}
+
 TColor BackColorOf() { return static_cast<TColor>(GraAttr().GetBackColor()); }
 TColor PenColorOf(int pen) { return static_cast<TColor>(GraAttr().GetAttrColcol(pen)); }
 
@@ -170,7 +182,7 @@ void PixPolygon(Canvas& c, std::span<const TPixPoint> pts) {
 }
 
 void WorldLine(Canvas& c, const TView& v, double x1, double y1, double x2, double y2) {
-    if (ClipLine(x1, y1, x2, y2, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2) == 2) return;
+    if (ClipFinite(v, x1, y1, x2, y2) == 2) return;
     PixLine(c, v.WorldToPixX(x1), v.WorldToPixY(y1), v.WorldToPixX(x2), v.WorldToPixY(y2));
 }
 
@@ -240,7 +252,7 @@ void WorldPolyline(Canvas& c, const TView& v, std::span<const TGraph_Point> pts)
     for (std::size_t i = 1; i < n; ++i) {
         double x1 = pts[i - 1].x, y1 = pts[i - 1].y;
         double x2 = pts[i].x, y2 = pts[i].y;
-        const int r = ClipLine(x1, y1, x2, y2, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2);
+        const int r = ClipFinite(v, x1, y1, x2, y2);
         if (r == 2) {
             if (run.size() >= 2) PixPolyline(c, run.span());
             run.clear();  // a lone point left by a clipped run is dropped with the run
