@@ -271,6 +271,10 @@ void WorldPolyline(Canvas& c, const TView& v, std::span<const TGraph_Point> pts)
 void WorldPolygon(Canvas& c, const TView& v, std::span<const TGraph_Point> pts) {
     const std::size_t n = pts.size();
     if (n < 3) return;
+    // A corner that is not a finite number leaves the area without a place (a fill through
+    // saturated pixels would be made up).
+    for (const TGraph_Point& p : pts)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     if (AllBeyondOneEdge(v, pts)) return;
     const double first = PointDistance(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
     if (first * v.ViewScale > 10000) {

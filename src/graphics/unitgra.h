@@ -44,6 +44,7 @@ void PixPolyline(Canvas& c, std::span<const TPixPoint> pts);
 void PixPolygon(Canvas& c, std::span<const TPixPoint> pts);
 
 // --- World units (clipped against the view's window [ViewX1, ViewX2] × [ViewY1, ViewY2]) ------
+// A segment with an end that is not finite, or that clipping moves to one, draws nothing.
 void WorldLine(Canvas& c, const TView& v, double x1, double y1, double x2, double y2);
 void WorldRect(Canvas& c, const TView& v, double x1, double y1, double x2, double y2);
 // Closed ellipse of 72 chords: centre, semi-axis r along the axis tilted by angle (radians),
@@ -54,8 +55,8 @@ void WorldEllipseArc(Canvas& c, const TView& v, double cx, double cy, double r, 
                      double angle, double start, double sweep);
 // The points as an open polyline, clipped into runs.
 void WorldPolyline(Canvas& c, const TView& v, std::span<const TGraph_Point> pts);
-// The points as a filled polygon; drawn as an outline (closed by point 0 again) when the first
-// edge is longer than 10000 pixels.
+// The points as a filled polygon (nothing when a point is not finite); drawn as an outline (closed
+// by point 0 again) when the first edge is longer than 10000 pixels.
 void WorldPolygon(Canvas& c, const TView& v, std::span<const TGraph_Point> pts);
 
 // The world points of one curve or symbol, filled by the call that draws it: room for the longest

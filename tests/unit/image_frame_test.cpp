@@ -102,10 +102,12 @@ TEST_F(ImageFrame, PartlyVisibleFrameIsAHatchedPolygon) {
     EXPECT_EQ(out.Count(CanvasOp::Polygon) + out.Count(CanvasOp::Rectangle), 0u);
 }
 
-TEST_F(ImageFrame, ZeroDivisorDoesNotTrap) {
+// A divisor of 0 puts the frame at infinity; a frame of ±1e308 reaches the view only at a corner
+// point: nothing is drawn for either.
+TEST_F(ImageFrame, ZeroDivisorAndHugeFramesDrawNothing) {
     GLDrawImage(canvas, V, u"^@BMa,10,10", 5, 0, 2, 0);
     GLDrawImage(canvas, V, u"^@BMa,1e308,1e308", -1e308, -1e308, 2, 1);
-    SUCCEED();  // under the sanitizers: no overflow reaching the integer pixels
+    EXPECT_EQ(DrawnWithinView(canvas), 0u);
 }
 
 }  // namespace

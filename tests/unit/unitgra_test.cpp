@@ -360,17 +360,26 @@ TEST_F(Gra, RectangleByVisibility) {
     EXPECT_EQ(out.Calls().size(), 0u);
 }
 
+// Ends that are not numbers, or that clipping would move to infinity, draw nothing (rather than
+// lines along the view's edge where the rounding of NaN puts them); what is drawn stays in the view.
 TEST_F(Gra, UntrustedNumbersDrawNothingStrange) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     WorldLine(canvas, V, -inf, 5, inf, 5);
     WorldLine(canvas, V, nan, nan, 5, 5);
+    WorldLine(canvas, V, 5, 5, 5, nan);
     WorldEllipse(canvas, V, 25, 25, 1e308, 1, 0);
     WorldEllipse(canvas, V, nan, 25, 10, 1, 0);
     WorldEllipseArc(canvas, V, 25, 25, 10, 1, 0, 0, inf);
     WorldRect(canvas, V, -1e308, -1e308, 1e308, 1e308);
+    WorldPolyline(canvas, V, World({{nan, 5}, {10, 10}, {20, inf}}));
+    EXPECT_EQ(DrawnWithinView(canvas), 0u);
+    // Too large to fill: the outline, of which only the first edge crosses the view.
     WorldPolygon(canvas, V, World({{-1e308, 5}, {1e308, 5}, {5, 1e308}}));
-    SUCCEED();  // run under the sanitizers: no overflow, no trap
+    EXPECT_EQ(DrawnWithinView(canvas), 1u);
+    const auto runs = canvas.CallsOf(CanvasOp::Polyline);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].pts, Pts({{0, 90}, {100, 90}}));
 }
 
 }  // namespace

@@ -26,6 +26,37 @@ protected:
         ViewHeight = h;
     }
 
+    // The drawing calls (lines, pixels, rectangles, polylines, polygons, texts) on c; each point
+    // they reach must lie within the view's pixels.
+    std::size_t DrawnWithinView(const RecordingCanvas& c) const {
+        std::size_t n = 0;
+        auto within = [&](int32_t x, int32_t y) {
+            EXPECT_TRUE(x >= 0 && x <= ViewWidth && y >= 0 && y <= ViewHeight) << x << ", " << y;
+        };
+        for (const CanvasCall& call : c.Calls()) {
+            switch (call.op) {
+                case CanvasOp::MoveTo:
+                case CanvasOp::LineTo:
+                case CanvasOp::SetPixel:
+                case CanvasOp::PutText:
+                    within(call.a[0], call.a[1]);
+                    break;
+                case CanvasOp::Rectangle:
+                    within(call.a[0], call.a[1]);
+                    within(call.a[2], call.a[3]);
+                    break;
+                case CanvasOp::Polyline:
+                case CanvasOp::Polygon:
+                    for (const TPixPoint& p : call.pts) within(p.X, p.Y);
+                    break;
+                default:
+                    continue;
+            }
+            if (call.op != CanvasOp::MoveTo) ++n;
+        }
+        return n;
+    }
+
     TView& V = *this;
     TTextVars Vars;  // the text-variable context of a drawing with no file
     RecordingCanvas canvas;

@@ -264,7 +264,7 @@ TEST_F(Render, PictureFrames) {
     }
 }
 
-TEST_F(Render, UntrustedNumbersDrawWithoutFailing) {
+TEST_F(Render, UntrustedNumbersDrawNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     jg.LGrpScale[4] = 0;  // a scale of 0 from the file
@@ -277,7 +277,8 @@ TEST_F(Render, UntrustedNumbersDrawWithoutFailing) {
         jg.GLDrawSolidG(canvas, V, false, -1, TJwwEntSldD{att, 0, 1, 1, 5, 1, 0, v, v, 0});
         jg.GLDrawMark(canvas, V, false, -1, TJwwEntMark{att, v, v, v, v, 1});
     }
-    SUCCEED();
+    // Every place divided by 0 is infinite or not a number: nothing is drawn.
+    EXPECT_EQ(DrawnWithinView(canvas), 0u);
 }
 
 }  // namespace
