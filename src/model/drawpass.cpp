@@ -78,11 +78,11 @@ std::u16string_view TJGdata::DimSearchForm(int i) {
 }
 
 bool TJGdata::TextMatches(int i) {
-    return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC);
+    return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC, b_wild ? &*b_wild : nullptr);
 }
 
 bool TJGdata::DimMatches(int i) {
-    return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC);
+    return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC, b_wild ? &*b_wild : nullptr);
 }
 
 void TJGdata::GLDrawALL_Kevra(Canvas& C) {
@@ -95,6 +95,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
     b_out2 = 0;
     const std::u16string_view keyw = b_keyw;
     const bool exact = b_chC;
+    const TWildcard* const wild = b_wild ? &*b_wild : nullptr;
 
     // Walks one list: draws entity i while drawing is on, unless it lies wholly outside the
     // view (then it would draw nothing), and polls Escape at every tenth index. When the list's
@@ -280,7 +281,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C) {
             const auto k = static_cast<std::size_t>(i);
             // Only an entry not yet normalised is read: the records are large, the forms compact.
             if (k >= forms.Size()) forms.Append(strOf(i));
-            if (SearchTextMatches(forms.At(k), keyw, exact)) ++hits;
+            if (SearchTextMatches(forms.At(k), keyw, exact, wild)) ++hits;
             if (drawNear) counts.Add(hits);
             if (b_chA && (!drawNear || (nextNear < near.size() && near[nextNear] == i))) drawAt(i);
             if (drawNear && nextNear < near.size() && near[nextNear] == i) ++nextNear;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -357,6 +358,9 @@ class TJGdata {
     std::u16string b_keyw;  // normalised keyword
     int b_out1 = 0;         // matching texts
     int b_out2 = 0;         // matching dimensions
+    // A wildcard pattern that decides the hits instead of b_keyw, which then holds the pattern's
+    // Key() so that counts kept for a plain keyword never stand for it. Empty: plain keyword.
+    std::optional<TWildcard> b_wild;
 
   private:
     // Normalised search forms of EntText[i].st and EntDim[i].txt.st, filled in list order as the
