@@ -28,15 +28,42 @@ bool IsLowerAscii(char c) {
     return c >= 'a' && c <= 'z';
 }
 
-// The first bytes of a file; nothing when it cannot be opened or read.
-std::optional<std::string> ReadHead(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+// The first bytes of a file and its length; nothing when it cannot be opened or read.
+struct THead {
+    std::string bytes;
+    std::uintmax_t size = 0;
+};
+std::optional<THead> ReadHead(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::string head(kSniffBytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    THead head;
+    const std::streamoff end = in.tellg();  // -1 for what cannot seek (a pipe named)
+    head.size = end > 0 ? static_cast<std::uintmax_t>(end) : 0;
+    in.seekg(0);
+    head.bytes.assign(kSniffBytes, '\0');
+    in.read(head.bytes.data(), static_cast<std::streamsize>(head.bytes.size()));
     if (in.bad()) return std::nullopt;
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    head.bytes.resize(static_cast<std::size_t>(in.gcount()));
     return head;
+}
+
+// The type of a folder's entry: from the folder's listing where it tells (no call to the system
+// per entry), else from the entry itself, following a link. `none` when it cannot be examined.
+fs::file_type TypeOf(const fs::directory_entry& e, std::error_code& ec) {
+    if (e.is_directory(ec)) return fs::file_type::directory;
+    if (ec) return fs::file_type::none;
+    if (e.is_regular_file(ec)) return fs::file_type::regular;
+    if (ec) return fs::file_type::none;
+    return e.exists(ec) && !ec ? fs::file_type::unknown : fs::file_type::none;
+}
+
+// A key that sorts paths as their elements do (so "a/x" comes before "a-c/y"): the path with each
+// separator turned into the smallest unit, which no name holds.
+fs::path::string_type SortKey(const fs::path& p) {
+    fs::path::string_type key = p.native();
+    for (auto& c : key)
+        if (c == '/' || c == fs::path::preferred_separator) c = 0;
+    return key;
 }
 
 std::string Warning(const fs::path& path, std::string_view what) {
@@ -83,12 +110,12 @@ void WalkFolder(const fs::path& top, const std::atomic<bool>& cancel, TWalkResul
             const fs::directory_entry& e = *it;
             std::error_code sec;
             const bool link = e.is_symlink(sec);
-            const fs::file_status st = e.status(sec);  // follows a link
-            if (sec || !fs::exists(st)) {
+            const fs::file_type type = sec ? fs::file_type::none : TypeOf(e, sec);
+            if (type == fs::file_type::none) {
                 // Seen in the folder but not examinable (a dangling link, a name that went
                 // away): reading it as a file reports it.
-                r.files.push_back({e.path(), 0, false});
-            } else if (fs::is_directory(st)) {
+                r.files.push_back({e.path(), false});
+            } else if (type == fs::file_type::directory) {
                 if (link) continue;  // links to folders are not followed
                 // A folder that is one of those above it would be walked for ever.
                 bool loop = false;
@@ -102,10 +129,8 @@ void WalkFolder(const fs::path& top, const std::atomic<bool>& cancel, TWalkResul
                 }
                 seen.push_back({e.path(), at});
                 stack.push_back(seen.size() - 1);
-            } else if (fs::is_regular_file(st)) {
-                std::error_code zec;
-                const std::uintmax_t size = e.file_size(zec);
-                r.files.push_back({e.path(), zec ? 0 : size, false});
+            } else if (type == fs::file_type::regular) {
+                r.files.push_back({e.path(), false});
             }
             // Pipes, sockets and devices are no drawings; opening a pipe could wait for ever.
         }
@@ -125,10 +150,11 @@ TFileReport Unreadable(const fs::path& path, std::string_view what) {
 
 // One file on a worker: its kind, then the caller's function.
 TFileReport SearchOne(const TFoundFile& file, const TPerFile& perFile,
-                      const std::atomic<bool>& cancel) {
-    const std::optional<std::string> head = ReadHead(file.path);
+                      const std::atomic<bool>& cancel, std::uintmax_t& size) {
+    const std::optional<THead> head = ReadHead(file.path);
     if (!head) return Unreadable(file.path, "cannot read");
-    const TFileKind kind = SniffFileKind(*head);
+    size = head->size;
+    const TFileKind kind = SniffFileKind(head->bytes);
     if (kind == TFileKind::Other && !file.named) return {};
     try {
         return perFile(file, kind, cancel);
@@ -174,24 +200,26 @@ TWalkResult WalkPaths(const std::vector<fs::path>& paths, const std::atomic<bool
         if (fs::is_directory(p, ec)) {  // a link given is followed
             WalkFolder(p, cancel, r);
         } else {
-            const std::uintmax_t size = fs::file_size(p, ec);
-            r.files.push_back({p, ec ? 0 : size, true});
+            r.files.push_back({p, true});
         }
     }
     // Sorted, each path once (folders given inside one another, a file given twice); a path both
     // given and found in a folder counts as given.
-    std::stable_sort(r.files.begin(), r.files.end(),
-                     [](const TFoundFile& a, const TFoundFile& b) { return a.path < b.path; });
-    std::vector<TFoundFile> unique;
-    unique.reserve(r.files.size());
-    for (TFoundFile& f : r.files) {
-        if (!unique.empty() && unique.back().path == f.path) {
-            unique.back().named = unique.back().named || f.named;
+    std::vector<std::pair<fs::path::string_type, std::size_t>> keys;
+    keys.reserve(r.files.size());
+    for (std::size_t i = 0; i < r.files.size(); ++i) keys.emplace_back(SortKey(r.files[i].path), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<TFoundFile> sorted;
+    sorted.reserve(r.files.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        TFoundFile& f = r.files[keys[k].second];
+        if (k > 0 && keys[k].first == keys[k - 1].first) {
+            sorted.back().named = sorted.back().named || f.named;
         } else {
-            unique.push_back(std::move(f));
+            sorted.push_back(std::move(f));
         }
     }
-    r.files = std::move(unique);
+    r.files = std::move(sorted);
     return r;
 }
 
@@ -228,13 +256,14 @@ TSearchSummary RunFilePool(const std::vector<TFoundFile>& files, const TPerFile&
             if (stop || next >= n) return;
             const std::size_t i = next++;
             lock.unlock();
+            std::uintmax_t size = 0;
             TFileReport report = cancel.load(std::memory_order_relaxed)
                                      ? TFileReport{}
-                                     : SearchOne(files[i], perFile, cancel);
+                                     : SearchOne(files[i], perFile, cancel, size);
             lock.lock();
             slots[i % window] = {true, std::move(report)};
             ++done;
-            bytes += files[i].size;
+            bytes += size;
             finished.notify_one();
         }
     };

@@ -42,7 +42,6 @@ TFileKind SniffFileKind(std::string_view head);
 // A file to search, as the walk found it.
 struct TFoundFile {
     std::filesystem::path path;  // the path given, or a folder given joined with the names below it
-    std::uintmax_t size = 0;     // bytes when the walk saw it; only the rate shown uses it
     bool named = false;          // given on the command line rather than found in a folder
 };
 
@@ -50,12 +49,13 @@ struct TFoundFile {
 std::string DisplayPath(const std::filesystem::path& path);
 
 // The files under the paths given, sorted by path (element by element, so a folder's files stay
-// together) and each listed once. A path given that names no folder is taken as a file whatever it
-// is (a missing one then fails to read, as a file). Below a folder only regular files are taken,
-// and links to them; links to folders are not followed (no loop and no file twice through a link),
-// and a folder that is the same as one of the folders above it (a loop the platform does not show
-// as a link, such as a Windows junction) is not entered again. A folder that cannot be read is a
-// warning and an error; the walk goes on.
+// together) and each listed once. The walk asks the system nothing per file beyond the folder's
+// listing (the pool reads each file's first bytes later, on its threads). A path given that names
+// no folder is taken as a file whatever it is (a missing one then fails to read, as a file). Below
+// a folder only regular files are taken, and links to them; links to folders are not followed (no
+// loop and no file twice through a link), and a folder that is the same as one of the folders above
+// it (a loop the platform does not show as a link, such as a Windows junction) is not entered
+// again. A folder that cannot be read is a warning and an error; the walk goes on.
 struct TWalkResult {
     std::vector<TFoundFile> files;
     std::string warnings;  // "warning: ..." lines, UTF-8, LF
@@ -87,7 +87,7 @@ using TPerFile =
 // SearchFiles. Text of one file is never split.
 using TSink = std::function<void(std::string_view out, std::string_view err)>;
 
-// Files finished so far (in any order) and the bytes they held.
+// Files finished so far (in any order) and their lengths in bytes.
 struct TProgress {
     std::size_t done = 0, total = 0;
     std::uintmax_t bytes = 0;
