@@ -110,7 +110,11 @@ class FolderSearch : public ::testing::Test {
   protected:
     TFolderTree tree_{"folder_search"};
     const fs::path& root() const { return tree_.root(); }
-    std::string Path(const char* relative) const { return DisplayPath(root() / relative); }
+    // The path below the root with the platform's separators, as the walk makes it.
+    fs::path Under(const char* relative) const {
+        return root() / fs::path(relative).make_preferred();
+    }
+    std::string Path(const char* relative) const { return DisplayPath(Under(relative)); }
 };
 
 TEST_F(FolderSearch, SortedOutputWhateverTheThreads) {
@@ -153,7 +157,7 @@ TEST_F(FolderSearch, NamedPaths) {
     // A file named on its own is searched whatever its first bytes; a folder given inside another
     // given adds nothing twice; a missing path is a warning and an error.
     const fs::path missing = root() / "no such file";
-    const SearchRun r = Search({root() / "a/b", root() / "a/notes.txt", root(), missing}, 2);
+    const SearchRun r = Search({Under("a/b"), Under("a/notes.txt"), root(), missing}, 2);
     EXPECT_EQ(r.out, Path("a/b/d.txt") + "\t0\t1\n" + Path("a/notes.txt") + "\t3\t1\n");
     EXPECT_EQ(r.err, "warning: cannot read " + DisplayPath(missing) + "\n");
     EXPECT_EQ(r.summary.searched, 2u);
@@ -164,7 +168,7 @@ TEST_F(FolderSearch, NamedPaths) {
     EXPECT_EQ(none.summary.ExitStatus(), 2);
     EXPECT_EQ(none.summary.Line(), "files: searched 0, with hits 0, unreadable 1\n");
     const SearchRun empty =
-        Search({root() / "a/b"}, 2, [](const TFoundFile& f, TFileKind k, auto& c) {
+        Search({Under("a/b")}, 2, [](const TFoundFile& f, TFileKind k, auto& c) {
             TFileReport r = CountKey(f, k, c);
             r.hit = false;
             r.out.clear();
@@ -265,11 +269,11 @@ TEST_F(FolderSearch, FailingFileFunctionIsAWarning) {
 TEST_F(FolderSearch, LoopThroughALinkEnds) {
     tree_.Write("a/f.txt", "hq KEY");
     std::error_code ec;
-    fs::create_directory_symlink(root(), root() / "a/up", ec);
+    fs::create_directory_symlink(root(), Under("a/up"), ec);
     if (ec) GTEST_SKIP() << "no directory links here: " << ec.message();
     const TWalkResult walk = WalkPaths({root()}, std::atomic<bool>{false});
     ASSERT_EQ(walk.files.size(), 1u) << walk.warnings;
-    EXPECT_EQ(walk.files[0].path, root() / "a/f.txt");
+    EXPECT_EQ(walk.files[0].path, Under("a/f.txt"));
     EXPECT_FALSE(walk.error);
 }
 
