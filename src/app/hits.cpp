@@ -39,7 +39,7 @@ std::u16string PointCoordinate(double v) {
 }  // namespace
 
 std::vector<THit> CollectHits(TJGdata& d, int maxTexts, int maxDims) {
-    const TSearchHits found = d.FindHits(d.b_keyw, d.b_chC, true);
+    const TSearchHits found = d.FindHits(d.b_keyw, d.b_chC, true, d.b_wild ? &*d.b_wild : nullptr);
     std::vector<THit> hits;
     const std::size_t nText = std::min<std::size_t>(found.textIndex.size(), std::max(maxTexts, 0));
     const std::size_t nDim = std::min<std::size_t>(found.dimIndex.size(), std::max(maxDims, 0));

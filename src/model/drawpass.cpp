@@ -77,17 +77,18 @@ std::u16string_view TJGdata::DimSearchForm(int i) {
                   [](const TJwwEntDim& e) -> std::u16string_view { return e.txt.st; });
 }
 
-TSearchHits TJGdata::FindHits(std::u16string_view keyw, bool exact, bool list) {
+TSearchHits TJGdata::FindHits(std::u16string_view keyw, bool exact, bool list,
+                              const TWildcard* wild) {
     TSearchHits hits;
     const int nText = Valid(EntTextN, EntText);
     for (int i = 0; i < nText; ++i) {
-        if (!SearchTextMatches(TextSearchForm(i), keyw, exact)) continue;
+        if (!SearchTextMatches(TextSearchForm(i), keyw, exact, wild)) continue;
         ++hits.texts;
         if (list) hits.textIndex.push_back(i);
     }
     const int nDim = Valid(EntDimN, EntDim);
     for (int i = 0; i < nDim; ++i) {
-        if (!SearchTextMatches(DimSearchForm(i), keyw, exact)) continue;
+        if (!SearchTextMatches(DimSearchForm(i), keyw, exact, wild)) continue;
         ++hits.dims;
         if (list) hits.dimIndex.push_back(i);
     }
@@ -95,11 +96,11 @@ TSearchHits TJGdata::FindHits(std::u16string_view keyw, bool exact, bool list) {
 }
 
 bool TJGdata::TextMatches(int i) {
-    return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC);
+    return SearchTextMatches(TextSearchForm(i), b_keyw, b_chC, b_wild ? &*b_wild : nullptr);
 }
 
 bool TJGdata::DimMatches(int i) {
-    return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC);
+    return SearchTextMatches(DimSearchForm(i), b_keyw, b_chC, b_wild ? &*b_wild : nullptr);
 }
 
 const TExtent& TJGdata::GridExtent(std::uint64_t scales) {
@@ -129,6 +130,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     b_out2 = 0;
     const std::u16string_view keyw = b_keyw;
     const bool exact = b_chC;
+    const TWildcard* const wild = b_wild ? &*b_wild : nullptr;
 
     // Walks one list: draws entity i while drawing is on, unless it lies wholly outside the
     // view (then it would draw nothing), and polls Escape at every tenth index. When the list's
@@ -318,7 +320,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
             const auto k = static_cast<std::size_t>(i);
             // Only an entry not yet normalised is read: the records are large, the forms compact.
             if (k >= forms.Size()) forms.Append(strOf(i));
-            if (SearchTextMatches(forms.At(k), keyw, exact)) ++hits;
+            if (SearchTextMatches(forms.At(k), keyw, exact, wild)) ++hits;
             if (drawNear) counts.Add(hits);
             if (b_chA && (!drawNear || (nextNear < near.size() && near[nextNear] == i))) drawAt(i);
             if (drawNear && nextNear < near.size() && near[nextNear] == i) ++nextNear;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -248,8 +249,10 @@ class TJGdata {
     bool DimMatches(int i);
     // The hits of a normalised keyword (exact: the whole text must match) among the texts and the
     // dimensions, counted without drawing, without a view and without polling Escape; with list,
-    // their indices too, in list order. Touches nothing but the search forms it fills.
-    TSearchHits FindHits(std::u16string_view keyw, bool exact, bool list);
+    // their indices too, in list order. With a wildcard pattern, the pattern decides instead of
+    // keyw (its key). Touches nothing but the search forms it fills.
+    TSearchHits FindHits(std::u16string_view keyw, bool exact, bool list,
+                         const TWildcard* wild = nullptr);
     // The normalised search form of text i / of dimension i's text (0 <= i < count), computed
     // once per entity and kept until DataInit or DataFree.
     std::u16string_view TextSearchForm(int i);
@@ -371,6 +374,9 @@ class TJGdata {
     std::u16string b_keyw;  // normalised keyword
     int b_out1 = 0;         // matching texts
     int b_out2 = 0;         // matching dimensions
+    // A wildcard pattern that decides the hits instead of b_keyw, which then holds the pattern's
+    // Key() so that counts kept for a plain keyword never stand for it. Empty: plain keyword.
+    std::optional<TWildcard> b_wild;
 
   private:
     // Normalised search forms of EntText[i].st and EntDim[i].txt.st, filled in list order as the

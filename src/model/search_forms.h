@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/wildcard.h"
+
 namespace kevra {
 
 // Whether the normalised text T is a hit for the normalised keyword: with exact, T equals the
@@ -16,6 +18,13 @@ namespace kevra {
 inline bool SearchTextMatches(std::u16string_view T, std::u16string_view keyw, bool exact) {
     if (exact) return T == keyw;
     return !keyw.empty() && T.find(keyw) != std::u16string_view::npos;
+}
+
+// The same rule when the keyword may be a wildcard pattern: with one, the pattern decides.
+inline bool SearchTextMatches(std::u16string_view T, std::u16string_view keyw, bool exact,
+                              const TWildcard* wild) {
+    if (wild) return wild->Matches(T, exact);
+    return SearchTextMatches(T, keyw, exact);
 }
 
 // Normalised forms of a list of strings, kept in one buffer. Entry i is the form of the i-th

@@ -65,7 +65,7 @@ TEST_F(RenderGolden, KevraFindWritesTheSamePicture) {
     ASSERT_TRUE(d);
     tools::SetSearch(*d, u"洋室", false, true);
     GdiBitmapCanvas c(480, 360);
-    const TView v = tools::DrawFittedView(*d, c, 480, 360, true);
+    tools::DrawFittedView(*d, c, 480, 360, true);
     EXPECT_TRUE(MatchesPng(c.Surface(), png, "render_plan_tool", {}));
     platform::DeleteFileAt(png);
 }

@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kevra-find --info FILE\n"
-    "       kevra-find [--exact] [--hits] FILE KEYWORD\n"
-    "       kevra-find --render OUT.png --size WxH [--exact] [--mark] FILE [KEYWORD]\n"
+    "       kevra-find [--exact] [--wildcard] [--hits] FILE KEYWORD\n"
+    "       kevra-find --render OUT.png --size WxH [--exact] [--wildcard] [--mark] FILE [KEYWORD]\n"
     "       kevra-find --help\n"
     "\n"
     "  --info FILE   read the exchange file FILE and print its encoding, entity counts,\n"
@@ -21,6 +21,9 @@ constexpr const char* kUsage =
     "  FILE KEYWORD  search the texts and dimension texts of FILE for KEYWORD and print the\n"
     "                report of the search command (matching texts, matching dimensions)\n"
     "  --exact       a text matches only when it equals the keyword (after normalising)\n"
+    "  --wildcard    KEYWORD is a pattern: * any run of characters, ? one character,\n"
+    "                # one digit, [...] one of the characters, [!...] none of them,\n"
+    "                ` before any of these takes it literally\n"
     "  --hits        after the report, one line per hit: text or dimension, index, base\n"
     "                point x and y in view units, the string; tab-separated\n"
     "  --render OUT.png  draw the view of FILE fitted to a W x H view into OUT.png and print\n"
@@ -37,7 +40,7 @@ enum class Mode { None, Help, Info, Render };
 
 struct Options {
     Mode mode = Mode::None;
-    bool exact = false, hits = false, mark = false;
+    bool exact = false, hits = false, mark = false, wildcard = false;
     std::optional<std::u16string> png;     // --render
     std::optional<std::u16string> size;    // --size
     std::vector<std::u16string> operands;  // arguments that are no option, in order
@@ -69,6 +72,8 @@ Options Parse(const std::vector<std::u16string>& args) {
                 setMode(Mode::Info);
             } else if (arg == u"--exact") {
                 o.exact = true;
+            } else if (arg == u"--wildcard") {
+                o.wildcard = true;
             } else if (arg == u"--hits") {
                 o.hits = true;
             } else if (arg == u"--mark") {
@@ -117,7 +122,7 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 out += kUsage;
                 return 0;
             case Mode::Info:
-                if (n == 1 && !o.exact && !o.hits && !o.mark && !o.size)
+                if (n == 1 && !o.exact && !o.hits && !o.mark && !o.size && !o.wildcard)
                     return RunInfo(o.operands[0], out, err);
                 break;
             case Mode::Render: {
@@ -127,6 +132,7 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                     r.png = *o.png;
                     r.exact = o.exact;
                     r.mark = o.mark;
+                    r.wildcard = o.wildcard;
                     r.file = o.operands[0];
                     if (n == 2) r.keyword = o.operands[1];
                     return RunRender(r, out, err);
@@ -135,7 +141,8 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
             }
             case Mode::None:
                 if (n == 2 && !o.mark && !o.size)
-                    return RunSearch(o.operands[0], o.operands[1], o.exact, o.hits, out, err);
+                    return RunSearch(o.operands[0], o.operands[1], o.exact, o.hits, o.wildcard, out,
+                                     err);
                 break;
         }
     }

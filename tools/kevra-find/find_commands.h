@@ -10,9 +10,10 @@ namespace kevra::tools {
 int RunInfo(const std::u16string& path, std::string& out, std::string& err);
 
 // FILE KEYWORD: the three report lines of the search command; with hits, one line per matching
-// text, then per matching dimension: kind, index, base point x and y (view units), string.
+// text, then per matching dimension: kind, index, base point x and y (view units), string. With
+// wildcard the keyword is a wildcard pattern.
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
-              std::string& out, std::string& err);
+              bool wildcard, std::string& out, std::string& err);
 
 // --render PNG --size WxH FILE [KEYWORD]: the fitted view as a PNG, then the report lines.
 struct RenderRequest {
@@ -20,6 +21,7 @@ struct RenderRequest {
     int32_t width = 0, height = 0;
     bool exact = false;
     bool mark = false;
+    bool wildcard = false;
     std::u16string file;
     std::u16string keyword;
 };

@@ -16,14 +16,20 @@ std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path) {
     return d;
 }
 
-void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw) {
+void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw, bool wildcard) {
     d.b_chA = draw;
     d.b_chC = exact;
-    d.b_keyw = NormalizeSearchText(keyword);
+    if (wildcard) {
+        d.b_wild.emplace(keyword);
+        d.b_keyw = d.b_wild->Key();
+    } else {
+        d.b_wild.reset();
+        d.b_keyw = NormalizeSearchText(keyword);
+    }
 }
 
 void CountHits(TJGdata& d) {
-    const TSearchHits hits = d.FindHits(d.b_keyw, d.b_chC, false);
+    const TSearchHits hits = d.FindHits(d.b_keyw, d.b_chC, false, d.b_wild ? &*d.b_wild : nullptr);
     d.b_out1 = hits.texts;
     d.b_out2 = hits.dims;
 }

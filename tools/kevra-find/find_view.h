@@ -15,8 +15,9 @@ namespace kevra::tools {
 std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path);
 
 // Sets the search state as the search command does: the keyword normalised, the exact-match
-// switch, drawing on or off.
-void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw);
+// switch, drawing on or off. With wildcard the keyword is a wildcard pattern (TWildcard).
+void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw,
+               bool wildcard = false);
 
 // The hits of the keyword set by SetSearch, counted without drawing; b_out1 and b_out2 hold the
 // counts afterwards, as after a pass of the window.

@@ -20,7 +20,7 @@ int RunRender(const RenderRequest& r, std::string& out, std::string& err) {
         err += "error: cannot read " + platform::ToUtf8(r.file) + "\n";
         return 1;
     }
-    SetSearch(*d, r.keyword, r.exact, true);
+    SetSearch(*d, r.keyword, r.exact, true, r.wildcard);
     const bool written = RenderToPng(r.png, r.width, r.height, [&](Canvas& c) {
         DrawFittedView(*d, c, r.width, r.height, r.mark);
     });

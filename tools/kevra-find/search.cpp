@@ -29,13 +29,13 @@ void HitLine(std::string& out, const THit& hit) {
 }  // namespace
 
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
-              std::string& out, std::string& err) {
+              bool wildcard, std::string& out, std::string& err) {
     const std::unique_ptr<TJGdata> d = LoadDrawing(path);
     if (!d) {
         err += "error: cannot read " + platform::ToUtf8(path) + "\n";
         return 1;
     }
-    SetSearch(*d, keyword, exact, false);
+    SetSearch(*d, keyword, exact, false, wildcard);
     CountHits(*d);
     out += ReportText(*d);
     if (hits) {

@@ -34,13 +34,29 @@ std::string Report(int texts, int dims) {
            std::to_string(dims) + "\n";
 }
 
+// A search of the file by each keyword with its options, and the output expected.
+struct SearchCase {
+    std::vector<std::u16string> options;
+    std::u16string keyword;
+    std::string out;
+};
+
+template <std::size_t N>
+void ExpectSearches(const std::u16string& file, const SearchCase (&cases)[N]) {
+    for (const SearchCase& c : cases) {
+        std::vector<std::u16string> args = c.options;
+        args.push_back(file);
+        args.push_back(c.keyword);
+        const FindRun r = Find(args);
+        EXPECT_EQ(r.code, 0) << kevra::platform::ToUtf8(c.keyword);
+        EXPECT_EQ(r.out, c.out) << kevra::platform::ToUtf8(c.keyword);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 TEST(KevraFindSearch, PlanFixture) {
     const std::u16string plan = Fixture("search/plan.utf8.txt");
-    struct Case {
-        std::vector<std::u16string> options;
-        std::u16string keyword;
-        std::string out;
-    } cases[] = {
+    const SearchCase cases[] = {
         // Half-width and full-width letters alike; the text of layer group 1 (scale 50) is placed
         // at its view units.
         {{u"--hits"},
@@ -61,15 +77,28 @@ TEST(KevraFindSearch, PlanFixture) {
         {{u"--exact", u"--hits"}, u"", Report(1, 0) + "text\t4\t10\t40\t   \n"},
         {{u"--hits"}, u"nothing", Report(0, 0)},
     };
-    for (const Case& c : cases) {
-        std::vector<std::u16string> args = c.options;
-        args.push_back(plan);
-        args.push_back(c.keyword);
-        const FindRun r = Find(args);
-        EXPECT_EQ(r.code, 0) << kevra::platform::ToUtf8(c.keyword);
-        EXPECT_EQ(r.out, c.out) << kevra::platform::ToUtf8(c.keyword);
-        EXPECT_EQ(r.err, "");
-    }
+    ExpectSearches(plan, cases);
+}
+
+TEST(KevraFindSearch, Wildcards) {
+    const std::u16string plan = Fixture("search/plan.utf8.txt");
+    const SearchCase cases[] = {
+        {{u"--wildcard", u"--hits"},
+         u"洋室(#)",
+         Report(2, 0) + "text\t1\t70\t60\t洋室 (1)\ntext\t2\t70\t20\t洋室 (2)\n"},
+        {{u"--wildcard", u"--exact"}, u"洋室*", Report(2, 0)},
+        {{u"--exact"}, u"洋室*", Report(0, 0)},  // without the option a star is a star
+        {{u"--wildcard", u"--hits"}, u"1?000", Report(0, 1) + "dimension\t0\t60\t-9\t12000\n"},
+        // Every text, the blank one (empty once normalised) and the dimension.
+        {{u"--wildcard", u"--exact"}, u"*", Report(7, 1)},
+        {{u"--wildcard"}, u"`*", Report(0, 0)},
+        // A character other than 居 before LDK: 間 in the first text; none in the last.
+        {{u"--wildcard", u"--hits"}, u"[!居]*ldk", Report(1, 0) + "text\t0\t10\t60\t居間 LDK\n"},
+        {{u"--wildcard", u"--exact"}, u"[!居]*ldk", Report(0, 0)},
+        {{u"--wildcard", u"--hits"}, u"ｷｯﾁ?", Report(1, 0) + "text\t3\t10\t20\tｷｯﾁﾝ\n"},
+    };
+    ExpectSearches(plan, cases);
+    EXPECT_EQ(Find({u"--info", u"--wildcard", plan}).code, 2);
 }
 
 TEST(KevraFindSearch, SameHitsInEveryEncoding) {
