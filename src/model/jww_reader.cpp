@@ -245,16 +245,17 @@ struct TBase {
 
 constexpr std::uint16_t kVerticalText = 0x0020;
 
-// The face-name marks the text engine reads for bold (!) and italic (/). A name that would be
-// misread (ending in a mark or ">", starting with "<") is wrapped in angle brackets, which the
-// engine removes.
-std::u16string FaceWithStyle(std::u16string face, bool bold, bool italic) {
-    const bool wrap = !face.empty() && (face.back() == u'!' || face.back() == u'/' ||
-                                        face.back() == u'>' || face.front() == u'<');
-    if (wrap) face = u"<" + face + u">";
-    if (bold) face += u'!';
-    if (italic) face += u'/';
-    return face;
+// The face name as the exchange file gives it: in angle brackets, then the marks the text
+// engine reads for bold (!) and italic (/).
+std::u16string FaceWithStyle(std::u16string_view face, bool bold, bool italic) {
+    std::u16string fo;
+    fo.reserve(face.size() + 4);
+    fo += u'<';
+    fo += face;
+    fo += u'>';
+    if (bold) fo += u'!';
+    if (italic) fo += u'/';
+    return fo;
 }
 
 // Reduces a solid of four corners whose corners meet to two or three, as the exchange file's
@@ -391,8 +392,7 @@ TJwwEntText TJwwReader::ReadMoji() {
     e.mh = in_.F64("a text's height");
     e.md = in_.F64("a text's spacing");
     in_.F64("a text's angle");  // the end point gives the direction
-    std::u16string face = in_.String("a text's face name");
-    e.fo = FaceWithStyle(std::move(face), (style & 2) != 0, (style & 1) != 0);
+    e.fo = FaceWithStyle(in_.String("a text's face name"), (style & 2) != 0, (style & 1) != 0);
     e.st = in_.String("a text's string");
     return e;
 }
@@ -402,9 +402,12 @@ TItem TJwwReader::ReadTen() {
     const double x = in_.F64("a point");
     const double y = in_.F64("a point");
     in_.U32("a point's temporary flag");
+    // The line-type byte of a point only says whether mark fields follow; points are drawn solid.
+    TJwwEntAttr att = b.att;
+    att.Ltp = 1;
     if (b.style == jww::kMarkStyle) {
         TJwwEntMark m;
-        m.att = b.att;
+        m.att = att;
         m.px = x;
         m.py = y;
         m.cod = Signed32(in_.U32("a mark's code"));
@@ -413,7 +416,7 @@ TItem TJwwReader::ReadTen() {
         return m;
     }
     TJwwEntPnt p;
-    p.att = b.att;
+    p.att = att;
     p.px = x;
     p.py = y;
     return p;
