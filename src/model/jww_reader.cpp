@@ -306,13 +306,15 @@ struct TDefinition {
 
 class TJwwReader {
   public:
-    TJwwReader(std::string_view bytes, TJGdata& d) : in_(bytes), d_(d) {}
+    TJwwReader(std::string_view bytes, TJGdata& d, const TJwwLimits& limits)
+        : in_(bytes), d_(d), limits_(limits) {}
 
     TJwwReadResult Read(std::string_view bytes);
 
   private:
     TIn in_;
     TJGdata& d_;
+    TJwwLimits limits_;
     std::uint32_t version_ = 0;
     TJwwReadResult result_;
     // Classes declared so far, by their index in the shared counter.
@@ -714,7 +716,7 @@ void TJwwReader::ExpandInsert(const TInsert& ins, const TXform& parent, int dept
         return;
     }
     TDefinition& def = defs_[found->second];
-    if (def.open || depth >= kJwwMaxBlockDepth) {
+    if (def.open || depth >= limits_.maxDepth) {
         ++result_.cycles;
         return;
     }
@@ -723,9 +725,9 @@ void TJwwReader::ExpandInsert(const TInsert& ins, const TXform& parent, int dept
     for (const TItem& item : def.items) {
         // Every item visited counts, insertions of empty definitions too, so that no shape of
         // nesting can make the walk long.
-        if (++visits_ > kJwwMaxExpanded) {
-            in_.Fail(ins.offset, "blocks expand into more than " + std::to_string(kJwwMaxExpanded) +
-                                     " entities");
+        if (++visits_ > limits_.maxExpanded) {
+            in_.Fail(ins.offset, "blocks expand into more than " +
+                                     std::to_string(limits_.maxExpanded) + " entities");
             expandFailed_ = true;
             break;
         }
@@ -900,8 +902,8 @@ const char* JwwFormatName(TJwwFormat format) {
     return "";
 }
 
-TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d) {
-    return TJwwReader(bytes, d).Read(bytes);
+TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits) {
+    return TJwwReader(bytes, d, limits).Read(bytes);
 }
 
 TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d) {

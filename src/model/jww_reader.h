@@ -28,11 +28,16 @@ const char* JwwFormatName(TJwwFormat format);
 inline constexpr std::uint32_t kJwwMinVersion = 200;
 inline constexpr std::uint32_t kJwwMaxVersion = 700;
 
-// Bounds of block expansion: insertions nested deeper than this are left out like cycles, and a
-// drawing whose blocks expand into more entities than this is refused (definitions that each insert
-// the next one twice would otherwise grow exponentially).
+// Bounds of block expansion: insertions nested deeper than maxDepth are left out like cycles, and
+// a drawing whose blocks take more than maxExpanded steps to expand (entities placed and insertions
+// followed) is refused: definitions that each insert the next one twice would otherwise grow
+// exponentially.
 inline constexpr int kJwwMaxBlockDepth = 32;
 inline constexpr std::int64_t kJwwMaxExpanded = 4'000'000;
+struct TJwwLimits {
+    int maxDepth = kJwwMaxBlockDepth;
+    std::int64_t maxExpanded = kJwwMaxExpanded;
+};
 
 // What a read did. ok false: `error` says what and `offset` where (the byte the reader stood on);
 // the drawing is then as DataInit leaves it.
@@ -53,7 +58,7 @@ struct [[nodiscard]] TJwwReadResult {
 
 // Reads a drawing or part file held in memory into d (DataInit first). Coordinates stay in paper
 // millimetres as stored, so Zusun is set; LGrpScale holds the layer groups' scales.
-TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d);
+TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits = {});
 
 // Reads the file at path; a file that cannot be opened or read gives an error at offset 0.
 TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d);
