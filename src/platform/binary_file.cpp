@@ -29,6 +29,29 @@ ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes) {
     return ReadStatus::Ok;
 }
 
+ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head) {
+    head.clear();
+    std::intptr_t file = -1;
+    std::uint64_t size = 0;
+    const ReadStatus status = OpenFileForReading(path, file, size);
+    if (status != ReadStatus::Ok) return status;
+    head.resize(n);
+    std::size_t got = 0;
+    while (got < n) {
+        const std::ptrdiff_t r = ReadFileBlock(file, head.data() + got, n - got);
+        if (r < 0) {
+            CloseFileHandle(file);
+            head.clear();
+            return ReadStatus::Unreadable;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    CloseFileHandle(file);
+    head.resize(got);
+    return ReadStatus::Ok;
+}
+
 std::u16string DecodeCp932(std::string_view bytes) {
     static const Cp932Table& t = GetCp932Table();
     std::u16string out;

@@ -161,6 +161,9 @@ void SetEscapeProbeForTesting(std::function<bool()> probe);
 // or why not; `bytes` is empty unless Ok.
 ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes);
 
+// The first n bytes of a file (fewer when it is shorter), to tell formats apart.
+ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head);
+
 // CP932 bytes to UTF-16 with the table the text reader uses; a byte that does not decode becomes
 // U+FFFD. Line ends are characters like any other here.
 std::u16string DecodeCp932(std::string_view bytes);
