@@ -307,7 +307,7 @@ struct TDefinition {
 class TJwwReader {
   public:
     TJwwReader(std::string_view bytes, TJGdata& d, const TJwwLimits& limits)
-        : in_(bytes), d_(d), limits_(limits) {}
+        : in_(bytes), d_(d), limits_(limits), size_(bytes.size()) {}
 
     TJwwReadResult Read(std::string_view bytes);
 
@@ -315,6 +315,7 @@ class TJwwReader {
     TIn in_;
     TJGdata& d_;
     TJwwLimits limits_;
+    std::uint64_t size_;  // the file's length, a bound on what its lists can need
     std::uint32_t version_ = 0;
     TJwwReadResult result_;
     // Classes declared so far, by their index in the shared counter.
@@ -605,14 +606,20 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
     }
 }
 
-// The smallest object: a class reference tag and the base of an entity.
-constexpr std::size_t kMinObjectBytes = 2;
+// The fewest bytes an object can take: a class reference tag and the base of an entity without a
+// line width. A count of more objects than the rest of the file can hold this way is refused.
+constexpr std::size_t kMinObjectBytes = 2 + 13;
 
 void TJwwReader::ReadEntityList() {
     const std::size_t n = in_.Count(kMinObjectBytes, "the entity list");
     if (in_.failed()) return;
     d_.EntNo.reserve(n);
+    // Once a sixteenth of a long list is read, every kind's list takes room for the whole list
+    // at the mix seen so far, so that the lists grow about once instead of doubling (and copying)
+    // a dozen times.
+    const std::size_t sample = n >= 65536 ? n / 16 : n + 1;
     for (std::size_t k = 0; k < n && !in_.failed(); ++k) {
+        if (k == sample) d_.ReserveLists(static_cast<double>(n) / static_cast<double>(k), size_);
         const std::uint64_t at = in_.pos();
         TClass cls{};
         if (!ReadObjectTag(cls)) return;
@@ -652,7 +659,6 @@ void TJwwReader::ReadDefinitions() {
         in_.U32("a block definition's time");
         def.name = in_.String("a block definition's name");
         const std::size_t m = in_.Count(kMinObjectBytes, "a block definition's entities");
-        def.items.reserve(m);
         for (std::size_t j = 0; j < m && !in_.failed(); ++j) {
             const std::uint64_t eat = in_.pos();
             TClass ecls{};
