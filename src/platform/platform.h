@@ -157,6 +157,17 @@ void SetLocaleForTesting(std::optional<LocaleFormat> locale);
 // Called at every poll of the Escape key instead of the keyboard; returns whether Escape is down.
 void SetEscapeProbeForTesting(std::function<bool()> probe);
 
+// Reads a whole file's bytes (binary formats such as Jw_cad's drawing files). Ok with the bytes,
+// or why not; `bytes` is empty unless Ok.
+ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes);
+
+// The first n bytes of a file (fewer when it is shorter), to tell formats apart.
+ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head);
+
+// CP932 bytes to UTF-16 with the table the text reader uses; a byte that does not decode becomes
+// U+FFFD. Line ends are characters like any other here.
+std::u16string DecodeCp932(std::string_view bytes);
+
 // UTF-8 <-> UTF-16 for paths, command lines and console output.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);

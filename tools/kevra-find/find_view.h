@@ -10,9 +10,13 @@
 
 namespace kevra::tools {
 
-// A drawing read from path, with the attribute tables and the text-variable context set up as at
-// the window's start-up. Null when the file cannot be read.
-std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path);
+// A drawing read from path (an exchange file, or a Jw_cad drawing or part file, by its first
+// bytes), with the attribute tables and the text-variable context set up as at the window's
+// start-up. Null when the file cannot be read; why then says why.
+std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why = nullptr);
+
+// "error: cannot read PATH" and the reason when there is one, with a line end.
+std::string CannotRead(const std::u16string& path, const std::string& why);
 
 // Sets the search state as the search command does: the keyword normalised, the exact-match
 // switch, drawing on or off. With wildcard the keyword is a wildcard pattern (TWildcard).

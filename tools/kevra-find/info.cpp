@@ -1,19 +1,36 @@
-// kevra-find --info: what an exchange file holds, as read by the drawing object.
+// kevra-find --info: what an exchange file or a Jw_cad drawing file holds, as read by the drawing
+// object.
 #include <string>
 
 #include "kevra-find/find_cli.h"
 #include "kevra-find/find_commands.h"
+#include "kevra-find/find_view.h"
 #include "model/jgdata.h"
+#include "model/jww_reader.h"
 #include "platform/platform.h"
 
 namespace kevra::tools {
 
 int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
-    // Read as the program reads it: line by line, never the whole file at once.
-    platform::TextLineReader in;
     TJGdata d;
-    if (in.Open(path) != platform::ReadStatus::Ok || !d.ReadTempLines(in)) {
-        err += "error: cannot read " + platform::ToUtf8(path) + "\n";
+    std::string head;
+    if (platform::ReadFileHead(path, 8, head) != platform::ReadStatus::Ok) {
+        err += CannotRead(path, {});
+        return 1;
+    }
+    // Jw_cad's own files, by their first bytes: the same report after their format and version.
+    const TJwwFormat format = DetectJwwFormat(head);
+    TJwwReadResult jww;
+    platform::TextLineReader in;
+    if (format != TJwwFormat::None) {
+        jww = ReadJwwFile(path, d);
+        if (!jww) {
+            err += CannotRead(path, jww.error);
+            return 1;
+        }
+    } else if (in.Open(path) != platform::ReadStatus::Ok || !d.ReadTempLines(in)) {
+        // Read as the program reads it: line by line, never the whole file at once.
+        err += CannotRead(path, {});
         return 1;
     }
     const TExtent e = d.GetMinMaxZahyo();
@@ -25,7 +42,12 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         out += '\n';
     };
     auto count = [&line](const char* key, int n) { line(key, std::to_string(n)); };
-    line("encoding", platform::EncodingName(in.encoding()));
+    if (format != TJwwFormat::None) {
+        line("format", JwwFormatName(format));
+        count("version", static_cast<int>(jww.version));
+    } else {
+        line("encoding", platform::EncodingName(in.encoding()));
+    }
     count("entities", d.EntN);
     count("lines", d.EntLineN);
     count("circles", d.EntCircN);
@@ -50,6 +72,13 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         scales += FormatReal(s);
     }
     line("scales", scales);
+    if (format != TJwwFormat::None) {
+        count("block-definitions", jww.definitions);
+        line("block-entities", std::to_string(jww.expanded));
+        if (jww.cycles) count("block-cycles-left-out", jww.cycles);
+        if (jww.dropped) count("unknown-solids-left-out", jww.dropped);
+        if (jww.images) count("embedded-images-not-read", static_cast<int>(jww.images));
+    }
     line("extent", FormatReal(e.ExtMinX) + ' ' + FormatReal(e.ExtMinY) + ' ' +
                        FormatReal(e.ExtMaxX) + ' ' + FormatReal(e.ExtMaxY));
     return 0;

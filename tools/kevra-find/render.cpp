@@ -15,9 +15,10 @@ namespace kevra::tools {
 
 int RunRender(const RenderRequest& r, std::string& out, std::string& err) {
 #ifdef _WIN32
-    const std::unique_ptr<TJGdata> d = LoadDrawing(r.file);
+    std::string why;
+    const std::unique_ptr<TJGdata> d = LoadDrawing(r.file, &why);
     if (!d) {
-        err += "error: cannot read " + platform::ToUtf8(r.file) + "\n";
+        err += CannotRead(r.file, why);
         return 1;
     }
     SetSearch(*d, r.keyword, r.exact, true, r.wildcard);

@@ -30,9 +30,10 @@ void HitLine(std::string& out, const THit& hit) {
 
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
               bool wildcard, std::string& out, std::string& err) {
-    const std::unique_ptr<TJGdata> d = LoadDrawing(path);
+    std::string why;
+    const std::unique_ptr<TJGdata> d = LoadDrawing(path, &why);
     if (!d) {
-        err += "error: cannot read " + platform::ToUtf8(path) + "\n";
+        err += CannotRead(path, why);
         return 1;
     }
     SetSearch(*d, keyword, exact, false, wildcard);

@@ -1,0 +1,64 @@
+// Fuzz target of the drawing-file reader (.jww, .jws): any bytes either read into a drawing whose
+// lists agree with their counts, or are refused with an offset inside the input and an empty
+// drawing; a drawing that was read, written and read again has the same entities.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/jgdata.h"
+#include "model/jww_reader.h"
+#include "model/jww_writer.h"
+
+namespace {
+
+template <class T>
+bool InStep(int count, const std::vector<T>& list) {
+    return count >= 0 && static_cast<std::size_t>(count) == list.size();
+}
+
+bool Consistent(const kevra::TJGdata& d) {
+    const int sum = d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN +
+                    d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN +
+                    d.EntSldEN + d.EntSldON + d.EntSldGN;
+    if (sum != d.EntN || !InStep(d.EntN, d.EntNo) || !InStep(d.EntLineN, d.EntLine) ||
+        !InStep(d.EntTextN, d.EntText) || !InStep(d.EntDimN, d.EntDim) ||
+        !InStep(d.EntBlkN, d.EntBlk) || !InStep(d.EntSldCN, d.EntSldC) ||
+        !InStep(d.EntSldGN, d.EntSldG))
+        return false;
+    for (const kevra::TJwwEntNo& e : d.EntNo) {
+        if (e.yn < 1 || e.yn > 15 || e.no < 0) return false;
+    }
+    for (const auto& e : d.EntText) {
+        if (e.att.LGrp < 0 || e.att.LGrp > 15 || e.att.Lay < 0 || e.att.Lay > 15) return false;
+    }
+    return d.CurLGrp >= 0 && d.CurLGrp <= 15 && d.CurLay >= 0 && d.CurLay <= 15;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // A lower bound on block expansion than the program's keeps each run small.
+    kevra::TJwwLimits limits;
+    limits.maxExpanded = 20000;
+    kevra::TJGdata d;
+    const kevra::TJwwReadResult r = kevra::ReadJwwBytes(bytes, d, limits);
+    if (r.offset > size) __builtin_trap();
+    if (!r.ok) {
+        if (d.EntN != 0 || r.error.empty()) __builtin_trap();
+        return 0;
+    }
+    if (!Consistent(d)) __builtin_trap();
+
+    kevra::TJwwWriteOptions o;
+    o.part = r.format == kevra::TJwwFormat::Part;
+    o.version = r.version;
+    kevra::TJGdata again;
+    const kevra::TJwwReadResult r2 = kevra::ReadJwwBytes(kevra::WriteJwwBytes(d, o), again, limits);
+    if (!r2.ok || again.EntN != d.EntN || again.EntTextN != d.EntTextN) __builtin_trap();
+    for (int i = 0; i < d.EntTextN; ++i) {
+        if (again.EntText[i].st != d.EntText[i].st) __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,90 @@
+// Writes the seed corpus of the drawing-file fuzz target: small drawing and part files of several
+// versions with every kind of entity, block definitions nested, turned, mirrored and cyclic, and
+// an SXF dimension. Run: make_jww_corpus fuzz/corpus/jww
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "model/jgdata.h"
+#include "model/jww_writer.h"
+
+using namespace kevra;
+
+namespace {
+
+template <class T>
+T& Add(TJGdata& d, int kind, std::vector<T>& list, int& count) {
+    d.SetEntNo(kind, count++);
+    return list.emplace_back();
+}
+
+std::shared_ptr<TJGdata> EveryKind() {
+    auto d = std::make_shared<TJGdata>();
+    d->Zusun = true;
+    d->LGrpScale[0] = 100;
+    d->LayName[1] = u"壁";
+    auto& l = Add(*d, kEntLine, d->EntLine, d->EntLineN);
+    l.att.Col = 2, l.x2 = 10, l.CrvNo = 1;
+    auto& c = Add(*d, kEntCircle, d->EntCirc, d->EntCircN);
+    c.cr = 5;
+    auto& a = Add(*d, kEntArc, d->EntArc, d->EntArcN);
+    a.cr = 3, a.sa = 30, a.ea = 300, a.he = 0.5, a.ka = 15;
+    auto& t = Add(*d, kEntText, d->EntText, d->EntTextN);
+    t.mw = t.mh = 3, t.x2 = 6, t.fo = u"<ＭＳ 明朝>!/", t.st = u"洋室";
+    auto& p = Add(*d, kEntPnt, d->EntPnt, d->EntPntN);
+    p.px = 1;
+    auto& m = Add(*d, kEntMark, d->EntMark, d->EntMarkN);
+    m.bai = 1, m.cod = 3, m.ang = 45;
+    auto& dim = Add(*d, kEntDim, d->EntDim, d->EntDimN);
+    dim.lin.x2 = 36.4, dim.txt.st = u"3,640", dim.txt.x2 = 7.5;
+    auto& s4 = Add(*d, kEntSld4, d->EntSld4, d->EntSld4N);
+    s4.att.Col = 10, s4.Color = 0xFF, s4.x2 = 4, s4.x3 = 4, s4.y3 = 4, s4.y4 = 5;
+    auto& sc = Add(*d, kEntSldC, d->EntSldC, d->EntSldCN);
+    sc.cr = 2, sc.he = 1, sc.da = 1, sc.fl = 5;
+    auto& so = Add(*d, kEntSldG, d->EntSldG, d->EntSldGN);
+    so.cr = 2, so.he = 0.5, so.da = 6, so.ri = 1;
+    return d;
+}
+
+void Save(const std::string& dir, const char* name, const std::string& bytes) {
+    const std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const std::string dir = argv[1];
+    const auto every = EveryKind();
+    TJwwWriteOptions o;
+    Save(dir, "drawing-700", WriteJwwBytes(*every, o));
+    o.version = 420;
+    o.wideStrings = true;
+    Save(dir, "drawing-420-wide", WriteJwwBytes(*every, o));
+    o.version = 230;
+    o.wideStrings = false;
+    Save(dir, "drawing-230", WriteJwwBytes(*every, o));
+    o = TJwwWriteOptions{};
+    o.part = true;
+    Save(dir, "part-700", WriteJwwBytes(*every, o));
+    o.version = 351;
+    Save(dir, "part-351", WriteJwwBytes(*every, o));
+
+    // Blocks: a turned and mirrored insertion of a definition that inserts another, a cycle.
+    TJGdata empty;
+    o = TJwwWriteOptions{};
+    o.part = true;
+    TJwwWriteInsert inner, back, top;
+    inner.number = 2, inner.px = 5, inner.rad = 1.5707963267948966;
+    back.number = 1;
+    o.defs.push_back({1, u"outer@@SfigorgFlag@@4", every, {inner}});
+    o.defs.push_back({2, u"inner@@SfigorgFlag@@4", every, {back}});
+    top.number = 1, top.px = 10, top.sx = -2, top.sy = 3, top.rad = 0.5;
+    o.inserts = {top, top};
+    Save(dir, "part-blocks", WriteJwwBytes(empty, o));
+    return 0;
+}

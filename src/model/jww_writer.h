@@ -1,0 +1,51 @@
+// Writer of Jw_cad drawing files (.jww) and part files (.jws) from the drawing object, for tests
+// and benchmarks: what the reader reads back, with block definitions and insertions that a test
+// states.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/jgdata.h"
+
+namespace kevra {
+
+// A block insertion: reference point, factors, turn (radians, counter-clockwise) and the number of
+// the definition it inserts.
+struct TJwwWriteInsert {
+    TJwwEntAttr att;
+    double px = 0, py = 0, sx = 1, sy = 1, rad = 0;
+    std::uint32_t number = 0;
+};
+
+// A block definition: its entities (body's lists in the order of its entity index; its own block
+// records are not written) and then its insertions of other definitions.
+struct TJwwWriteDef {
+    std::uint32_t number = 0;
+    std::u16string name;
+    std::shared_ptr<const TJGdata> body;  // may be null: no entities
+    std::vector<TJwwWriteInsert> inserts;
+};
+
+struct TJwwWriteOptions {
+    std::uint32_t version = 700;
+    bool part = false;  // a part file (JwsData.) instead of a drawing file
+    // Definitions written after the entity list, besides one empty definition for each block
+    // name of EntBlk that none of these has.
+    std::vector<TJwwWriteDef> defs;
+    // Insertions written at the end of the entity list.
+    std::vector<TJwwWriteInsert> inserts;
+    // Strings as UTF-16 (as some version-700 files store them); otherwise those of ASCII alone
+    // as single bytes and the others as UTF-16 all the same (the writer has no CP932 encoder).
+    bool wideStrings = false;
+};
+
+// The drawing d as a file of options.version: the header with d's layer tables, scales, current
+// layer and text types; every entity in the order of EntNo, coordinates in paper millimetres (a
+// drawing whose Zusun is false has them divided by its layer group's scale); each EntBlk record
+// as an insertion at its reference point of the definition of its name.
+std::string WriteJwwBytes(const TJGdata& d, const TJwwWriteOptions& options = {});
+
+}  // namespace kevra

@@ -1,0 +1,84 @@
+// Whole files as bytes and CP932 strings outside text files, for the binary drawing formats.
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/textcodec.h"
+
+namespace kevra::platform {
+
+ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes) {
+    bytes.clear();
+    std::intptr_t file = -1;
+    std::uint64_t size = 0;
+    const ReadStatus status = OpenFileForReading(path, file, size);
+    if (status != ReadStatus::Ok) return status;
+    // The size at opening is a hint only: the file may grow or shrink while it is read.
+    if (size < (std::uint64_t{1} << 40)) bytes.reserve(static_cast<std::size_t>(size));
+    std::vector<char> block(256 * 1024);
+    for (;;) {
+        const std::ptrdiff_t n = ReadFileBlock(file, block.data(), block.size());
+        if (n < 0) {
+            CloseFileHandle(file);
+            bytes.clear();
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0) break;
+        bytes.append(block.data(), static_cast<std::size_t>(n));
+    }
+    CloseFileHandle(file);
+    return ReadStatus::Ok;
+}
+
+ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head) {
+    head.clear();
+    std::intptr_t file = -1;
+    std::uint64_t size = 0;
+    const ReadStatus status = OpenFileForReading(path, file, size);
+    if (status != ReadStatus::Ok) return status;
+    head.resize(n);
+    std::size_t got = 0;
+    while (got < n) {
+        const std::ptrdiff_t r = ReadFileBlock(file, head.data() + got, n - got);
+        if (r < 0) {
+            CloseFileHandle(file);
+            head.clear();
+            return ReadStatus::Unreadable;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    CloseFileHandle(file);
+    head.resize(got);
+    return ReadStatus::Ok;
+}
+
+std::u16string DecodeCp932(std::string_view bytes) {
+    static const Cp932Table& t = GetCp932Table();
+    std::u16string out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned c = p[i];
+        const char16_t s = t.single[c];
+        if (s != 0 || c == 0) {
+            out.push_back(s);
+            ++i;
+            continue;
+        }
+        // A lead byte: with a valid trail one character, else the lead alone is replaced.
+        if (i + 1 < n) {
+            const char16_t u = t.pair[c - 0x80][p[i + 1]];
+            if (u != u'\uFFFD') {
+                out.push_back(u);
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(u'\uFFFD');
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace kevra::platform
