@@ -10,11 +10,13 @@
 #include "common/gval.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
+#include "platform/platform.h"
 #include "util/myfunc.h"
 
 namespace kevra {
 
 void TForm1::RedrawView() {
+    LastPassStopped = false;
     if (!FirstDrawFlag || !JG || !GraAttr) return;
     // A held Escape would stop the drawing pass at once: wait for its release.
     while (CheckDrawAbort()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -24,7 +26,11 @@ void TForm1::RedrawView() {
     const int w = PaintBoxWidth();
     const int h = PaintBoxHeight();
     DrawViewBackground(c, w, h, {grd, grdn, grdx, grdy});
+    // The pass stops at the first poll that finds Escape held: one more such answer during it
+    // means it was stopped, and its counts are partial.
+    const uint64_t escapes = platform::EscapeDownAnswers();
     JG->GLDrawALL_Kevra(c);
+    LastPassStopped = platform::EscapeDownAnswers() != escapes;
     if (host_.GetMarkHits()) JG->GLDrawMarking2(c, 10 / ViewScale);
     // The current hit of the hits window, marked or not, over the red rings.
     if (HitsOpen && HitIndex >= 0 && HitIndex < static_cast<int>(Hits.size()))
@@ -63,8 +69,9 @@ void TForm1::Button3Click() {
     JG->b_keyw = NormalizeSearchText(t);
     HitIndex = -1;  // the old hit is no hit of the new search
     RedrawView();
-    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2));
+    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2, LastPassStopped));
     Searched = true;
+    SearchStopped = LastPassStopped;
     SearchedTexts = JG->b_out1;
     SearchedDims = JG->b_out2;
     if (HitsOpen) FillHits();

@@ -150,6 +150,10 @@ LocaleFormat UserLocaleFormat();
 
 // True while the Escape key is held down (the asynchronous key state). On POSIX it is always up.
 bool EscapeKeyDown();
+// How many calls of EscapeKeyDown have answered true since the program started (the test probe's
+// answers included). The drawing pass stops at the first poll that finds Escape held, so a pass
+// during which this number moved was stopped.
+uint64_t EscapeDownAnswers();
 
 // Test seams. Each replaces the real source until reset with an empty value.
 void SetNowForTesting(std::optional<DateTime> now);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,7 @@ namespace {
 std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
+std::atomic<uint64_t> g_escapeDownAnswers{0};     // EscapeKeyDown's answers of true
 iconv_t g_cp932 = reinterpret_cast<iconv_t>(-1);  // open only while the CP932 table is built
 
 std::string NativePath(std::u16string_view path) {
@@ -178,7 +180,13 @@ LocaleFormat UserLocaleFormat() {
 }
 
 bool EscapeKeyDown() {
-    return g_escapeProbe ? g_escapeProbe() : false;
+    const bool down = g_escapeProbe ? g_escapeProbe() : false;
+    if (down) g_escapeDownAnswers.fetch_add(1, std::memory_order_relaxed);
+    return down;
+}
+
+uint64_t EscapeDownAnswers() {
+    return g_escapeDownAnswers.load(std::memory_order_relaxed);
 }
 
 void SetNowForTesting(std::optional<DateTime> now) {

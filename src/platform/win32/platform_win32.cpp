@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "platform/platform.h"
@@ -14,6 +15,7 @@ namespace {
 std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
+std::atomic<uint64_t> g_escapeDownAnswers{0};  // EscapeKeyDown's answers of true
 
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
@@ -167,9 +169,13 @@ LocaleFormat UserLocaleFormat() {
 }
 
 bool EscapeKeyDown() {
-    if (g_escapeProbe) return g_escapeProbe();
-    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    const bool down =
+        g_escapeProbe ? g_escapeProbe() : (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    if (down) g_escapeDownAnswers.fetch_add(1, std::memory_order_relaxed);
+    return down;
 }
+
+uint64_t EscapeDownAnswers() { return g_escapeDownAnswers.load(std::memory_order_relaxed); }
 
 void SetNowForTesting(std::optional<DateTime> now) { g_now = now; }
 void SetLocaleForTesting(std::optional<LocaleFormat> locale) { g_locale = std::move(locale); }
