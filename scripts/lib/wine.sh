@@ -1,9 +1,12 @@
 # Sourced by the scripts: a private Wine prefix in the build tree, booted once, served by one
 # persistent wineserver whose input and output are detached, stopped again when the script exits.
 # Font replacements map the faces that exchange files name to Debian's IPA fonts, and the window
-# font links to a Japanese face as on a Japanese Windows. Windows are not left to a window manager
-# (there is none on Xvfb): Wine then draws their frames and captions itself, and does not wait two
-# seconds at every hidden or destroyed window for a manager that never answers.
+# font links to a Japanese face as on a Japanese Windows. Marlett, the font of the caption buttons,
+# is registered from Debian's fonts-wine by its path: Debian's Wine 8 looks for its own fonts in
+# "<data dir>/../fonts", not in /usr/share/wine/fonts where that package puts them, and without
+# Marlett the buttons show "0 1 r". Windows are not left to a window manager (there is none on
+# Xvfb): Wine then draws their frames and captions itself, and does not wait two seconds at every
+# hidden or destroyed window for a manager that never answers.
 
 KEVRA_ROOT=${KEVRA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 export WINEPREFIX=${KEVRA_WINEPREFIX:-$KEVRA_ROOT/build/win64/wineprefix}
@@ -40,6 +43,9 @@ Windows Registry Editor Version 5.00
 "MS UI Gothic"="IPAPGothic"
 "ＭＳゴシック"="IPAGothic"
 "ＭＳ明朝"="IPAMincho"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]
+"Marlett (TrueType)"="Z:\\\\usr\\\\share\\\\wine\\\\fonts\\\\marlett.ttf"
 
 [HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]
 "Tahoma"=hex(7):$link

@@ -3,6 +3,7 @@
 
 #include "app/datfile.h"
 #include "app/placement.h"
+#include "app/search.h"
 #include "attributes/graattr.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
@@ -56,7 +57,15 @@ void TForm1::FormShow() {
     host_.SetMarkHits(false);
 
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
+    const std::u16string tempFile = ExeDir + u"JWC_TEMP.TXT";
+    const bool read = JG->OpenTempFile(tempFile);
+    // A start without a drawing stays silent, but the report list says why the view is empty.
+    TTempFileState temp = TTempFileState::Drawing;
+    if (!read)
+        temp = FileExistsAt(tempFile) ? TTempFileState::Unreadable : TTempFileState::Missing;
+    else if (JG->EntN <= 0)
+        temp = TTempFileState::Empty;
+    host_.SetReportLines(TempFileReportLines(temp));
 
     // Indicated points switch the grid on, its origin on point 1 as read.
     if (JG->IPointN > 1) {
@@ -92,6 +101,7 @@ void TForm1::FormClose() {
     // The hits window goes with the main window; its place is kept as the settings are.
     CloseHits(OKflag);
     Searched = false;
+    SearchStopped = false;
     RepBmp.reset();
     WrkBmp.reset();
     WrkBmpFlag = false;

@@ -61,6 +61,8 @@ class TForm1 {
 
     // --- Input on the view (all do nothing before start-up has finished) -------------------
     // A key, seen before the focused control; true when consumed (the control does not see it).
+    // Besides the view's keys, F3 / Shift+F3 go to the next / previous hit wherever the cursor is
+    // (no rule of the view gives them a meaning), opening the hits window when it is closed.
     bool FormKeyDown(int key, TShiftState shift);
     // The wheel turned towards the user (down) or away (up), mouse at mousePos in screen pixels;
     // true when handled.
@@ -81,18 +83,22 @@ class TForm1 {
 
     // --- Hits window (nothing happens while the host has none) -------------------------------
     // A double-click on the report list or its menu item "検索結果一覧(&L)": opens the hits window
-    // with the hits of the last search, or brings it to the front.
+    // with the hits of the last search, or brings it to the front; it takes the keys.
     void ListBox1DblClick();
     // The user selected row `row` of the hits list: that hit becomes the current one.
     void HitsRowSelect(int row);
     // A key in the hits window; true when consumed. F3 / Shift+F3: next / previous hit, round
     // the list; Enter: the selected row's hit; Escape: closes the window.
     bool HitsKeyDown(int key, TShiftState shift);
-    // The user closes the hits window: its place is saved.
+    // The user closes the hits window: its place is saved, and the view is redrawn without the
+    // blue ring when one was shown.
     void HitsFormClose();
     // Makes hit i the current one: selects its row, saves the previous view, centres the view on
-    // it (zoomed when its characters are too small to read) and redraws.
+    // its text (zoomed when its characters are too small to read) and redraws.
     void GoToHit(int i);
+    // F3 / Shift+F3: the next (back: previous) hit, round the list; the first (last) when none is
+    // current. Opens the hits window first when it is closed; activate: it takes the keys then.
+    void StepHit(bool back, bool activate);
 
     // --- Fields -----------------------------------------------------------------------------
     std::u16string DatFile;                        // full path of the settings file
@@ -114,8 +120,9 @@ class TForm1 {
     std::unique_ptr<CanvasBitmap> RepBmp;  // copy of the last finished redraw
     std::unique_ptr<CanvasBitmap> WrkBmp;  // snapshot for the middle-button drag
     bool WrkBmpFlag = false;
-    bool chA = true;      // exact match as stored
-    std::u16string keyw;  // last keyword as stored
+    bool LastPassStopped = false;  // Escape stopped the drawing pass of the last redraw
+    bool chA = true;               // exact match as stored
+    std::u16string keyw;           // last keyword as stored
     std::unique_ptr<TJGdata> JG;
     TView View;      // the view window of PaintBox1
     TExtent Extent;  // the drawing extent at the last fit
@@ -124,8 +131,10 @@ class TForm1 {
     std::vector<THit> Hits;  // its rows
     int HitIndex = -1;       // the current hit, −1 none; the redraw rings it while HitsOpen
     // The counts of the last search command (its pass may have been cut short by Escape); the
-    // hits window lists that many hits of each kind. Searched: there was a search.
+    // hits window lists that many hits of each kind. Searched: there was a search. SearchStopped:
+    // Escape stopped its pass, so the counts are partial.
     bool Searched = false;
+    bool SearchStopped = false;
     int SearchedTexts = 0, SearchedDims = 0;
 
     // The running program's path, from which the program folder and the settings file follow.
@@ -140,10 +149,16 @@ class TForm1 {
     int PaintBoxWidth();
     int PaintBoxHeight();
     THostRect OnScreen(const THostRect& clientRect);
+    void SetFileDate();
+    // Opens the hits window with the last search's hits (beside the main window, or where it was
+    // last closed); activate: it takes the keys. Shown already: to the front when activate.
+    void OpenHits(bool activate);
     // Fills the hits window's list from the last search; no hit is current afterwards.
     void FillHits();
     // Hides the hits window; save: write its place to the hits settings file first.
     void CloseHits(bool save);
+    // The user closed the hits window: the view loses the blue ring at once.
+    void HitsClosedByUser();
 };
 
 }  // namespace kevra

@@ -1,5 +1,6 @@
 // TForm1's hits window: opening it from the report list, filling it after each search, going to
-// a hit by row, Enter and F3 / Shift+F3, closing it with its place kept in its own settings file.
+// a hit by row, Enter and F3 / Shift+F3 (also from the main window), closing it with its place
+// kept in its own settings file.
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +14,14 @@
 namespace kevra {
 
 void TForm1::ListBox1DblClick() {
+    OpenHits(true);
+}
+
+void TForm1::OpenHits(bool activate) {
     THitsHost* h = host_.HitsHost();
     if (!Running() || !h) return;
     if (HitsOpen) {
-        h->ShowHitsWindow(h->GetHitsWindowBounds());  // to the front, with the keys
+        if (activate) h->ShowHitsWindow(h->GetHitsWindowBounds(), true);  // to the front
         return;
     }
     HitsOpen = true;
@@ -24,9 +29,10 @@ void TForm1::ListBox1DblClick() {
     const std::vector<THostRect> areas = host_.MonitorWorkAreas();
     const std::optional<THostRect> stored = LoadHitsPlacement(HitsDatFilePath(ExeDir));
     const THostRect main = host_.GetWindowBounds();
-    h->ShowHitsWindow(stored ? PlaceOnMonitor(*stored, areas)
-                             : PlaceBeside(main, kHitsDefaultWidth,
-                                           std::max(main.Height, kHitsMinHeight), areas));
+    h->ShowHitsWindow(
+        stored ? PlaceOnMonitor(*stored, areas)
+               : PlaceBeside(main, kHitsDefaultWidth, std::max(main.Height, kHitsMinHeight), areas),
+        activate);
 }
 
 void TForm1::FillHits() {
@@ -42,7 +48,7 @@ void TForm1::FillHits() {
     for (const THit& hit : Hits)
         rows.push_back({std::u16string(HitKindText(hit.kind)), hit.st, HitPointText(hit)});
     h->SetHitsRows(rows);
-    h->SetHitsTitle(HitTitleText(-1, static_cast<int>(Hits.size())));
+    h->SetHitsTitle(HitTitleText(-1, static_cast<int>(Hits.size()), SearchStopped));
 }
 
 void TForm1::GoToHit(int i) {
@@ -50,7 +56,7 @@ void TForm1::GoToHit(int i) {
     if (!Running() || !h || !HitsOpen || i < 0 || i >= static_cast<int>(Hits.size())) return;
     HitIndex = i;
     h->SelectHitsRow(i);
-    h->SetHitsTitle(HitTitleText(i, static_cast<int>(Hits.size())));
+    h->SetHitsTitle(HitTitleText(i, static_cast<int>(Hits.size()), SearchStopped));
     const THit& hit = Hits[static_cast<std::size_t>(i)];
     // A hit whose place is not a number leaves the view (and the previous view) as they are.
     if (std::isfinite(hit.x) && std::isfinite(hit.y)) {
@@ -64,27 +70,31 @@ void TForm1::HitsRowSelect(int row) {
     GoToHit(row);
 }
 
+void TForm1::StepHit(bool back, bool activate) {
+    if (!Running() || !host_.HitsHost()) return;
+    OpenHits(activate);
+    const int n = static_cast<int>(Hits.size());
+    if (!HitsOpen || n == 0) return;
+    int next;
+    if (HitIndex < 0 || HitIndex >= n)
+        next = back ? n - 1 : 0;
+    else
+        next = back ? (HitIndex + n - 1) % n : (HitIndex + 1) % n;
+    GoToHit(next);
+}
+
 bool TForm1::HitsKeyDown(int key, TShiftState shift) {
     THitsHost* h = host_.HitsHost();
     if (!HitsOpen || !h) return false;
     switch (key) {
-        case vkF3: {
-            const int n = static_cast<int>(Hits.size());
-            if (n == 0) return true;
-            const bool back = (shift & ssShift) != 0;
-            int next;
-            if (HitIndex < 0 || HitIndex >= n)
-                next = back ? n - 1 : 0;
-            else
-                next = back ? (HitIndex + n - 1) % n : (HitIndex + 1) % n;
-            GoToHit(next);
+        case vkF3:
+            StepHit((shift & ssShift) != 0, true);
             return true;
-        }
         case vkReturn:
             GoToHit(h->SelectedHitsRow());
             return true;
         case vkEscape:
-            CloseHits(true);
+            HitsClosedByUser();
             return true;
         default:
             return false;
@@ -92,7 +102,15 @@ bool TForm1::HitsKeyDown(int key, TShiftState shift) {
 }
 
 void TForm1::HitsFormClose() {
+    HitsClosedByUser();
+}
+
+void TForm1::HitsClosedByUser() {
+    const bool ringed = HitsOpen && HitIndex >= 0;
     CloseHits(true);
+    // The ring goes with the window, not at some later redraw. Without a ring there is nothing to
+    // take away, and a large drawing is not drawn again for nothing.
+    if (ringed) RedrawView();
 }
 
 void TForm1::CloseHits(bool save) {
@@ -106,7 +124,7 @@ void TForm1::CloseHits(bool save) {
     h->HideHitsWindow();
     HitsOpen = false;
     Hits.clear();
-    HitIndex = -1;  // the ring goes with the next redraw
+    HitIndex = -1;  // the next redraw draws no ring
 }
 
 }  // namespace kevra

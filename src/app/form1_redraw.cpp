@@ -10,11 +10,13 @@
 #include "common/abort.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
+#include "platform/platform.h"
 #include "util/myfunc.h"
 
 namespace kevra {
 
 void TForm1::RedrawView() {
+    LastPassStopped = false;
     if (!FirstDrawFlag || !JG) return;
     // A held Escape would stop the drawing pass at once: wait for its release.
     while (CheckDrawAbort()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -24,7 +26,8 @@ void TForm1::RedrawView() {
     const int w = PaintBoxWidth();
     const int h = PaintBoxHeight();
     DrawViewBackground(c, View, w, h, {grd, grdn, grdx, grdy});
-    JG->GLDrawALL_Kevra(c, View);
+    // A pass stopped by Escape has partial counts.
+    LastPassStopped = !JG->GLDrawALL_Kevra(c, View);
     if (host_.GetMarkHits()) JG->GLDrawMarking2(c, View, 10 / View.ViewScale);
     // The current hit of the hits window, marked or not, over the red rings.
     if (HitsOpen && HitIndex >= 0 && HitIndex < static_cast<int>(Hits.size()))
@@ -63,8 +66,9 @@ void TForm1::Button3Click() {
     JG->b_keyw = NormalizeSearchText(t);
     HitIndex = -1;  // the old hit is no hit of the new search
     RedrawView();
-    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2));
+    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2, LastPassStopped));
     Searched = true;
+    SearchStopped = LastPassStopped;
     SearchedTexts = JG->b_out1;
     SearchedDims = JG->b_out2;
     if (HitsOpen) FillHits();

@@ -2,6 +2,7 @@
 // and the key, wheel and mouse rules on the view.
 #include "app/form1.h"
 
+#include "app/hits_host.h"
 #include "app/viewnav.h"
 #include "attributes/graattr.h"
 #include "graphics/unitgra.h"
@@ -84,6 +85,12 @@ void TForm1::FormResize() {
 
 bool TForm1::FormKeyDown(int key, TShiftState shift) {
     if (!Running()) return false;
+    // F3 has no meaning among the view's keys nor in the controls: it steps through the hits
+    // wherever the cursor is, and the keys stay in the main window.
+    if (key == vkF3 && host_.HitsHost()) {
+        StepHit((shift & ssShift) != 0, false);
+        return true;
+    }
     const THostPoint cursor = host_.CursorPos();
     const TViewKeyDecision d =
         DecideViewKey(key, OnScreen(host_.SidePanelBounds()).ContainsInclusive(cursor),

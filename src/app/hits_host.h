@@ -10,7 +10,7 @@
 // - HitsKeyDown for every key-down of the hits window and its list before the list sees it; a
 //   true result swallows the key.
 // - HitsFormClose when the user closes the hits window (its close box or system menu), before it
-//   goes.
+//   goes; the host shows the main window's view afterwards (it is redrawn without the ring).
 #pragma once
 
 #include <string>
@@ -44,8 +44,9 @@ class THitsHost {
     virtual ~THitsHost() = default;
 
     // Shows the hits window at bounds (outer, screen pixels) as a tool window owned by the main
-    // window, and gives it the keys. Shown already: brought to the front and focused, bounds kept.
-    virtual void ShowHitsWindow(const THostRect& bounds) = 0;
+    // window; activate: it takes the keys (else they stay where they are). Shown already: bounds
+    // kept, and brought to the front and focused when activate.
+    virtual void ShowHitsWindow(const THostRect& bounds, bool activate) = 0;
     // Hides the window (no HitsFormClose).
     virtual void HideHitsWindow() = 0;
     virtual bool IsHitsWindowShown() = 0;

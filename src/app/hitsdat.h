@@ -18,7 +18,7 @@ inline constexpr std::u16string_view kHitsDatName = u"kevra-hits.dat";
 inline constexpr int32_t kHitsMinWidth = 160;
 inline constexpr int32_t kHitsMinHeight = 120;
 // Size of the window when no file places it yet: beside the main window, as high as it.
-inline constexpr int32_t kHitsDefaultWidth = 340;
+inline constexpr int32_t kHitsDefaultWidth = 380;
 
 // The bounds held by the lines of a file: nothing unless the first four lines are there (numbers
 // that do not parse read as 0); width and height raised to the minimum.

@@ -91,7 +91,8 @@ class TFormHost {
 
     // --- Window ------------------------------------------------------------------------------
     // Outer bounds of the main window (frame included), screen pixels. While the window is
-    // minimised, the bounds it will be restored to (not the parking place of a minimised window).
+    // minimised or maximised, the bounds it will be restored to (not the parking place of a
+    // minimised window, nor the screen of a maximised one).
     virtual THostRect GetWindowBounds() = 0;
     // Moves and sizes the window. Any values may come (they are read from a settings file); the
     // host passes them on as the toolkit allows.

@@ -1,4 +1,4 @@
-// The search command's history and report rules.
+// The search command's history and report rules, and the report line at start-up.
 #include "app/search.h"
 
 #include "util/myfunc.h"
@@ -19,12 +19,28 @@ std::vector<std::u16string> PutKeywordFirst(std::vector<std::u16string> history,
     return history;
 }
 
-std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits) {
-    return {
+std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits, bool stopped) {
+    std::vector<std::u16string> lines = {
         u"Report:",
         u"該当文字要素数　　：" + IntToText(textHits),
         u"該当寸法図形要素数：" + IntToText(dimensionHits),
     };
+    if (stopped) lines.emplace_back(kSearchStoppedText);
+    return lines;
+}
+
+std::vector<std::u16string> TempFileReportLines(TTempFileState state) {
+    switch (state) {
+        case TTempFileState::Missing:
+            return {std::u16string(kTempMissingText)};
+        case TTempFileState::Empty:
+            return {std::u16string(kTempEmptyText)};
+        case TTempFileState::Unreadable:
+            return {std::u16string(kTempUnreadableText)};
+        case TTempFileState::Drawing:
+            break;
+    }
+    return {};
 }
 
 }  // namespace kevra

@@ -1,4 +1,5 @@
-// The search command's history and report rules.
+// The search command's history and report rules, and the report list's line at start-up when the
+// exchange file gives nothing to show.
 #pragma once
 
 #include <string>
@@ -13,7 +14,28 @@ namespace kevra {
 std::vector<std::u16string> PutKeywordFirst(std::vector<std::u16string> history,
                                             std::u16string_view keyword);
 
-// The three lines of the report list for the counts of matching texts and dimensions.
-std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits);
+// Added to the report (a fourth line) and to the hits window's title line when the search's
+// drawing pass was stopped with Escape: the counts are those reached before the stop.
+inline constexpr std::u16string_view kSearchStoppedText = u"（中断：途中までの件数）";
+
+// The lines of the report list for the counts of matching texts and dimensions: "Report:" and the
+// two counts, then kSearchStoppedText when the pass was stopped.
+std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits,
+                                              bool stopped = false);
+
+// What start-up found beside the program as JWC_TEMP.TXT.
+enum class TTempFileState {
+    Drawing,     // a file with at least one entity
+    Missing,     // no such file (the program was started outside Jw_cad)
+    Empty,       // a file without any entity
+    Unreadable,  // a file that could not be opened or read to its end
+};
+inline constexpr std::u16string_view kTempMissingText = u"JWC_TEMP.TXT がありません";
+inline constexpr std::u16string_view kTempEmptyText = u"JWC_TEMP.TXT に図形がありません";
+inline constexpr std::u16string_view kTempUnreadableText = u"JWC_TEMP.TXT を読めません";
+
+// The report list at start-up: one line saying why the view is empty, none for a drawing. No
+// message box: the start stays silent, and the first search replaces the line.
+std::vector<std::u16string> TempFileReportLines(TTempFileState state);
 
 }  // namespace kevra

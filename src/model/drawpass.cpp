@@ -120,7 +120,7 @@ const TExtent& TJGdata::GridExtent(std::uint64_t scales) {
     return gridExtent_.extent;
 }
 
-void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
+bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     // Display mode is off, no override colour, auxiliary entities shown.
     constexpr bool dispmode = false;
     constexpr int dcol = -1;
@@ -205,30 +205,30 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
         }
         TPolls polls;
         for (int i : pictures) {
-            if (!polls.Through(i - 1)) return;
+            if (!polls.Through(i - 1)) return false;
             GLDrawImage(C, V, EntText[i]);
-            if (!polls.Through(i)) return;
+            if (!polls.Through(i)) return false;
         }
-        if (!polls.Through(nText - 1)) return;
+        if (!polls.Through(nText - 1)) return false;
     }
-    if (CheckDrawAbort()) return;
+    if (CheckDrawAbort()) return false;
 
     // Solids.
     if (!walk(
             Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, V, dispmode, dcol, EntSld2[i]); },
             outsideOf(EntSld2), indexFor(viewIndexes_.sld2, EntSld2, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (!walk(
             Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, V, dispmode, dcol, EntSld3[i]); },
             outsideOf(EntSld3), indexFor(viewIndexes_.sld3, EntSld3, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (!walk(
             Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, V, dispmode, dcol, EntSld4[i]); },
             outsideOf(EntSld4), indexFor(viewIndexes_.sld4, EntSld4, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     // The round solids: an outline (elliptic ones, equal-width rings) or an area has its own box.
     auto walkRound = [&](const auto& list, int count, bool outline, TViewIndex& index,
                          auto&& draw) {
@@ -241,53 +241,53 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     };
     if (!walkRound(EntSldC, EntSldCN, false, viewIndexes_.sldC,
                    [&](const auto& e) { GLDrawSolidC(C, V, dispmode, dcol, e); }))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (!walkRound(EntSldE, EntSldEN, true, viewIndexes_.sldE,
                    [&](const auto& e) { GLDrawSolidE(C, V, dispmode, dcol, e); }))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (!walkRound(EntSldO, EntSldON, false, viewIndexes_.sldO,
                    [&](const auto& e) { GLDrawSolidO(C, V, dispmode, dcol, e); }))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (!walkRound(EntSldG, EntSldGN, true, viewIndexes_.sldG,
                    [&](const auto& e) { GLDrawSolidG(C, V, dispmode, dcol, e); }))
-        return;
+        return false;
     // Everything after the solids is drawn without fill.
     C.SetBrushStyle(BrushStyle::Clear);
-    if (CheckDrawAbort()) return;
+    if (CheckDrawAbort()) return false;
 
     // Lines, circles, arcs.
     if (!walk(
             Valid(EntLineN, EntLine), [&](int i) { GLDrawLine(C, V, dispmode, dcol, EntLine[i]); },
             outsideOf(EntLine), indexFor(viewIndexes_.line, EntLine, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (!walk(
             Valid(EntCircN, EntCirc), [&](int i) { GLDrawCirc(C, V, dispmode, dcol, EntCirc[i]); },
             outsideOf(EntCirc), indexFor(viewIndexes_.circ, EntCirc, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (!walk(
             Valid(EntArcN, EntArc), [&](int i) { GLDrawArc(C, V, dispmode, dcol, EntArc[i]); },
             outsideOf(EntArc), indexFor(viewIndexes_.arc, EntArc, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
 
     // Points and marks are walked only when drawing; the poll after each list is made anyway.
     if (b_chA &&
         !walk(
             Valid(EntPntN, EntPnt), [&](int i) { GLDrawPnt(C, V, dispmode, dcol, EntPnt[i]); },
             outsideOf(EntPnt), indexFor(viewIndexes_.pnt, EntPnt, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
     if (b_chA &&
         !walk(
             Valid(EntMarkN, EntMark), [&](int i) { GLDrawMark(C, V, dispmode, dcol, EntMark[i]); },
             outsideOf(EntMark), indexFor(viewIndexes_.mark, EntMark, boxOf)))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
 
     // Texts and dimensions: every entry counted against the keyword, drawn or not. A pass that
     // draws only the entries its grid names near the view takes the counts from the running
@@ -342,8 +342,8 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
                 if (!view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
                     GLDrawText(C, V, dispmode, dcol, EntText[i]);
             }))
-        return;
-    if (CheckDrawAbort()) return;
+        return false;
+    if (CheckDrawAbort()) return false;
 
     // Dimensions: counted in their own counter.
     const int nDim = Valid(EntDimN, EntDim);
@@ -354,7 +354,7 @@ void TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
                                                     return TViewCull::BoxOf(*this, e, b);
                                                 }),
                                        near);
-    countAndDraw(
+    return countAndDraw(
         nDim, dimForms_, dimCounts_, b_out2, dimNear,
         [this](int i) -> std::u16string_view { return EntDim[i].txt.st; },
         [&](int i) {

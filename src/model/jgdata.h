@@ -242,8 +242,9 @@ class TJGdata {
 
     // --- Drawing pass and search counting (drawpass.cpp) ---
     // Draws every entity (while b_chA) and counts the texts (b_out1) and dimensions (b_out2)
-    // that match b_keyw; holding Escape stops it with the counts reached so far.
-    void GLDrawALL_Kevra(Canvas& C, const TView& V);
+    // that match b_keyw; holding Escape stops it with the counts reached so far, and then it
+    // answers false.
+    bool GLDrawALL_Kevra(Canvas& C, const TView& V);
     // Whether text i / dimension i matches the keyword (b_keyw, b_chC).
     bool TextMatches(int i);
     bool DimMatches(int i);

@@ -29,10 +29,6 @@ std::u16string FaceOfMarks(std::u16string_view fo, int& flags) {
     return std::u16string(fo);
 }
 
-namespace {
-
-// Where DrawTextEntity puts the run: its start (xs, ys) after the base-point shift and its end
-// (xe, ye), in view units.
 void RunEnds(const TTextEntityFields& e, double s, double& xs, double& ys, double& xe, double& ye) {
     const bool vertical = e.no == 1;
     xs = e.x1 / s;
@@ -52,8 +48,6 @@ void RunEnds(const TTextEntityFields& e, double s, double& xs, double& ys, doubl
     xe = e.x2 / s + xs;
     ye = e.y2 / s + ys;
 }
-
-}  // namespace
 
 bool TextEntityBox(const TTextEntityFields& e, double s, double& x1, double& y1, double& x2,
                    double& y2) {

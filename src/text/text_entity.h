@@ -33,6 +33,10 @@ TTextEntityFields TextEntityFieldsOf(const TText& e) {
 // receives the style bits (0 without a mark).
 std::u16string FaceOfMarks(std::u16string_view fo, int& flags);
 
+// Where DrawTextEntity puts the run of e: its start (xs, ys) after the base-point shift and its
+// end (xe, ye), in view units (s as for DrawTextEntity).
+void RunEnds(const TTextEntityFields& e, double s, double& xs, double& ys, double& xe, double& ye);
+
 // Draws a text entity (GLDrawText of the drawing object). s divides the file coordinates into
 // paper units (1 when they already are, else the layer group's scale); dcol ≥ 0 overrides the
 // pen colour; vars is the drawing's text-variable context. A text that describes a picture ("^@BM"

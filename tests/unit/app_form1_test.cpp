@@ -130,7 +130,8 @@ TEST_F(Form1Test, FirstStartWithoutSettingsUsesTheDefaultsAndDrawsOnlyAtTheFirst
     EXPECT_FALSE(host_.markHits);
     EXPECT_TRUE(host_.keywordText.empty());
     EXPECT_TRUE(host_.history.empty());
-    EXPECT_TRUE(host_.reportLines.empty());
+    // No exchange file beside the program: one line says so (and no message box).
+    EXPECT_EQ(host_.reportLines, Lines{u"JWC_TEMP.TXT がありません"});
     EXPECT_TRUE(host_.viewLabel.empty());
     EXPECT_TRUE(host_.panelLabel.empty());
     EXPECT_TRUE(form_->OKflag);
@@ -693,6 +694,66 @@ TEST_F(Form1Test, RedrawWaitsForEscapeToBeReleased) {
     EXPECT_GT(polls, 4);           // three held, one released, then the drawing pass's own polls
     EXPECT_GT(EntityLines(), 0u);  // the pass was not cut short
     EXPECT_TRUE(Redrawn());
+}
+
+TEST_F(Form1Test, AStartWithNothingToShowSaysWhyInTheReportListUntilTheFirstSearch) {
+    // A file without any entity (an indicated point is none).
+    WriteTemp("hs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nhp1 0 0\r\n");
+    Start();
+    EXPECT_EQ(host_.reportLines, Lines{u"JWC_TEMP.TXT に図形がありません"});
+    host_.keywordText = u"x";
+    form_->Button3Click();
+    EXPECT_EQ(host_.reportLines,
+              (Lines{u"Report:", u"該当文字要素数　　：0", u"該当寸法図形要素数：0"}));
+}
+
+TEST_F(Form1Test, AnEmptyFileHasNoEntityEither) {
+    WriteFile(dir_ / "JWC_TEMP.TXT", "");
+    Start();
+    EXPECT_EQ(host_.reportLines, Lines{u"JWC_TEMP.TXT に図形がありません"});
+}
+
+TEST_F(Form1Test, ADrawingStartsWithAnEmptyReport) {
+    WriteTemp(kTwoLines);
+    Start();
+    EXPECT_TRUE(host_.reportLines.empty());
+}
+
+TEST_F(Form1Test, ASearchStoppedWithEscapeSaysSoInAFourthLine) {
+    // Forty matching texts, polled at every tenth: Escape comes down at the second poll of the
+    // texts and is let go at once.
+    std::string drawing = kTwoLines;
+    for (int i = 0; i < 40; ++i) drawing += "ch " + std::to_string(i) + " 0 1 0 abc\r\n";
+    WriteTemp(drawing);
+    Start();
+    bool armed = true;
+    TForm1* form = form_.get();
+    // Between passes the count is 0 or 40: only a poll inside the texts sees 5 to 39.
+    platform::SetEscapeProbeForTesting([&armed, form] {
+        if (!armed || form->JG->b_out1 < 5 || form->JG->b_out1 >= 40) return false;
+        armed = false;
+        return true;
+    });
+    host_.keywordText = u"abc";
+    form_->Button3Click();
+    ASSERT_FALSE(armed) << "Escape was never polled during the texts";
+    EXPECT_TRUE(form_->LastPassStopped);
+    EXPECT_TRUE(form_->SearchStopped);
+    EXPECT_EQ(host_.reportLines, (Lines{u"Report:", u"該当文字要素数　　：11",
+                                        u"該当寸法図形要素数：0", u"（中断：途中までの件数）"}));
+
+    // The next search runs to its end: three lines again.
+    form_->Button3Click();
+    EXPECT_FALSE(form_->LastPassStopped);
+    EXPECT_EQ(host_.reportLines,
+              (Lines{u"Report:", u"該当文字要素数　　：40", u"該当寸法図形要素数：0"}));
+
+    // Escape held before the redraw is waited out, not counted as a stop.
+    int held = 3;
+    platform::SetEscapeProbeForTesting([&held] { return held-- > 0; });
+    form_->Button3Click();
+    EXPECT_FALSE(form_->LastPassStopped);
+    EXPECT_EQ(host_.reportLines.size(), 3u);
 }
 
 TEST_F(Form1Test, PaintWithACopyRunsNoDrawingPass) {

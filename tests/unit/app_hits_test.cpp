@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/hits.h"
@@ -42,9 +46,14 @@ TEST_F(Hits, TextsFirstThenDimensionsInListOrderAtTheirViewPoints) {
 
     const std::vector<THit> hits = CollectHits(jg);
     ASSERT_EQ(hits.size(), 4u);
-    EXPECT_EQ(hits[0], (THit{THitKind::Text, 1, u"ＫＥＹ", 20, 10, 3, 3}));
+    auto head = [](const THit& h) { return THit{h.kind, h.index, h.st, h.x, h.y, h.h, h.w}; };
+    EXPECT_EQ(head(hits[0]), (THit{THitKind::Text, 1, u"ＫＥＹ", 20, 10, 3, 3}));
     // Across a vertical run lies the character width.
-    EXPECT_EQ(hits[1], (THit{THitKind::Text, 2, u"a key", 7, 8, 2, 5}));
+    EXPECT_EQ(head(hits[1]), (THit{THitKind::Text, 2, u"a key", 7, 8, 2, 5}));
+    // Jw_cad shows the base point in real size: the file's own numbers (group 3 at 1:50).
+    EXPECT_EQ(hits[0].rx, 1000);
+    EXPECT_EQ(hits[0].ry, 500);
+    EXPECT_EQ(hits[1].rx, 7);
     EXPECT_EQ(hits[2].kind, THitKind::Dimension);
     EXPECT_EQ(hits[2].index, 0);
     EXPECT_EQ(hits[2].st, u"key 1");
@@ -79,29 +88,59 @@ TEST(HitViewScale, ZoomsOnlyCharactersTooSmallToReadOrDrawnAsALine) {
     struct Case {
         double h, w, scale, want;
     } cases[] = {
-        {4, 4, 3, 3},         // 12 pixels: kept
-        {4, 4, 2, 2},         // exactly 8 pixels: kept
-        {4, 4, 1.9, 6},       // 7.6 pixels: to 24
+        {4, 4, 5, 5},         // 20 pixels: kept
+        {4, 4, 4, 4},         // exactly 16 pixels: kept
+        {4, 4, 3.9, 6},       // 15.6 pixels: to 24
+        {4, 4, 2, 6},         // 8 pixels, readable by the old rule: to 24 all the same
         {0.5, 0.5, 10, 48},   // 5 pixels, drawn as a line: to 24
         {-4, 4, 1, 6},        // hanging characters: the size counts
         {300, 300, 5, 0.08},  // 1500 pixels, drawn as a line: down to 24
-        {4, 0, 3, 6},         // no width: drawn as a line
-        {4, 400, 3, 6},       // 1200-pixel advance: drawn as a line
+        {4, 0, 5, 6},         // no width: drawn as a line
+        {4, 400, 5, 6},       // 2000-pixel advance: drawn as a line
         {0, 4, 3, 3},         // no height: nothing to zoom to
         {kNaN, 4, 3, 3},     {kInf, 4, 3, 3},
     };
     for (const Case& c : cases) {
-        THit hit;
+        THit hit;  // a box of no size: nothing limits the zoom
         hit.h = c.h;
         hit.w = c.w;
-        EXPECT_NEAR(HitViewScale(hit, c.scale), c.want, 1e-12)
+        EXPECT_NEAR(HitViewScale(hit, c.scale, 400, 300), c.want, 1e-12)
             << c.h << " " << c.w << " " << c.scale;
     }
 }
 
-TEST_F(Hits, CentringPutsTheBasePointMidViewAndLeavesAPlacelessHitAlone) {
+TEST(HitViewScale, ALongTextIsZoomedOnlyAsFarAsItFitsButNeverBelowSixteenPixels) {
+    // A horizontal run of characters 2 units high, len units long, in a 400 × 300 view: 24 pixels
+    // are 12 per unit, 16 pixels 8; 16 pixels of room at each side leave 368 × 268 for the box.
+    constexpr double kUp = std::numbers::pi / 2;
+    struct Case {
+        double len, ang, want;
+    } cases[] = {
+        {10, 0, 12},            // 120 pixels at 24-pixel characters: fits
+        {40, 0, 368.0 / 40},    // 480 pixels at 24: as far as 368 allow, 18.4-pixel characters
+        {100, 0, 8},            // 368 / 100 would make 7.4-pixel characters: 16 at least
+        {20, kUp, 12},          // upright: 240 of 268 pixels
+        {30, kUp, 268.0 / 30},  // upright, 360 pixels at 24: as far as 268 allow
+        {20, kUp + 1e-9, 12},   // not quite upright
+    };
+    for (const Case& c : cases) {
+        THit hit;
+        hit.h = hit.w = 2;
+        hit.len = c.len;
+        hit.ang = c.ang;
+        hit.hi = 2;
+        EXPECT_NEAR(HitViewScale(hit, 1, 400, 300), c.want, 1e-6) << c.len << " " << c.ang;
+    }
+    // A view too small for any box: readable all the same.
+    THit hit;
+    hit.h = hit.w = hit.hi = 2;
+    hit.len = 10;
+    EXPECT_NEAR(HitViewScale(hit, 1, 20, 20), 8, 1e-12);
+}
+
+TEST_F(Hits, CentringPutsTheTextMidViewAndLeavesAPlacelessHitAlone) {
     SetView(0, 0, 50, 50, 2, 100, 100);
-    THit hit{THitKind::Text, 0, u"k", 30, -20, 5, 5};
+    THit hit{THitKind::Text, 0, u"k", 30, -20, 10, 10};  // a box of no size: its base point
     ASSERT_TRUE(CentreViewOnHit(V, hit, 400, 300));
     EXPECT_EQ(ViewWidth, 400);
     EXPECT_EQ(ViewHeight, 300);
@@ -117,6 +156,31 @@ TEST_F(Hits, CentringPutsTheBasePointMidViewAndLeavesAPlacelessHitAlone) {
     EXPECT_DOUBLE_EQ((ViewX1 + ViewX2) / 2, 30);
     EXPECT_DOUBLE_EQ(ViewX2 - ViewX1, 400.0 / 24);
 
+    // A run of 5 units from its start 1 unit left of the base point, 1 unit high: the centre of
+    // its box comes to the middle.
+    hit.ox = -1;
+    hit.len = 5;
+    hit.hi = 1;
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 400, 300));
+    EXPECT_EQ(ViewScale, 24);
+    EXPECT_DOUBLE_EQ((ViewX1 + ViewX2) / 2, 30 - 1 + 2.5);
+    EXPECT_DOUBLE_EQ((ViewY1 + ViewY2) / 2, -20 + 0.5);
+    // Turned upwards: the box runs up from the start, its characters to the left of the line.
+    hit.ang = std::numbers::pi / 2;
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 400, 300));
+    EXPECT_NEAR((ViewX1 + ViewX2) / 2, 30 - 1 - 0.5, 1e-9);
+    EXPECT_NEAR((ViewY1 + ViewY2) / 2, -20 + 2.5, 1e-9);
+
+    // Longer than the view even at 16 pixels: the start of the run 16 pixels inside the left
+    // edge, the text running on beyond the right one.
+    hit.ang = 0;
+    hit.len = 100;
+    SetView(0, 0, 50, 50, 2, 100, 100);  // 2-pixel characters
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 400, 300));
+    EXPECT_EQ(ViewScale, 16);
+    EXPECT_NEAR((30 - 1 - ViewX1) * ViewScale, 16, 1e-9);
+    EXPECT_NEAR((ViewY1 + ViewY2) / 2, -20 + 0.5, 1e-9);
+
     for (const double bad : {kNaN, kInf}) {
         SetView(0, 0, 50, 50, 2, 100, 100);
         THit placeless = hit;
@@ -127,31 +191,106 @@ TEST_F(Hits, CentringPutsTheBasePointMidViewAndLeavesAPlacelessHitAlone) {
         EXPECT_EQ(ViewY2, 50);
         EXPECT_EQ(ViewWidth, 100);
     }
+    // A box that is no number: the base point, as before there were boxes.
+    SetView(0, 0, 50, 50, 2, 100, 100);
+    THit boxless = hit;
+    boxless.len = kInf;
+    ASSERT_TRUE(CentreViewOnHit(V, boxless, 400, 300));
+    EXPECT_DOUBLE_EQ((ViewX1 + ViewX2) / 2, 30);
+    EXPECT_DOUBLE_EQ((ViewY1 + ViewY2) / 2, -20);
 }
 
-TEST_F(Hits, TheRingIsBlueThreePixelsWideAndFourteenPixelsInRadius) {
-    SetView(0, 0, 50, 50, 4, 200, 200);
-    const THit hit{THitKind::Dimension, 0, u"k", 20, 30, 3, 3};
-    DrawHitRing(canvas, V, hit);
-    RecordingCanvas want;
-    WorldEllipse(want, V, 20, 30, 14.0 / 4, 1.0, 0.0);
-    const std::vector<RecordedSegment> got = canvas.Segments(), ref = want.Segments();
-    ASSERT_EQ(got.size(), ref.size());
-    ASSERT_FALSE(got.empty());
-    int left = got[0].x1, right = got[0].x1;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].x1, ref[i].x1);
-        EXPECT_EQ(got[i].y1, ref[i].y1);
-        EXPECT_EQ(got[i].state.penColor, clBlue);
-        EXPECT_EQ(got[i].state.penWidth, 3);
-        EXPECT_EQ(got[i].state.penStyle, PenStyle::Solid);
-        left = std::min(left, got[i].x1);
-        right = std::max(right, got[i].x1);
-    }
-    // The base point is pixel (80, 80); the ring spans 14 pixels each side.
-    EXPECT_EQ(left, 80 - 14);
-    EXPECT_EQ(right, 80 + 14);
+TEST_F(Hits, TheBoxOfTheRunFollowsTheBasePointCodeTheDirectionAndVerticalWriting) {
+    // Half-width characters advance half of mw; the gap md follows every character (half of it
+    // after a half-width one), the last included.
+    TJwwEntText& left = AddText(u"abあ", 100, 50);  // mw = mh = 3, direction (1, 0), cc 0
+    left.md = 1;
+    TJwwEntText& right = AddText(u"abあ", 100, 50);
+    right.md = 1;
+    right.cc = 8;  // top right
+    TJwwEntText& up = AddText(u"abあ", 100, 50);
+    up.md = 1;
+    up.x2 = 0;
+    up.y2 = 1;  // running upwards
+    TJwwEntText& vertical = AddText(u"abあ", 100, 50);
+    vertical.no = 1;
+    vertical.mw = 2;  // across a vertical run
+    vertical.mh = 4;  // along it
+    vertical.x2 = 0;
+    vertical.y2 = -1;
+    jg.LGrpScale[0] = 10;  // view units are a tenth of the file's
+    Search(u"ab", false);
+    const std::vector<THit> hits = CollectHits(jg);
+    ASSERT_EQ(hits.size(), 4u);
+    // L = 2 × (1.5 + 0.5) + (3 + 1) = 8.
+    EXPECT_DOUBLE_EQ(hits[0].x, 10);
+    EXPECT_DOUBLE_EQ(hits[0].ox, 0);
+    EXPECT_DOUBLE_EQ(hits[0].oy, 0);
+    EXPECT_DOUBLE_EQ(hits[0].len, 8);
+    EXPECT_DOUBLE_EQ(hits[0].lo, 0);
+    EXPECT_DOUBLE_EQ(hits[0].hi, 3);
+    EXPECT_DOUBLE_EQ(hits[0].ang, 0);
+    EXPECT_DOUBLE_EQ(hits[0].rx, 100);
+    EXPECT_DOUBLE_EQ(hits[0].ry, 50);
+    // Base point at the top right: the run starts 8 to the left and 3 below it.
+    EXPECT_DOUBLE_EQ(hits[1].ox, -8);
+    EXPECT_DOUBLE_EQ(hits[1].oy, -3);
+    EXPECT_NEAR(hits[2].ang, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(hits[2].ox, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(hits[2].len, 8);
+    // Vertical: 2 across; along it, 4 per full-width character, 2 per half-width one; downwards.
+    EXPECT_DOUBLE_EQ(hits[3].hi, 2);
+    EXPECT_DOUBLE_EQ(hits[3].len, 2 + 2 + 4);
+    EXPECT_NEAR(hits[3].ang, 3 * std::numbers::pi / 2, 1e-12);
 
+    // A file in paper units ("bz"): the view units are the file's, real size them times 10.
+    jg.Zusun = true;
+    const std::vector<THit> paper = CollectHits(jg);
+    EXPECT_DOUBLE_EQ(paper[0].x, 100);
+    EXPECT_DOUBLE_EQ(paper[0].rx, 1000);
+    EXPECT_DOUBLE_EQ(paper[0].ry, 500);
+}
+
+// The pixels a ring covers: left, top, right, bottom.
+std::array<int32_t, 4> RingSpan(const RecordingCanvas& canvas) {
+    std::array<int32_t, 4> span{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const RecordedSegment& g : canvas.Segments()) {
+        for (auto [x, y] : {std::pair{g.x1, g.y1}, std::pair{g.x2, g.y2}}) {
+            span[0] = std::min(span[0], x);
+            span[1] = std::min(span[1], y);
+            span[2] = std::max(span[2], x);
+            span[3] = std::max(span[3], y);
+        }
+    }
+    return span;
+}
+
+TEST_F(Hits, TheRingIsABlueBoxThreePixelsWideFourPixelsRoundTheText) {
+    SetView(0, 0, 50, 50, 4, 200, 200);
+    THit hit{THitKind::Dimension, 0, u"k", 20, 30, 3, 3};
+    hit.len = 10;  // from the base point, 40 pixels to the right and 12 up
+    hit.hi = 3;
+    DrawHitRing(canvas, V, hit);
+    const std::vector<RecordedSegment> got = canvas.Segments();
+    ASSERT_EQ(got.size(), 4u);
+    for (const RecordedSegment& g : got) {
+        EXPECT_EQ(g.state.penColor, clBlue);
+        EXPECT_EQ(g.state.penWidth, 3);
+        EXPECT_EQ(g.state.penStyle, PenStyle::Solid);
+    }
+    // The base point is pixel (80, 80) of the 200-pixel view.
+    EXPECT_EQ(RingSpan(canvas), (std::array<int32_t, 4>{80 - 4, 80 - 12 - 4, 80 + 40 + 4, 80 + 4}));
+
+    // Turned with the text: a run going up from the base point, its characters to the left.
+    canvas.ClearCalls();
+    hit.ang = std::numbers::pi / 2;
+    DrawHitRing(canvas, V, hit);
+    EXPECT_EQ(RingSpan(canvas), (std::array<int32_t, 4>{80 - 12 - 4, 80 - 40 - 4, 80 + 4, 80 + 4}));
+
+    // No box: a square round the base point; no base point: nothing.
+    canvas.ClearCalls();
+    DrawHitRing(canvas, V, THit{THitKind::Text, 0, u"k", 20, 30, 3, 3});
+    EXPECT_EQ(RingSpan(canvas), (std::array<int32_t, 4>{76, 76, 84, 84}));
     canvas.ClearCalls();
     DrawHitRing(canvas, V, THit{THitKind::Text, 0, u"k", kNaN, 1, 3, 3});
     EXPECT_TRUE(canvas.Segments().empty());
@@ -165,6 +304,8 @@ TEST(HitTexts, KindTitleAndPoint) {
     EXPECT_EQ(HitTitleText(-1, 4), u"- / 4");
     EXPECT_EQ(HitTitleText(-1, 0), u"- / 0");
     EXPECT_EQ(HitTitleText(4, 4), u"- / 4");
+    EXPECT_EQ(HitTitleText(1, 3, true), u"2 / 3（中断：途中までの件数）");
+    EXPECT_EQ(HitTitleText(-1, 0, true), u"- / 0（中断：途中までの件数）");
 
     struct Case {
         double x, y;
@@ -177,8 +318,9 @@ TEST(HitTexts, KindTitleAndPoint) {
     };
     for (const Case& c : cases) {
         THit hit;
-        hit.x = c.x;
-        hit.y = c.y;
+        hit.x = -1;  // the view units play no part: the list shows real size
+        hit.rx = c.x;
+        hit.ry = c.y;
         EXPECT_EQ(HitPointText(hit), c.want) << platform::ToUtf8(c.want);
     }
 }

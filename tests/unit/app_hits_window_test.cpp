@@ -47,14 +47,19 @@ const char* const kDrawing =
     "0 -10 100 -10\r\n"
     "cs 50 -9 10 0 \"key dim\r\n";
 
+// The base points in the list are those Jw_cad shows: real size, the file's own numbers (the third
+// text lies in the group at 1:10).
 const Rows kKeyRows = {
     {u"文字", u"key one", u"10, 10"},
     {u"文字", u"KEY small", u"150, 80"},
-    {u"文字", u"ｋｅｙ far", u"50, 40"},
+    {u"文字", u"ｋｅｙ far", u"500, 400"},
     {u"寸法", u"key dim", u"50, -9"},
 };
-// The base points of the four hits.
-const TGraph_Point kKeyPoints[] = {{10, 10}, {150, 80}, {50, 40}, {50, -9}};
+// The centres of the four hits' boxes, view units: the run from the base point along x, its
+// characters above it. "key one": 7 half-width characters of 3 (6 high); "KEY small": 9 of 0.25
+// (0.5 high); "ｋｅｙ far": 3 of 6 and 4 of 3; "key dim": 7 of 3.
+const TGraph_Point kKeyCentres[] = {
+    {10 + 10.5, 10 + 3}, {150 + 1.125, 80 + 0.25}, {50 + 15, 40 + 3}, {50 + 10.5, -9 + 3}};
 
 class HitsWindowTest : public ::testing::Test {
   protected:
@@ -151,8 +156,9 @@ TEST_F(HitsWindowTest, OpensBesideTheMainWindowWithTheLastSearchsHitsInOrder) {
     EXPECT_EQ(host_.hits.rows, kKeyRows);
     EXPECT_EQ(host_.hits.title, u"- / 4");
     EXPECT_EQ(host_.hits.selected, -1);
-    // Main window at (50, 50), 480 × 480: the hits window to its right, as high.
-    EXPECT_EQ(host_.hits.bounds, (THostRect{530, 50, 340, 480}));
+    // Main window at (50, 50), 480 × 480: the hits window to its right, as high. It has the keys.
+    EXPECT_EQ(host_.hits.bounds, (THostRect{530, 50, 380, 480}));
+    EXPECT_TRUE(host_.hits.activated);
     // Opening changes neither the view nor the picture.
     EXPECT_TRUE(host_.canvas.Calls().empty());
 
@@ -202,8 +208,11 @@ TEST_F(HitsWindowTest, F3AndShiftF3StepRoundTheListAndCentreEachHit) {
         EXPECT_EQ(form_->HitIndex, s.want);
         EXPECT_EQ(host_.hits.selected, s.want);
         EXPECT_EQ(host_.hits.title, platform::FromUtf8(std::to_string(s.want + 1)) + u" / 4");
-        EXPECT_NEAR(CentreX(), kKeyPoints[s.want].x, 1e-9) << s.want;
-        EXPECT_NEAR(CentreY(), kKeyPoints[s.want].y, 1e-9) << s.want;
+        // Centred on its text (where a run longer than the view starts, at a scale zoomed in
+        // for the small text before it).
+        const TGraph_Point want = HitViewCentre(form_->Hits[s.want], form_->View.ViewScale, 400, 300);
+        EXPECT_NEAR(CentreX(), want.x, 1e-9) << s.want;
+        EXPECT_NEAR(CentreY(), want.y, 1e-9) << s.want;
         EXPECT_TRUE(Redrawn());
     }
 
@@ -226,16 +235,16 @@ TEST_F(HitsWindowTest, SelectingARowOrEnterOnItGoesThere) {
     form_->HitsRowSelect(2);
     EXPECT_EQ(form_->HitIndex, 2);
     EXPECT_EQ(host_.hits.title, u"3 / 4");
-    EXPECT_NEAR(CentreX(), 50, 1e-9);
-    EXPECT_NEAR(CentreY(), 40, 1e-9);
+    EXPECT_NEAR(CentreX(), kKeyCentres[2].x, 1e-9);
+    EXPECT_NEAR(CentreY(), kKeyCentres[2].y, 1e-9);
 
     // The user pans away; Enter on the selected row goes back to it.
     form_->PanToPoint({0, 0});
     host_.hits.selected = 3;  // the list's own selection
     EXPECT_TRUE(form_->HitsKeyDown(vkReturn, 0));
     EXPECT_EQ(form_->HitIndex, 3);
-    EXPECT_NEAR(CentreX(), 50, 1e-9);
-    EXPECT_NEAR(CentreY(), -9, 1e-9);
+    EXPECT_NEAR(CentreX(), kKeyCentres[3].x, 1e-9);
+    EXPECT_NEAR(CentreY(), kKeyCentres[3].y, 1e-9);
 
     // Rows that are not there change nothing.
     const std::vector<double> before = View();
@@ -247,29 +256,61 @@ TEST_F(HitsWindowTest, SelectingARowOrEnterOnItGoesThere) {
     EXPECT_EQ(View(), before);
 }
 
-TEST_F(HitsWindowTest, SmallCharactersAreZoomedTo24PixelsOthersKeepTheScale) {
+TEST_F(HitsWindowTest, CharactersUnder16PixelsAreZoomedTo24OthersKeepTheScale) {
     Start();
     Search(u"key");
     form_->ListBox1DblClick();
-    // Text 0 is 6 units high; at the fitted scale it reads at 8 pixels or more.
+    // At the fitted scale the 6-unit texts are under 16 pixels: the first hit zooms them to 24.
     const double fitted = form_->View.ViewScale;
-    ASSERT_GE(6 * fitted, 8);
+    ASSERT_LT(6 * fitted, 16);
     form_->GoToHit(0);
-    EXPECT_EQ(form_->View.ViewScale, fitted);
-    // Text 2 is 0.5 units high: 24 pixels make 48 per unit.
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, 4);
+    // The small text is 0.5 units high: 24 pixels make 48 per unit.
     form_->GoToHit(1);
     EXPECT_DOUBLE_EQ(form_->View.ViewScale, 48);
-    EXPECT_NEAR(CentreX(), 150, 1e-9);
-    EXPECT_NEAR(CentreY(), 80, 1e-9);
+    EXPECT_NEAR(CentreX(), kKeyCentres[1].x, 1e-9);
+    EXPECT_NEAR(CentreY(), kKeyCentres[1].y, 1e-9);
     EXPECT_NEAR((form_->View.ViewX2 - form_->View.ViewX1) * form_->View.ViewScale, 400, 1e-9);
-    // At 48 per unit a 6-unit text is 288 pixels: readable, so the scale stays.
+    // At 48 per unit a 6-unit text is 288 pixels: readable, so the scale stays, though the run
+    // is longer than the view.
     form_->GoToHit(2);
     EXPECT_DOUBLE_EQ(form_->View.ViewScale, 48);
-    // Zoomed out until 6 units make 7.2 pixels: back up to 24 pixels.
-    form_->ZoomAtPoint(200, 150, 1.2 / 48);
-    ASSERT_NEAR(form_->View.ViewScale, 1.2, 1e-12);
+    // At 3 per unit, 18 pixels: kept.
+    form_->ZoomAtPoint(200, 150, 3.0 / 48);
+    ASSERT_NEAR(form_->View.ViewScale, 3, 1e-12);
+    form_->GoToHit(3);
+    EXPECT_NEAR(form_->View.ViewScale, 3, 1e-12);
+    EXPECT_NEAR(CentreX(), kKeyCentres[3].x, 1e-9);
+    // Zoomed out until 6 units make 12 pixels: back up to 24 pixels.
+    form_->ZoomAtPoint(200, 150, 2.0 / 3);
+    ASSERT_NEAR(form_->View.ViewScale, 2, 1e-12);
     form_->GoToHit(3);
     EXPECT_DOUBLE_EQ(form_->View.ViewScale, 4);
+}
+
+TEST_F(HitsWindowTest, ALongTextIsZoomedAsFarAsItFitsTheViewAndNotBelow16Pixels) {
+    // Characters 1 unit high: 24 pixels would be 24 per unit. Twenty of them (20 units) fit the
+    // 368 pixels the 400-pixel view leaves between its margins at 18.4 per unit; sixty only at
+    // 6.1, under 16 pixels: 16 per unit, the start of the run 16 pixels inside the left edge.
+    const std::string twenty(20, 'k'), sixty(60, 'k');
+    Start(
+        "cn0 2 1 0 2\r\n"
+        "ch 0 0 20 0 \"" +
+        twenty +
+        "\r\n"
+        "ch 0 50 60 0 \"" +
+        sixty + "\r\n");
+    Search(u"k");
+    form_->ListBox1DblClick();
+    form_->GoToHit(0);
+    EXPECT_NEAR(form_->View.ViewScale, 368.0 / 20, 1e-9);
+    EXPECT_NEAR(CentreX(), 10, 1e-9);
+    EXPECT_NEAR(CentreY(), 0.5, 1e-9);
+    form_->ZoomAtPoint(200, 150, 0.5);  // 9.2-pixel characters
+    form_->GoToHit(1);
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, 16);
+    EXPECT_NEAR((0 - form_->View.ViewX1) * form_->View.ViewScale, 16, 1e-9);
+    EXPECT_NEAR(CentreY(), 50.5, 1e-9);
 }
 
 TEST_F(HitsWindowTest, TheBothButtonDragToTheLowerLeftReturnsToWhereTheUserWas) {
@@ -289,8 +330,8 @@ TEST_F(HitsWindowTest, TheBothButtonDragToTheLowerLeftReturnsToWhereTheUserWas) 
     form_->PaintBox1MouseUp(TMouseButton::mbLeft, ssRight, 150, 200);
     form_->PaintBox1MouseUp(TMouseButton::mbRight, 0, 150, 200);
     // The view of the first hit, the one before the second.
-    EXPECT_NEAR(CentreX(), 10, 1e-9);
-    EXPECT_NEAR(CentreY(), 10, 1e-9);
+    EXPECT_NEAR(CentreX(), kKeyCentres[0].x, 1e-9);
+    EXPECT_NEAR(CentreY(), kKeyCentres[0].y, 1e-9);
     EXPECT_EQ(form_->View.ViewScale, before[0]);
     // And once more: back at the small text.
     form_->PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, 200, 150);
@@ -310,29 +351,34 @@ TEST_F(HitsWindowTest, TheBothButtonDragToTheLowerLeftReturnsToWhereTheUserWas) 
     EXPECT_EQ(View(), user);
 }
 
-TEST_F(HitsWindowTest, EveryRedrawRingsTheCurrentHitInBlueAfterTheRedMarks) {
+TEST_F(HitsWindowTest, EveryRedrawRingsTheCurrentHitsTextInBlueAfterTheRedMarks) {
     Start();
     Search(u"key");
     form_->ListBox1DblClick();
     host_.canvas.ClearCalls();
     form_->GoToHit(2);
-    // Marks off: the ring alone, round the hit's pixel, before the backing copy.
+    // Marks off: the ring alone, four sides round the text's box, before the backing copy.
     std::vector<std::size_t> ring = RingCalls();
-    ASSERT_EQ(ring.size(), 72u);
+    ASSERT_EQ(ring.size(), 4u);
     EXPECT_TRUE(CallsWithPen(clRed, 3).empty());
     const auto& calls = host_.canvas.Calls();
     int left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
     for (std::size_t i : ring) {
-        left = std::min(left, calls[i].a[0]);
-        right = std::max(right, calls[i].a[0]);
-        top = std::min(top, calls[i].a[1]);
-        bottom = std::max(bottom, calls[i].a[1]);
+        // Each side ends at the pen position of the call before (move-to, line-to).
+        for (const CanvasCall* c : {&calls[i - 1], &calls[i]}) {
+            left = std::min(left, c->a[0]);
+            right = std::max(right, c->a[0]);
+            top = std::min(top, c->a[1]);
+            bottom = std::max(bottom, c->a[1]);
+        }
     }
-    // The hit is at the centre of the 400 × 300 view.
-    EXPECT_EQ(left, 200 - 14);
-    EXPECT_EQ(right, 200 + 14);
-    EXPECT_EQ(top, 150 - 14);
-    EXPECT_EQ(bottom, 150 + 14);
+    // "ｋｅｙ far" is 30 units long and 6 high, at 4 pixels per unit 120 × 24 pixels, centred in
+    // the 400 × 300 view; the ring lies 4 pixels out.
+    ASSERT_DOUBLE_EQ(form_->View.ViewScale, 4);
+    EXPECT_EQ(left, 200 - 60 - 4);
+    EXPECT_EQ(right, 200 + 60 + 4);
+    EXPECT_EQ(top, 150 - 12 - 4);
+    EXPECT_EQ(bottom, 150 + 12 + 4);
     EXPECT_TRUE(Redrawn());
 
     // Any redraw draws it again; with the marks ticked it comes after the red rings.
@@ -342,7 +388,7 @@ TEST_F(HitsWindowTest, EveryRedrawRingsTheCurrentHitInBlueAfterTheRedMarks) {
     form_->FormKeyDown(vkPrior, 0);  // zoom about the centre: the hit stays there
     ring = RingCalls();
     const std::vector<std::size_t> red = CallsWithPen(clRed, 3);
-    ASSERT_EQ(ring.size(), 72u);
+    ASSERT_EQ(ring.size(), 4u);
     ASSERT_GE(red.size(), 72u);
     EXPECT_LT(red.back(), ring.front());
     EXPECT_TRUE(Redrawn());
@@ -353,16 +399,74 @@ TEST_F(HitsWindowTest, EveryRedrawRingsTheCurrentHitInBlueAfterTheRedMarks) {
     EXPECT_TRUE(RingCalls().empty());
     EXPECT_EQ(host_.canvas.Calls().back().op, CanvasOp::DrawBitmap);
 
-    // Escape closes the window; the ring goes with the next redraw, not before.
+    // Escape closes the window, and the ring goes with it at once: a redraw without it.
     host_.canvas.ClearCalls();
     EXPECT_TRUE(form_->HitsKeyDown(vkEscape, 0));
     EXPECT_FALSE(host_.hits.shown);
     EXPECT_FALSE(form_->HitsOpen);
-    EXPECT_TRUE(host_.canvas.Calls().empty());
-    form_->FormKeyDown(vkPrior, 0);
     EXPECT_TRUE(Redrawn());
     EXPECT_TRUE(RingCalls().empty());
     EXPECT_FALSE(CallsWithPen(clRed, 3).empty());
+}
+
+TEST_F(HitsWindowTest, ClosingTheHitsWindowRedrawsOnlyWhenARingIsShown) {
+    Start();
+    Search(u"key");
+    // The close box with a current hit: redrawn without the ring.
+    form_->ListBox1DblClick();
+    form_->GoToHit(1);
+    host_.canvas.ClearCalls();
+    form_->HitsFormClose();
+    EXPECT_FALSE(host_.hits.shown);
+    EXPECT_TRUE(Redrawn());
+    EXPECT_TRUE(RingCalls().empty());
+    // Without one there is nothing to take away: no drawing pass.
+    form_->ListBox1DblClick();
+    host_.canvas.ClearCalls();
+    form_->HitsFormClose();
+    EXPECT_TRUE(host_.canvas.Calls().empty());
+    form_->ListBox1DblClick();
+    host_.canvas.ClearCalls();
+    EXPECT_TRUE(form_->HitsKeyDown(vkEscape, 0));
+    EXPECT_TRUE(host_.canvas.Calls().empty());
+}
+
+TEST_F(HitsWindowTest, F3InTheMainWindowStepsThroughTheHitsOpeningTheWindowWithoutTheKeys) {
+    Start();
+    Search(u"key");
+    ASSERT_FALSE(form_->HitsOpen);
+    // Wherever the cursor is: over the side panel (where the view's keys go on to the control)
+    // as over the view.
+    host_.CursorOverSidePanel();
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
+    EXPECT_TRUE(form_->HitsOpen);
+    EXPECT_TRUE(host_.hits.shown);
+    EXPECT_FALSE(host_.hits.activated) << "the keys stay in the main window";
+    EXPECT_EQ(host_.hits.rows, kKeyRows);
+    EXPECT_EQ(form_->HitIndex, 0);
+    EXPECT_EQ(host_.hits.selected, 0);
+    EXPECT_EQ(host_.hits.title, u"1 / 4");
+    EXPECT_NEAR(CentreX(), kKeyCentres[0].x, 1e-9);
+    EXPECT_NEAR(CentreY(), kKeyCentres[0].y, 1e-9);
+
+    host_.CursorOverView(10, 10);
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
+    EXPECT_EQ(form_->HitIndex, 1);
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, ssShift));
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, ssShift));
+    EXPECT_EQ(form_->HitIndex, 3);
+    EXPECT_EQ(host_.hits.title, u"4 / 4");
+    EXPECT_EQ(host_.hits.showCalls, 1) << "an open window is neither shown again nor activated";
+
+    // Closed again: Shift+F3 opens it at the last hit.
+    form_->HitsKeyDown(vkEscape, 0);
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, ssShift));
+    EXPECT_TRUE(host_.hits.shown);
+    EXPECT_EQ(form_->HitIndex, 3);
+
+    // Before start-up has finished F3 is left to the control.
+    TForm1 fresh(host_);
+    EXPECT_FALSE(fresh.FormKeyDown(vkF3, 0));
 }
 
 TEST_F(HitsWindowTest, ANewSearchRefillsTheOpenWindowWithNoCurrentHit) {
@@ -373,7 +477,7 @@ TEST_F(HitsWindowTest, ANewSearchRefillsTheOpenWindowWithNoCurrentHit) {
     const std::vector<double> atHit = View();
     host_.canvas.ClearCalls();
     Search(u"dim");
-    EXPECT_EQ(host_.hits.rows, (Rows{{u"寸法", u"key dim", u"50, -9"}}));
+    EXPECT_EQ(host_.hits.rows, (Rows{kKeyRows[3]}));
     EXPECT_EQ(host_.hits.title, u"- / 1");
     EXPECT_EQ(host_.hits.selected, -1);
     EXPECT_EQ(form_->HitIndex, -1);
@@ -413,9 +517,13 @@ TEST_F(HitsWindowTest, ASearchCutShortListsTheHitsFoundBeforeItStopped) {
     const int counted = form_->JG->b_out1;
     ASSERT_GE(counted, 3);
     ASSERT_LT(counted, 30);
-    EXPECT_EQ(host_.reportLines[1],
-              u"該当文字要素数　　：" + platform::FromUtf8(std::to_string(counted)));
-    EXPECT_EQ(host_.reportLines[2], u"該当寸法図形要素数：0");
+    EXPECT_EQ(
+        host_.reportLines,
+        (Lines{u"Report:", u"該当文字要素数　　：" + platform::FromUtf8(std::to_string(counted)),
+               u"該当寸法図形要素数：0", u"（中断：途中までの件数）"}));
+    // The hits window's title line says it as well.
+    EXPECT_EQ(host_.hits.title,
+              u"- / " + platform::FromUtf8(std::to_string(counted)) + u"（中断：途中までの件数）");
     ASSERT_EQ(host_.hits.rows.size(), static_cast<std::size_t>(counted));
     for (int i = 0; i < counted; ++i)
         EXPECT_EQ(host_.hits.rows[i].text, u"key " + platform::FromUtf8(std::to_string(i)));
@@ -427,9 +535,15 @@ TEST_F(HitsWindowTest, ASearchCutShortListsTheHitsFoundBeforeItStopped) {
     form_->ListBox1DblClick();
     EXPECT_EQ(host_.hits.rows.size(), static_cast<std::size_t>(counted));
 
-    // A full search lists them all.
+    form_->GoToHit(1);
+    EXPECT_EQ(host_.hits.title,
+              u"2 / " + platform::FromUtf8(std::to_string(counted)) + u"（中断：途中までの件数）");
+
+    // A full search lists them all, and says nothing of a stop.
     Search(u"key");
     EXPECT_EQ(host_.hits.rows.size(), 31u);
+    EXPECT_EQ(host_.hits.title, u"- / 31");
+    EXPECT_EQ(host_.reportLines.size(), 3u);
 }
 
 TEST_F(HitsWindowTest, ThePlaceIsKeptInItsOwnFileAndTheSettingsFileKeepsItsLines) {

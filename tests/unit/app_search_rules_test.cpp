@@ -40,6 +40,20 @@ TEST(SearchHistory, ReportLines) {
     EXPECT_EQ(SearchReportLines(3, 0), (History{u"Report:", u"該当文字要素数\u3000\u3000\uFF1A3",
                                                 u"該当寸法図形要素数\uFF1A0"}));
     EXPECT_EQ(SearchReportLines(12345, 7)[2], u"該当寸法図形要素数：7");
+    // A pass stopped with Escape: the three lines with their partial counts, and a fourth.
+    EXPECT_EQ(SearchReportLines(0, 2, true),
+              (History{u"Report:", u"該当文字要素数　　：0", u"該当寸法図形要素数：2",
+                       u"\uFF08中断\uFF1A途中までの件数\uFF09"}));
+    EXPECT_EQ(SearchReportLines(3, 0, false).size(), 3u);
+}
+
+TEST(SearchHistory, StartUpLineWhenThereIsNothingToShow) {
+    EXPECT_EQ(TempFileReportLines(TTempFileState::Missing), History{u"JWC_TEMP.TXT がありません"});
+    EXPECT_EQ(TempFileReportLines(TTempFileState::Empty),
+              History{u"JWC_TEMP.TXT に図形がありません"});
+    EXPECT_EQ(TempFileReportLines(TTempFileState::Unreadable),
+              History{u"JWC_TEMP.TXT を読めません"});
+    EXPECT_TRUE(TempFileReportLines(TTempFileState::Drawing).empty());
 }
 
 TEST(WindowPlacement, OnAMonitorStaysWhereItIs) {

@@ -20,6 +20,7 @@
 
 #include "app/form1.h"
 #include "app/form1_layout.h"
+#include "model/jgdata.h"
 #include "platform/platform.h"
 #include "platform/win32/form1_host.h"
 #include "platform/win32/gdi_canvas.h"
@@ -31,6 +32,46 @@ using Lines = std::vector<std::u16string>;
 namespace fs = std::filesystem;
 
 const Lines kReportWith2 = {u"Report:", u"該当文字要素数　　：2", u"該当寸法図形要素数：0"};
+
+// A point of the screen 3 pixels inside the top left corner of a control of the main window.
+POINT ScreenCorner(HWND main, TForm1ControlId id) {
+    struct Find {
+        int id;
+        HWND found;
+    } find{id, nullptr};
+    EnumChildWindows(
+        main,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(data);
+            if (GetDlgCtrlID(child) != f->id) return TRUE;
+            f->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    RECT r{};
+    GetWindowRect(find.found, &r);
+    return {r.left + 3, r.top + 3};
+}
+
+// The visible windows inside a window that still wait for their paint, but for one.
+std::vector<HWND> WaitingForPaint(HWND top, HWND except) {
+    struct Walk {
+        HWND except;
+        std::vector<HWND> waiting;
+    } walk{except, {}};
+    if (GetUpdateRect(top, nullptr, FALSE)) walk.waiting.push_back(top);
+    EnumChildWindows(
+        top,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* w = reinterpret_cast<Walk*>(data);
+            if (child != w->except && IsWindowVisible(child) &&
+                GetUpdateRect(child, nullptr, FALSE))
+                w->waiting.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    return walk.waiting;
+}
 
 std::wstring W(std::u16string_view s) {
     return std::wstring(s.begin(), s.end());
@@ -83,6 +124,7 @@ class HostTest : public ::testing::Test {
 
     void TearDown() override {
         host_.reset();
+        platform::SetEscapeProbeForTesting(nullptr);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -297,6 +339,81 @@ TEST_F(HostTest, StartsBesideTheDrawingWithTheStoredSettings) {
     EXPECT_EQ(ViewPixels(), BackingPixels());
 }
 
+TEST_F(HostTest, PanelsAndControlsAreOnTheScreenBeforeTheFirstDrawingPass) {
+    // The first poll of Escape (in the redraw, before the drawing pass) looks at the window and
+    // at the screen: every visible window but the view has had its paint, and the screen shows
+    // it, the view meanwhile in the panel colour. (A large drawing takes seconds to draw.)
+    const TForm1ControlId kShown[] = {idButton1, idCheckBoxA, idCheckBoxB, idComboBox1,
+                                      idLabel1,  idButton3,   idListBox1,  idMemo1};
+    bool polled = false;
+    std::vector<HWND> waiting;
+    int windows = 0;
+    std::vector<COLORREF> early;
+    COLORREF view = CLR_INVALID;
+    platform::SetEscapeProbeForTesting([&] {
+        if (polled) return false;
+        polled = true;
+        HWND main = FindWindowW(L"KevraForm1", nullptr);
+        HWND pb = FindWindowExW(GetDlgItem(main, idPanel1), nullptr, L"KevraPaintBox", nullptr);
+        EnumChildWindows(
+            main, [](HWND, LPARAM n) -> BOOL { return ++*reinterpret_cast<int*>(n), TRUE; },
+            reinterpret_cast<LPARAM>(&windows));
+        waiting = WaitingForPaint(main, pb);
+        HDC screen = GetDC(nullptr);
+        for (TForm1ControlId id : kShown) {
+            const POINT p = ScreenCorner(main, id);
+            early.push_back(GetPixel(screen, p.x, p.y));
+        }
+        RECT r{};
+        GetWindowRect(pb, &r);
+        view = GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ReleaseDC(nullptr, screen);
+        return false;
+    });
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(polled);
+    EXPECT_GT(windows, 15);
+    EXPECT_TRUE(waiting.empty()) << waiting.size() << " windows were not painted yet";
+    // What the screen showed then is what it shows now that everything is drawn.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Pump();
+    HDC screen = GetDC(nullptr);
+    for (std::size_t i = 0; i < std::size(kShown); ++i) {
+        const POINT p = ScreenCorner(Win(), kShown[i]);
+        EXPECT_EQ(early[i], GetPixel(screen, p.x, p.y)) << "control " << kShown[i];
+    }
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(view, static_cast<COLORREF>(form1::kFormColor));
+}
+
+TEST_F(HostTest, WithoutAnExchangeFileTheReportListSaysSo) {
+    fs::remove(dir_ / "JWC_TEMP.TXT");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Report(), Lines{u"JWC_TEMP.TXT がありません"});
+    // The first search takes its place.
+    SetKeyword(u"窓");
+    SendMessageW(C(idButton3), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(Report(), (Lines{u"Report:", u"該当文字要素数　　：0", u"該当寸法図形要素数：0"}));
+}
+
+TEST_F(HostTest, AnExchangeFileThatCannotBeReadIsSaidToBeSo) {
+    // Held open by another program that shares it with nobody.
+    HANDLE held = CreateFileW((dir_ / "JWC_TEMP.TXT").wstring().c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Open();
+    CloseHandle(held);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Report(), Lines{u"JWC_TEMP.TXT を読めません"});
+}
+
+TEST_F(HostTest, AnExchangeFileWithoutEntitiesIsSaidToBeEmpty) {
+    std::ofstream(dir_ / "JWC_TEMP.TXT", std::ios::binary | std::ios::trunc) << "hq\r\nlg0\r\n";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Report(), Lines{u"JWC_TEMP.TXT に図形がありません"});
+}
+
 TEST_F(HostTest, ControlsSitWhereDesigned) {
     ASSERT_NO_FATAL_FAILURE(Open());
     using namespace form1;
@@ -417,6 +534,29 @@ TEST_F(HostTest, SearchButtonAndMarkBoxSearch) {
     EXPECT_EQ(Report()[1], u"該当文字要素数　　：0");
     EXPECT_EQ(ViewPixelsOf(clRed), red);
     EXPECT_TRUE(Open_());
+}
+
+TEST_F(HostTest, ASearchStoppedWithEscapeSaysSo) {
+    WriteDat({"50", "50", "480", "480", "300", "0", "10", "0", ""});
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Escape comes down at the poll after the first text ("窓の外", a hit) and is let go.
+    bool armed = true;
+    TForm1* form = &Form();
+    platform::SetEscapeProbeForTesting([&armed, form] {
+        if (!armed || form->JG->b_out1 != 1) return false;
+        armed = false;
+        return true;
+    });
+    SetKeyword(u"窓");
+    SendMessageW(C(idButton3), BM_CLICK, 0, 0);
+    Pump();
+    ASSERT_FALSE(armed);
+    EXPECT_EQ(Report(), (Lines{u"Report:", u"該当文字要素数　　：1", u"該当寸法図形要素数：0",
+                               u"（中断：途中までの件数）"}));
+    // Searched again to its end: the three lines.
+    SendMessageW(C(idButton3), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(Report(), kReportWith2);
 }
 
 // --- Keys before the focused control, and the wheel -------------------------------------------
@@ -665,6 +805,50 @@ TEST_F(HostTest, CloseBoxSavesTheSettings) {
     EXPECT_FALSE(Open_());
     EXPECT_EQ(ReadDat(),
               (Lines{u"50", u"50", u"480", u"480", u"300", u"0", u"10", u"0", u"typed only"}));
+}
+
+TEST_F(HostTest, ClosingMinimisedOrMaximisedKeepsThePlaceItIsRestoredTo) {
+    for (int show : {SW_MINIMIZE, SW_MAXIMIZE}) {
+        SCOPED_TRACE(show == SW_MINIMIZE ? "minimised" : "maximised");
+        WriteDat({"60", "70", "520", "470", "250", "0", "10", "1", ""});
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ShowWindow(Win(), show);
+        Pump();
+        ASSERT_TRUE(show == SW_MINIMIZE ? IsIconic(Win()) : IsZoomed(Win()));
+        RECT now{};
+        GetWindowRect(Win(), &now);
+        ASSERT_FALSE(SameRect(now, Rc(60, 70, 580, 540)))
+            << "the window did not move: " << Show(now);
+        SendMessageW(Win(), WM_CLOSE, 0, 0);
+        ASSERT_FALSE(Open_());
+        const Lines dat = ReadDat();
+        ASSERT_GE(dat.size(), 4u);
+        EXPECT_EQ(Lines(dat.begin(), dat.begin() + 4), (Lines{u"60", u"70", u"520", u"470"}));
+        // The next start: the old place and size.
+        host_.reset();
+        ASSERT_NO_FATAL_FAILURE(Open());
+        RECT wr{};
+        GetWindowRect(Win(), &wr);
+        EXPECT_TRUE(SameRect(wr, Rc(60, 70, 580, 540))) << Show(wr);
+        SendMessageW(Win(), WM_CLOSE, 0, 0);
+        host_.reset();
+    }
+}
+
+TEST_F(HostTest, TheEndOfTheSessionSavesThePlaceAsAClose) {
+    WriteDat({"60", "70", "520", "470", "250", "0", "10", "1", ""});
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ShowWindow(Win(), SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(Win()));
+    SetKeyword(u"session");
+    EXPECT_TRUE(SendMessageW(Win(), WM_QUERYENDSESSION, 0, 0));
+    SendMessageW(Win(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(host_->FormClosed());
+    const Lines dat = ReadDat();
+    ASSERT_GE(dat.size(), 9u);
+    EXPECT_EQ(Lines(dat.begin(), dat.begin() + 4), (Lines{u"60", u"70", u"520", u"470"}));
+    EXPECT_EQ(dat[8], u"session");
 }
 
 TEST_F(HostTest, CloseButtonSavesOnceAndTheDestructorAddsNothing) {

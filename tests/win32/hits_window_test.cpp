@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,14 @@ class HitsHostTest : public ::testing::Test {
             SendMessageW(Hits().List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     }
     double CentreX() { return (Form().View.ViewX1 + Form().View.ViewX2) / 2; }
+    // Blue pixels on the view's picture: the ring (nothing else of the fixture is blue).
+    int BluePixels() {
+        int n = 0;
+        for (int y = 0; y < host_->ViewBufferHeight(); ++y)
+            for (int x = 0; x < host_->ViewBufferWidth(); ++x)
+                n += host_->ViewPixel(x, y) == clBlue;
+        return n;
+    }
     double CentreY() { return (Form().View.ViewY1 + Form().View.ViewY2) / 2; }
 
     fs::path dir_;
@@ -137,22 +146,26 @@ TEST_F(HitsHostTest, SearchOpenTheHitsWindowAndStepToTheSecondHitWithF3) {
     EXPECT_EQ(TextOf(Hits().TitleLabel()), u"- / 2");
     EXPECT_EQ(SelectedRow(), -1);
 
-    // F3 twice in the hits window: the second hit, at the centre of the view at the same scale.
-    const double scale = Form().View.ViewScale;
+    // F3 twice in the hits window: the second hit's text ("窓口", 20 × 10 units from (20, 60))
+    // at the centre of the view, its 10-unit characters zoomed from under 16 pixels to 24.
+    ASSERT_LT(Form().View.ViewScale * 10, 16);
     PressKey(VK_F3, Hits().List());
     EXPECT_EQ(SelectedRow(), 0);
     PressKey(VK_F3, Hits().List());
     EXPECT_EQ(SelectedRow(), 1);
     EXPECT_EQ(Form().HitIndex, 1);
     EXPECT_EQ(TextOf(Hits().TitleLabel()), u"2 / 2");
-    EXPECT_NEAR(CentreX(), 20, 1e-9);
-    EXPECT_NEAR(CentreY(), 60, 1e-9);
-    EXPECT_EQ(Form().View.ViewScale, scale);
-    // The blue ring, 14 pixels round the centre, on the screen's picture.
+    EXPECT_NEAR(CentreX(), 30, 1e-9);
+    EXPECT_NEAR(CentreY(), 65, 1e-9);
+    EXPECT_DOUBLE_EQ(Form().View.ViewScale, 2.4);
+    // The blue ring round the text's box, 48 × 24 pixels, 4 pixels out, on the screen's picture.
     const int cx = Form().View.ViewWidth / 2, cy = Form().View.ViewHeight / 2;
-    EXPECT_EQ(host_->ViewPixel(cx - 14, cy), clBlue);
-    EXPECT_EQ(host_->ViewPixel(cx, cy + 14), clBlue);
-    EXPECT_EQ(host_->ViewPixel(cx - 7, cy + 7), clWhite);
+    EXPECT_EQ(host_->ViewPixel(cx - 28, cy), clBlue);
+    EXPECT_EQ(host_->ViewPixel(cx + 28, cy), clBlue);
+    EXPECT_EQ(host_->ViewPixel(cx, cy - 16), clBlue);
+    EXPECT_EQ(host_->ViewPixel(cx, cy + 16), clBlue);
+    EXPECT_EQ(host_->ViewPixel(cx - 34, cy), clWhite);
+    EXPECT_GT(BluePixels(), 4 * 40);
 
     // A click on the first row goes there.
     RECT row{};
@@ -162,23 +175,86 @@ TEST_F(HitsHostTest, SearchOpenTheHitsWindowAndStepToTheSecondHitWithF3) {
     PostMessageW(Hits().List(), WM_LBUTTONDOWN, MK_LBUTTON, Lp(rx, ry));
     PostMessageW(Hits().List(), WM_LBUTTONUP, 0, Lp(rx, ry));
     ASSERT_TRUE(PumpUntil([&] { return Form().HitIndex == 0; }));
-    EXPECT_NEAR(CentreX(), 20, 1e-9);
-    EXPECT_NEAR(CentreY(), 20, 1e-9);
+    EXPECT_NEAR(CentreX(), 35, 1e-9);
+    EXPECT_NEAR(CentreY(), 25, 1e-9);
     // The down arrow selects the next row, and goes there.
     PressKey(VK_DOWN, Hits().List());
     EXPECT_EQ(Form().HitIndex, 1);
     EXPECT_EQ(SelectedRow(), 1);
-    EXPECT_NEAR(CentreY(), 60, 1e-9);
+    EXPECT_NEAR(CentreY(), 65, 1e-9);
 
-    // Escape closes it and keeps its place beside the program.
+    // Escape closes it and keeps its place beside the program; the ring goes at once.
     PressKey(VK_ESCAPE, Hits().List());
     EXPECT_FALSE(IsWindowVisible(hits));
     EXPECT_FALSE(Form().HitsOpen);
+    EXPECT_EQ(BluePixels(), 0);
     const platform::ReadResult r = platform::ReadTextFile((dir_ / "kevra-hits.dat").u16string());
     ASSERT_EQ(r.status, platform::ReadStatus::Ok);
     ASSERT_EQ(r.file.size(), 4u);
     EXPECT_EQ(r.file.line(0), platform::FromUtf8(std::to_string(beside.left)));
     EXPECT_EQ(r.file.line(2), platform::FromUtf8(std::to_string(beside.right - beside.left)));
+}
+
+TEST_F(HitsHostTest, F3InTheMainWindowOpensTheHitsWindowAndStepsWhileTheKeysStay) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Search(u"窓");
+    HWND combo = C(idComboBox1);
+    SetFocus(combo);
+    HWND focus = GetFocus();
+    ASSERT_TRUE(focus == combo || IsChild(combo, focus));
+    PressKey(VK_F3, focus);
+    ASSERT_TRUE(Hits().Window() && IsWindowVisible(Hits().Window()));
+    EXPECT_EQ(Form().HitIndex, 0);
+    EXPECT_EQ(SelectedRow(), 0);
+    EXPECT_EQ(TextOf(Hits().TitleLabel()), u"1 / 2");
+    EXPECT_EQ(GetFocus(), focus) << "the keyword box keeps the keys";
+    EXPECT_GT(BluePixels(), 0);
+    PressKey(VK_F3, focus);
+    EXPECT_EQ(Form().HitIndex, 1);
+    // Shift+F3 back to the first.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PressKey(VK_F3, focus);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(Form().HitIndex, 0);
+    EXPECT_NEAR(CentreX(), 35, 1e-9);
+    // The keyword box never saw the keys.
+    EXPECT_EQ(TextOf(combo), u"窓");
+
+    // Its close box: the ring goes at once.
+    SendMessageW(Hits().Window(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(Form().HitsOpen);
+    EXPECT_EQ(BluePixels(), 0);
+}
+
+TEST_F(HitsHostTest, TheBasePointColumnShowsRealSizeAndIsWideEnoughForIt) {
+    // A drawing at 1:100 far from the origin: the list shows the file's own numbers.
+    std::ofstream(dir_ / "JWC_TEMP.TXT", std::ios::binary | std::ios::trunc)
+        << "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100 100\r\n"
+           "cn0 3 3 0 2\r\n"
+           "ch -1234567.891 98765.4321 100 0 \"far away\r\n";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Search(u"far");
+    SendMessageW(host_->Window(), WM_COMMAND, MAKEWPARAM(idMenuHits, 0), 0);
+    Pump();
+    ASSERT_EQ(Hits().RowCount(), 1);
+    const std::u16string point = Hits().RowTexts(0)[2];
+    EXPECT_EQ(point, u"-1234567.891, 98765.432");
+    const std::wstring w(point.begin(), point.end());
+    const int needed = static_cast<int>(
+        SendMessageW(Hits().List(), LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(w.c_str())));
+    const int column = static_cast<int>(SendMessageW(Hits().List(), LVM_GETCOLUMNWIDTH, 2, 0));
+    EXPECT_GE(column, needed + 12) << "the column cuts the point short";
+    // And the default window shows the whole column.
+    RECT list{};
+    GetClientRect(Hits().List(), &list);
+    const int kind = static_cast<int>(SendMessageW(Hits().List(), LVM_GETCOLUMNWIDTH, 0, 0));
+    const int text = static_cast<int>(SendMessageW(Hits().List(), LVM_GETCOLUMNWIDTH, 1, 0));
+    EXPECT_LE(kind + text + column, list.right);
 }
 
 TEST_F(HitsHostTest, TheReportListsTooltipAndContextMenu) {

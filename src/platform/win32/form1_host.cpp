@@ -447,7 +447,25 @@ void TForm1Host::PresentView() {
 
 THostRect TForm1Host::GetWindowBounds() {
     RECT r{};
-    if (!hwnd_ || !GetWindowRect(hwnd_, &r)) return {};
+    if (!hwnd_) return {};
+    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) {
+        // Minimised, the window rectangle is the icon's parking place; maximised, the screen. The
+        // place to keep is the one it is restored to.
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        if (!GetWindowPlacement(hwnd_, &wp)) return {};
+        r = wp.rcNormalPosition;
+        // A window that is not a tool window gets that place in workspace coordinates: relative
+        // to its monitor's work area, which differs from the screen when a task bar sits at the
+        // top or the left.
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &info))
+            OffsetRect(&r, info.rcWork.left - info.rcMonitor.left,
+                       info.rcWork.top - info.rcMonitor.top);
+    } else if (!GetWindowRect(hwnd_, &r)) {
+        return {};
+    }
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
@@ -582,15 +600,29 @@ void TForm1Host::SetInfoTexts(std::u16string_view viewLabel, std::u16string_view
 
 void TForm1Host::Show(int showCommand) {
     if (!hwnd_) return;
-    if (!shown_) {
+    const bool first = !shown_;
+    if (first) {
         shown_ = true;
         focusBeforeDeactivate_ = Control(idComboBox1);
         form_->FormShow();
+        holdView_ = true;
     }
     ShowWindow(hwnd_, showCommand);
     // The keyword box takes the keys at once (also when the window was shown inactive).
     if (GetForegroundWindow() == hwnd_ || GetActiveWindow() == hwnd_)
         SetFocus(Control(idComboBox1));
+    if (first) {
+        // The view's first paint runs the first drawing pass, seconds long on a large drawing,
+        // during which the thread handles no messages. So the panels and controls are painted
+        // first, the view meanwhile in the panel colour, and handed to the screen: GdiFlush for
+        // Windows, and a wait of no time for Wine, which copies a window's picture to the X window
+        // only when its thread waits. Then the view is painted again, with the drawing.
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        GdiFlush();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        holdView_ = false;
+        if (HWND pb = Control(idPaintBox1)) InvalidateRect(pb, nullptr, FALSE);
+    }
     UpdateWindow(hwnd_);
 }
 
@@ -880,7 +912,7 @@ LRESULT TForm1Host::OnPaintBoxMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
                 std::fill(bufBits_, bufBits_ + static_cast<size_t>(bufWidth_) * bufHeight_,
                           ColorToDibPixel(form1::kFormColor));
             }
-            if (!closed_ && form_) form_->PaintBox1Paint();
+            if (!closed_ && form_ && !holdView_) form_->PaintBox1Paint();
             canvas_->Flush();
             BitBlt(dc, 0, 0, bufWidth_, bufHeight_, bufDc_, 0, 0, SRCCOPY);
             EndPaint(hwnd, &ps);

@@ -95,7 +95,8 @@ class TForm1Host final : public TFormHost {
     // False when the window cannot be made.
     bool Create(std::u16string_view programFile);
     // The first show: TForm1::FormShow (settings, placement, the exchange file, the fit), then
-    // the window appears with the keyword box focused. Later calls only show the window.
+    // the window appears with the keyword box focused and its panels and controls painted; the
+    // view's first drawing pass follows at its own paint. Later calls only show the window.
     void Show(int showCommand);
     // When true, destroying the window ends the message loop (the program's main window).
     void SetQuitOnDestroy(bool quit) { quitOnDestroy_ = quit; }
@@ -206,7 +207,8 @@ class TForm1Host final : public TFormHost {
 
     int32_t p4h_ = 300;  // search area height as the settings hold it
     bool shown_ = false;
-    bool closed_ = false;  // FormClose has run
+    bool holdView_ = false;  // the view's paint shows the panel colour only (first show)
+    bool closed_ = false;    // FormClose has run
     bool quitOnDestroy_ = false;
     int wheelRemainder_ = 0;  // wheel turn not yet worth a notch (units of WHEEL_DELTA/120)
     HWND focusBeforeDeactivate_ = nullptr;

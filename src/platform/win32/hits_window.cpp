@@ -19,8 +19,8 @@ constexpr wchar_t kHitsClass[] = L"KevraHits";
 // The title line: one line of the window font with a margin round it.
 constexpr int32_t kTitleMargin = 4;
 constexpr int32_t kTitleHeight = form1::kFontHeight + 2 * kTitleMargin;
-// Column widths, pixels: kind, string, base point.
-constexpr int kColumnWidths[3] = {44, 150, 110};
+// Column widths, pixels: kind, string, base point (at least; widened to the longest point).
+constexpr int kColumnWidths[3] = {44, 150, 130};
 
 std::wstring W(std::u16string_view s) {
     return std::wstring(s.begin(), s.end());
@@ -123,13 +123,14 @@ void THitsWindow::Layout() {
 
 // --- THitsHost -------------------------------------------------------------------------------
 
-void THitsWindow::ShowHitsWindow(const THostRect& b) {
+void THitsWindow::ShowHitsWindow(const THostRect& b, bool activate) {
     if (!Create()) return;
     if (!IsWindowVisible(hwnd_)) {
         SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowWindow(hwnd_, SW_SHOW);
+        ShowWindow(hwnd_, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
     }
+    if (!activate) return;
     SetActiveWindow(hwnd_);
     SetFocus(list_);
 }
@@ -182,9 +183,31 @@ void THitsWindow::SetHitsRows(const std::vector<THitRow>& rows) {
                          reinterpret_cast<LPARAM>(&sub));
         }
     }
+    FitPointColumn();
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
     updating_ = false;
+}
+
+void THitsWindow::FitPointColumn() {
+    // Real-size coordinates run to a dozen digits each: the column takes the widest of them, with
+    // the list view's own padding of a cell (6 pixels each side).
+    constexpr int kCellPadding = 12;
+    int width = kColumnWidths[2];
+    const int n = RowCount();
+    for (int i = 0; i < n; ++i) {
+        wchar_t buf[128] = {};
+        LVITEMW item{};
+        item.iSubItem = 2;
+        item.pszText = buf;
+        item.cchTextMax = 128;
+        SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+        const int w = static_cast<int>(
+            SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(buf)));
+        width = std::max(width, w + kCellPadding);
+    }
+    SendMessageW(list_, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(width, 0));
 }
 
 void THitsWindow::SelectHitsRow(int i) {
@@ -319,10 +342,12 @@ LRESULT THitsWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_CLOSE:
             // The close box hides the window; TForm1 keeps its place and forgets the current hit.
-            if (FormLive())
+            if (FormLive()) {
                 owner_.Form().HitsFormClose();
-            else
+                owner_.PresentView();  // redrawn without the ring
+            } else {
                 HideHitsWindow();
+            }
             return 0;
         default:
             return DefWindowProcW(hwnd_, msg, wp, lp);

@@ -35,7 +35,7 @@ class THitsWindow final : public THitsHost {
     int RowCount() const;
 
     // --- THitsHost ---------------------------------------------------------------------------
-    void ShowHitsWindow(const THostRect& bounds) override;
+    void ShowHitsWindow(const THostRect& bounds, bool activate) override;
     void HideHitsWindow() override;
     bool IsHitsWindowShown() override;
     THostRect GetHitsWindowBounds() override;
@@ -49,6 +49,8 @@ class THitsWindow final : public THitsHost {
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     bool Create();
     void Layout();
+    // Widens the base-point column to its widest text (never narrower than its heading's place).
+    void FitPointColumn();
     void OnListNotify(const NMHDR& hdr);
     // TForm1 is there to be told (not yet closed).
     bool FormLive() const;

@@ -17,9 +17,12 @@ class FakeHitsHost final : public THitsHost {
     std::u16string title = u"(untouched)";
     int showCalls = 0;
 
-    void ShowHitsWindow(const THostRect& b) override {
+    bool activated = false;  // the last ShowHitsWindow gave it the keys
+
+    void ShowHitsWindow(const THostRect& b, bool activate) override {
         if (!shown) bounds = b;
         shown = true;
+        activated = activate;
         ++showCalls;
     }
     void HideHitsWindow() override { shown = false; }
