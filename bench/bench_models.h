@@ -41,17 +41,17 @@ inline TJGdata& Drawing100kPart(bool geometry) {
         d = std::make_unique<TJGdata>();
         d->ReadTempLines(in);
         if (geometry) {
-            d->EntText.clear(), d->EntTextN = 0;
-            d->EntDim.clear(), d->EntDimN = 0;
+            d->EntText.clear();
+            d->EntDim.clear();
         } else {
-            d->EntLine.clear(), d->EntLineN = 0;
-            d->EntCirc.clear(), d->EntCircN = 0;
-            d->EntArc.clear(), d->EntArcN = 0;
-            d->EntPnt.clear(), d->EntPntN = 0;
-            d->EntMark.clear(), d->EntMarkN = 0;
-            d->EntSld3.clear(), d->EntSld3N = 0;
-            d->EntSld4.clear(), d->EntSld4N = 0;
-            d->EntSldC.clear(), d->EntSldCN = 0;
+            d->EntLine.clear();
+            d->EntCirc.clear();
+            d->EntArc.clear();
+            d->EntPnt.clear();
+            d->EntMark.clear();
+            d->EntSld3.clear();
+            d->EntSld4.clear();
+            d->EntSldC.clear();
         }
     }
     return *d;

@@ -80,7 +80,7 @@ void BM_ReadTempText(benchmark::State& state) {
     for (auto _ : state) {
         auto d = std::make_unique<kevra::TJGdata>();
         d->ReadTempText(lines);
-        benchmark::DoNotOptimize(d->EntN);
+        benchmark::DoNotOptimize(d->EntN());
         state.PauseTiming();
         d.reset();  // freeing a million records is not part of loading
         state.ResumeTiming();
@@ -95,7 +95,7 @@ void BM_OpenTempFile(benchmark::State& state) {
     for (auto _ : state) {
         auto d = std::make_unique<kevra::TJGdata>();
         d->OpenTempFile(path);
-        benchmark::DoNotOptimize(d->EntN);
+        benchmark::DoNotOptimize(d->EntN());
         state.PauseTiming();
         d.reset();
         state.ResumeTiming();

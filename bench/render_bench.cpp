@@ -25,7 +25,7 @@ void Pass(benchmark::State& state, TJGdata& d, const kevra::TView& view) {
         d.GLDrawALL_Kevra(canvas, view);
         benchmark::DoNotOptimize(d.b_out1);
     }
-    state.counters["entities"] = d.EntN;
+    state.counters["entities"] = d.EntN();
 }
 
 void BM_RedrawFitted10k(benchmark::State& state) {

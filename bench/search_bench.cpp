@@ -38,7 +38,7 @@ kevra::TJGdata& Model() {
 }
 
 void Counters(benchmark::State& state, const kevra::TJGdata& d, int hits) {
-    const double strings = static_cast<double>(d.EntTextN) + d.EntDimN;
+    const double strings = static_cast<double>(d.EntTextN()) + d.EntDimN();
     state.counters["strings"] = strings;
     state.counters["hits"] = hits;
     state.counters["strings/s"] = benchmark::Counter(
@@ -109,7 +109,7 @@ void BM_FirstSearchPass(benchmark::State& state) {
         state.ResumeTiming();
         kevra::tools::CountHits(*d);
         hits = d->b_out1 + d->b_out2;
-        strings = static_cast<double>(d->EntTextN) + d->EntDimN;
+        strings = static_cast<double>(d->EntTextN()) + d->EntDimN();
         state.PauseTiming();
         d.reset();
         state.ResumeTiming();

@@ -18,13 +18,13 @@ bool InStep(int count, const std::vector<T>& list) {
 }
 
 bool Consistent(const kevra::TJGdata& d) {
-    const int sum = d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN +
-                    d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN +
-                    d.EntSldEN + d.EntSldON + d.EntSldGN;
-    if (sum != d.EntN || !InStep(d.EntN, d.EntNo) || !InStep(d.EntLineN, d.EntLine) ||
-        !InStep(d.EntTextN, d.EntText) || !InStep(d.EntDimN, d.EntDim) ||
-        !InStep(d.EntBlkN, d.EntBlk) || !InStep(d.EntSldCN, d.EntSldC) ||
-        !InStep(d.EntSldGN, d.EntSldG))
+    const int sum = d.EntLineN() + d.EntCircN() + d.EntArcN() + d.EntTextN() + d.EntPntN() +
+                    d.EntMarkN() + d.EntDimN() + d.EntBlkN() + d.EntSld2N() + d.EntSld3N() +
+                    d.EntSld4N() + d.EntSldCN() + d.EntSldEN() + d.EntSldON() + d.EntSldGN();
+    if (sum != d.EntN() || !InStep(d.EntN(), d.EntNo) || !InStep(d.EntLineN(), d.EntLine) ||
+        !InStep(d.EntTextN(), d.EntText) || !InStep(d.EntDimN(), d.EntDim) ||
+        !InStep(d.EntBlkN(), d.EntBlk) || !InStep(d.EntSldCN(), d.EntSldC) ||
+        !InStep(d.EntSldGN(), d.EntSldG))
         return false;
     for (const kevra::TJwwEntNo& e : d.EntNo) {
         if (e.yn < 1 || e.yn > 15 || e.no < 0) return false;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kevra::TJwwReadResult r = kevra::ReadJwwBytes(bytes, d, limits);
     if (r.offset > size) __builtin_trap();
     if (!r.ok) {
-        if (d.EntN != 0 || r.error.empty()) __builtin_trap();
+        if (d.EntN() != 0 || r.error.empty()) __builtin_trap();
         return 0;
     }
     if (!Consistent(d)) __builtin_trap();
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.version = r.version;
     kevra::TJGdata again;
     const kevra::TJwwReadResult r2 = kevra::ReadJwwBytes(kevra::WriteJwwBytes(d, o), again, limits);
-    if (!r2.ok || again.EntN != d.EntN || again.EntTextN != d.EntTextN) __builtin_trap();
-    for (int i = 0; i < d.EntTextN; ++i) {
+    if (!r2.ok || again.EntN() != d.EntN() || again.EntTextN() != d.EntTextN()) __builtin_trap();
+    for (int i = 0; i < d.EntTextN(); ++i) {
         if (again.EntText[i].st != d.EntText[i].st) __builtin_trap();
     }
     return 0;

@@ -33,29 +33,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kevra::platform::TextLineReader in;
     in.OpenBytes(bytes);
     kevra::TJGdata streamed;
-    if (!streamed.ReadTempLines(in) || streamed.EntN != d.EntN || streamed.MojiCode != d.MojiCode ||
-        streamed.EntTextN != d.EntTextN || streamed.ZumenFile != d.ZumenFile) {
+    if (!streamed.ReadTempLines(in) || streamed.EntN() != d.EntN() ||
+        streamed.MojiCode != d.MojiCode || streamed.EntTextN() != d.EntTextN() ||
+        streamed.ZumenFile != d.ZumenFile) {
         __builtin_trap();
     }
-    for (int i = 0; i < d.EntN; ++i) {
+    for (int i = 0; i < d.EntN(); ++i) {
         if (streamed.EntNo[i].yn != d.EntNo[i].yn || streamed.EntNo[i].no != d.EntNo[i].no)
             __builtin_trap();
     }
-    for (int i = 0; i < d.EntTextN; ++i) {
+    for (int i = 0; i < d.EntTextN(); ++i) {
         if (streamed.EntText[i].st != d.EntText[i].st) __builtin_trap();
     }
 
-    const int sum = d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN +
-                    d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN +
-                    d.EntSldEN + d.EntSldON + d.EntSldGN;
-    if (sum != d.EntN || !InStep(d.EntN, d.EntNo) || !InStep(d.EntLineN, d.EntLine) ||
-        !InStep(d.EntCircN, d.EntCirc) || !InStep(d.EntArcN, d.EntArc) ||
-        !InStep(d.EntTextN, d.EntText) || !InStep(d.EntPntN, d.EntPnt) ||
-        !InStep(d.EntMarkN, d.EntMark) || !InStep(d.EntDimN, d.EntDim) ||
-        !InStep(d.EntBlkN, d.EntBlk) || !InStep(d.EntSld2N, d.EntSld2) ||
-        !InStep(d.EntSld3N, d.EntSld3) || !InStep(d.EntSld4N, d.EntSld4) ||
-        !InStep(d.EntSldCN, d.EntSldC) || !InStep(d.EntSldEN, d.EntSldE) ||
-        !InStep(d.EntSldON, d.EntSldO) || !InStep(d.EntSldGN, d.EntSldG)) {
+    const int sum = d.EntLineN() + d.EntCircN() + d.EntArcN() + d.EntTextN() + d.EntPntN() +
+                    d.EntMarkN() + d.EntDimN() + d.EntBlkN() + d.EntSld2N() + d.EntSld3N() +
+                    d.EntSld4N() + d.EntSldCN() + d.EntSldEN() + d.EntSldON() + d.EntSldGN();
+    if (sum != d.EntN() || !InStep(d.EntN(), d.EntNo) || !InStep(d.EntLineN(), d.EntLine) ||
+        !InStep(d.EntCircN(), d.EntCirc) || !InStep(d.EntArcN(), d.EntArc) ||
+        !InStep(d.EntTextN(), d.EntText) || !InStep(d.EntPntN(), d.EntPnt) ||
+        !InStep(d.EntMarkN(), d.EntMark) || !InStep(d.EntDimN(), d.EntDim) ||
+        !InStep(d.EntBlkN(), d.EntBlk) || !InStep(d.EntSld2N(), d.EntSld2) ||
+        !InStep(d.EntSld3N(), d.EntSld3) || !InStep(d.EntSld4N(), d.EntSld4) ||
+        !InStep(d.EntSldCN(), d.EntSldC) || !InStep(d.EntSldEN(), d.EntSldE) ||
+        !InStep(d.EntSldON(), d.EntSldO) || !InStep(d.EntSldGN(), d.EntSldG)) {
         __builtin_trap();
     }
     for (const kevra::TJwwEntNo& e : d.EntNo) {

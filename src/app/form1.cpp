@@ -63,7 +63,7 @@ void TForm1::FormShow() {
     TTempFileState temp = TTempFileState::Drawing;
     if (!read)
         temp = FileExistsAt(tempFile) ? TTempFileState::Unreadable : TTempFileState::Missing;
-    else if (JG->EntN <= 0)
+    else if (JG->EntN() <= 0)
         temp = TTempFileState::Empty;
     host_.SetReportLines(TempFileReportLines(temp));
 

@@ -18,12 +18,6 @@ namespace kevra {
 
 namespace {
 
-// Entries 0 .. n − 1 of a list, n its count field, never past the list's end.
-template <class T>
-int Valid(int count, const std::vector<T>& list) {
-    return std::clamp(count, 0, static_cast<int>(std::min<std::size_t>(list.size(), 0x7FFFFFFF)));
-}
-
 // Brings a store of forms up to entry i of a list whose strings come from strOf.
 template <class T, class F>
 std::u16string_view FormAt(TSearchForms& forms, const std::vector<T>& list, int n, int i, F strOf) {
@@ -68,25 +62,25 @@ struct TPolls {
 }  // namespace
 
 std::u16string_view TJGdata::TextSearchForm(int i) {
-    return FormAt(textForms_, EntText, Valid(EntTextN, EntText), i,
+    return FormAt(textForms_, EntText, EntTextN(), i,
                   [](const TJwwEntText& e) -> std::u16string_view { return e.st; });
 }
 
 std::u16string_view TJGdata::DimSearchForm(int i) {
-    return FormAt(dimForms_, EntDim, Valid(EntDimN, EntDim), i,
+    return FormAt(dimForms_, EntDim, EntDimN(), i,
                   [](const TJwwEntDim& e) -> std::u16string_view { return e.txt.st; });
 }
 
 TSearchHits TJGdata::FindHits(std::u16string_view keyw, bool exact, bool list,
                               const TWildcard* wild) {
     TSearchHits hits;
-    const int nText = Valid(EntTextN, EntText);
+    const int nText = EntTextN();
     for (int i = 0; i < nText; ++i) {
         if (!SearchTextMatches(TextSearchForm(i), keyw, exact, wild)) continue;
         ++hits.texts;
         if (list) hits.textIndex.push_back(i);
     }
-    const int nDim = Valid(EntDimN, EntDim);
+    const int nDim = EntDimN();
     for (int i = 0; i < nDim; ++i) {
         if (!SearchTextMatches(DimSearchForm(i), keyw, exact, wild)) continue;
         ++hits.dims;
@@ -178,7 +172,7 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     auto indexFor = [this, &scales](TViewIndex& index, const auto& list, auto&& boxOf) {
         return [this, &scales, boxOf, grid = &index, records = &list]() -> const TViewIndex* {
             if (!viewIndexOn_) return nullptr;
-            const int n = Valid(static_cast<int>(records->size()), *records);
+            const int n = Count(*records);
             if (!grid->Fits(records->data(), n, scales)) {
                 grid->Build(records->data(), n, scales,
                             [&](int i, TCullBox& b) { return boxOf((*records)[i], b); });
@@ -193,7 +187,7 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     // Pictures lie under everything else; the walk happens only when drawing. Only the texts
     // that are picture references draw here (found once per list); the polls stay at every
     // tenth text.
-    const int nText = Valid(EntTextN, EntText);
+    const int nText = EntTextN();
     if (b_chA) {
         std::vector<int>& pictures = viewIndexes_.pictures;
         if (viewIndexes_.picturesOf != EntText.data() || viewIndexes_.picturesN != nText) {
@@ -215,17 +209,17 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
 
     // Solids.
     if (!walk(
-            Valid(EntSld2N, EntSld2), [&](int i) { GLDrawSolid2(C, V, dispmode, dcol, EntSld2[i]); },
+            EntSld2N(), [&](int i) { GLDrawSolid2(C, V, dispmode, dcol, EntSld2[i]); },
             outsideOf(EntSld2), indexFor(viewIndexes_.sld2, EntSld2, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
     if (!walk(
-            Valid(EntSld3N, EntSld3), [&](int i) { GLDrawSolid3(C, V, dispmode, dcol, EntSld3[i]); },
+            EntSld3N(), [&](int i) { GLDrawSolid3(C, V, dispmode, dcol, EntSld3[i]); },
             outsideOf(EntSld3), indexFor(viewIndexes_.sld3, EntSld3, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
     if (!walk(
-            Valid(EntSld4N, EntSld4), [&](int i) { GLDrawSolid4(C, V, dispmode, dcol, EntSld4[i]); },
+            EntSld4N(), [&](int i) { GLDrawSolid4(C, V, dispmode, dcol, EntSld4[i]); },
             outsideOf(EntSld4), indexFor(viewIndexes_.sld4, EntSld4, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
@@ -233,25 +227,25 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     auto walkRound = [&](const auto& list, int count, bool outline, TViewIndex& index,
                          auto&& draw) {
         return walk(
-            Valid(count, list), [&](int i) { draw(list[i]); },
+            count, [&](int i) { draw(list[i]); },
             [&](int i) { return view.Outside(GetLGrpScale(list[i].att.LGrp), list[i], outline); },
             indexFor(index, list, [this, outline](const auto& e, TCullBox& b) {
                 return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, outline, b);
             }));
     };
-    if (!walkRound(EntSldC, EntSldCN, false, viewIndexes_.sldC,
+    if (!walkRound(EntSldC, EntSldCN(), false, viewIndexes_.sldC,
                    [&](const auto& e) { GLDrawSolidC(C, V, dispmode, dcol, e); }))
         return false;
     if (CheckDrawAbort()) return false;
-    if (!walkRound(EntSldE, EntSldEN, true, viewIndexes_.sldE,
+    if (!walkRound(EntSldE, EntSldEN(), true, viewIndexes_.sldE,
                    [&](const auto& e) { GLDrawSolidE(C, V, dispmode, dcol, e); }))
         return false;
     if (CheckDrawAbort()) return false;
-    if (!walkRound(EntSldO, EntSldON, false, viewIndexes_.sldO,
+    if (!walkRound(EntSldO, EntSldON(), false, viewIndexes_.sldO,
                    [&](const auto& e) { GLDrawSolidO(C, V, dispmode, dcol, e); }))
         return false;
     if (CheckDrawAbort()) return false;
-    if (!walkRound(EntSldG, EntSldGN, true, viewIndexes_.sldG,
+    if (!walkRound(EntSldG, EntSldGN(), true, viewIndexes_.sldG,
                    [&](const auto& e) { GLDrawSolidG(C, V, dispmode, dcol, e); }))
         return false;
     // Everything after the solids is drawn without fill.
@@ -260,32 +254,30 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
 
     // Lines, circles, arcs.
     if (!walk(
-            Valid(EntLineN, EntLine), [&](int i) { GLDrawLine(C, V, dispmode, dcol, EntLine[i]); },
+            EntLineN(), [&](int i) { GLDrawLine(C, V, dispmode, dcol, EntLine[i]); },
             outsideOf(EntLine), indexFor(viewIndexes_.line, EntLine, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
     if (!walk(
-            Valid(EntCircN, EntCirc), [&](int i) { GLDrawCirc(C, V, dispmode, dcol, EntCirc[i]); },
+            EntCircN(), [&](int i) { GLDrawCirc(C, V, dispmode, dcol, EntCirc[i]); },
             outsideOf(EntCirc), indexFor(viewIndexes_.circ, EntCirc, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
     if (!walk(
-            Valid(EntArcN, EntArc), [&](int i) { GLDrawArc(C, V, dispmode, dcol, EntArc[i]); },
+            EntArcN(), [&](int i) { GLDrawArc(C, V, dispmode, dcol, EntArc[i]); },
             outsideOf(EntArc), indexFor(viewIndexes_.arc, EntArc, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
 
     // Points and marks are walked only when drawing; the poll after each list is made anyway.
-    if (b_chA &&
-        !walk(
-            Valid(EntPntN, EntPnt), [&](int i) { GLDrawPnt(C, V, dispmode, dcol, EntPnt[i]); },
-            outsideOf(EntPnt), indexFor(viewIndexes_.pnt, EntPnt, boxOf)))
+    if (b_chA && !walk(
+                     EntPntN(), [&](int i) { GLDrawPnt(C, V, dispmode, dcol, EntPnt[i]); },
+                     outsideOf(EntPnt), indexFor(viewIndexes_.pnt, EntPnt, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
-    if (b_chA &&
-        !walk(
-            Valid(EntMarkN, EntMark), [&](int i) { GLDrawMark(C, V, dispmode, dcol, EntMark[i]); },
-            outsideOf(EntMark), indexFor(viewIndexes_.mark, EntMark, boxOf)))
+    if (b_chA && !walk(
+                     EntMarkN(), [&](int i) { GLDrawMark(C, V, dispmode, dcol, EntMark[i]); },
+                     outsideOf(EntMark), indexFor(viewIndexes_.mark, EntMark, boxOf)))
         return false;
     if (CheckDrawAbort()) return false;
 
@@ -346,7 +338,7 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
     if (CheckDrawAbort()) return false;
 
     // Dimensions: counted in their own counter.
-    const int nDim = Valid(EntDimN, EntDim);
+    const int nDim = EntDimN();
     if (nDim > 0) DimSearchForm(0);
     const bool dimNear = b_chA && Near(view, extent,
                                        indexFor(viewIndexes_.dim, EntDim,

@@ -108,55 +108,55 @@ void ExtentAddEllipse(TExtent& ext, double s, double cx, double cy, double radiu
 TExtent TJGdata::GetMinMaxZahyo() const {
     TExtent ext;
     // 1. Start from the first entity of the first non-empty kind; blocks never count.
-    if (EntLineN > 0) {
+    if (EntLineN() > 0) {
         const auto& e = EntLine[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntCircN > 0) {
+    } else if (EntCircN() > 0) {
         const auto& e = EntCirc[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntArcN > 0) {
+    } else if (EntArcN() > 0) {
         const auto& e = EntArc[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntPntN > 0) {
+    } else if (EntPntN() > 0) {
         const auto& e = EntPnt[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
-    } else if (EntMarkN > 0) {
+    } else if (EntMarkN() > 0) {
         const auto& e = EntMark[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
-    } else if (EntTextN > 0) {
+    } else if (EntTextN() > 0) {
         const auto& e = EntText[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntDimN > 0) {
+    } else if (EntDimN() > 0) {
         const auto& e = EntDim[0];
         ExtentStart(ext, GetLGrpScale(e.lin.att.LGrp), e.lin.x1, e.lin.y1);
-    } else if (EntSld2N > 0) {
+    } else if (EntSld2N() > 0) {
         const auto& e = EntSld2[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntSld3N > 0) {
+    } else if (EntSld3N() > 0) {
         const auto& e = EntSld3[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntSld4N > 0) {
+    } else if (EntSld4N() > 0) {
         const auto& e = EntSld4[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntSldCN > 0) {
+    } else if (EntSldCN() > 0) {
         const auto& e = EntSldC[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntSldEN > 0) {
+    } else if (EntSldEN() > 0) {
         const auto& e = EntSldE[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntSldON > 0) {
+    } else if (EntSldON() > 0) {
         const auto& e = EntSldO[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntSldGN > 0) {
+    } else if (EntSldGN() > 0) {
         const auto& e = EntSldG[0];
         ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
     }
 
     // 2. A margin of 100 view units around nothing or a single entity.
-    if (EntN == 0) {
+    if (EntN() == 0) {
         ext.ExtMinX = ext.ExtMinY = -100.0;
         ext.ExtMaxX = ext.ExtMaxY = 100.0;
-    } else if (EntN == 1) {
+    } else if (EntN() == 1) {
         ext.ExtMinX -= 100.0;
         ext.ExtMinY -= 100.0;
         ext.ExtMaxX += 100.0;
@@ -165,30 +165,30 @@ TExtent TJGdata::GetMinMaxZahyo() const {
     }
 
     // 3. Every entity widens the extent, each with its own layer group's scale.
-    for (int i = 0; i < EntLineN; ++i) {
+    for (int i = 0; i < EntLineN(); ++i) {
         const auto& e = EntLine[i];
         const double s = GetLGrpScale(e.att.LGrp);
         ExtentAdd(ext, s, e.x1, e.y1);
         ExtentAdd(ext, s, e.x2, e.y2);
     }
-    for (int i = 0; i < EntCircN; ++i) {
+    for (int i = 0; i < EntCircN(); ++i) {
         const auto& e = EntCirc[i];
         ExtentAddEllipse(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, 1.0, 0.0, 0.0, 0.0);
     }
-    for (int i = 0; i < EntArcN; ++i) {
+    for (int i = 0; i < EntArcN(); ++i) {
         const auto& e = EntArc[i];
         ExtentAddEllipse(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.ea);
     }
-    for (int i = 0; i < EntPntN; ++i) {
+    for (int i = 0; i < EntPntN(); ++i) {
         const auto& e = EntPnt[i];
         ExtentAdd(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
     }
-    for (int i = 0; i < EntMarkN; ++i) {
+    for (int i = 0; i < EntMarkN(); ++i) {
         const auto& e = EntMark[i];
         ExtentAdd(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
     }
     std::u16string name;
-    for (int i = 0; i < EntTextN; ++i) {
+    for (int i = 0; i < EntTextN(); ++i) {
         const auto& e = EntText[i];
         const double s = GetLGrpScale(e.att.LGrp);
         ExtentAdd(ext, s, e.x1, e.y1);
@@ -200,27 +200,27 @@ TExtent TJGdata::GetMinMaxZahyo() const {
             ExtentAdd(ext, 1.0, e.x1 / s + width, e.y1 / s + height);
         }
     }
-    for (int i = 0; i < EntDimN; ++i) {
+    for (int i = 0; i < EntDimN(); ++i) {
         const auto& e = EntDim[i];
         const double s = GetLGrpScale(e.att.LGrp);
         ExtentAdd(ext, s, e.lin.x1, e.lin.y1);
         ExtentAdd(ext, s, e.lin.x2, e.lin.y2);
         ExtentAdd(ext, s, e.txt.x1, e.txt.y1);
     }
-    for (int i = 0; i < EntSld2N; ++i) {
+    for (int i = 0; i < EntSld2N(); ++i) {
         const auto& e = EntSld2[i];
         const double s = GetLGrpScale(e.att.LGrp);
         ExtentAdd(ext, s, e.x1, e.y1);
         ExtentAdd(ext, s, e.x2, e.y2);
     }
-    for (int i = 0; i < EntSld3N; ++i) {
+    for (int i = 0; i < EntSld3N(); ++i) {
         const auto& e = EntSld3[i];
         const double s = GetLGrpScale(e.att.LGrp);
         ExtentAdd(ext, s, e.x1, e.y1);
         ExtentAdd(ext, s, e.x2, e.y2);
         ExtentAdd(ext, s, e.x3, e.y3);
     }
-    for (int i = 0; i < EntSld4N; ++i) {
+    for (int i = 0; i < EntSld4N(); ++i) {
         const auto& e = EntSld4[i];
         const double s = GetLGrpScale(e.att.LGrp);
         ExtentAdd(ext, s, e.x1, e.y1);
@@ -236,19 +236,19 @@ TExtent TJGdata::GetMinMaxZahyo() const {
         if (da < 0) std::swap(a, e);
         ExtentAddEllipse(ext, GetLGrpScale(lgrp), cx, cy, cr, he, ka * kRadToDeg, a, e);
     };
-    for (int i = 0; i < EntSldCN; ++i) {
+    for (int i = 0; i < EntSldCN(); ++i) {
         const auto& e = EntSldC[i];
         addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
     }
-    for (int i = 0; i < EntSldEN; ++i) {
+    for (int i = 0; i < EntSldEN(); ++i) {
         const auto& e = EntSldE[i];
         addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
     }
-    for (int i = 0; i < EntSldON; ++i) {
+    for (int i = 0; i < EntSldON(); ++i) {
         const auto& e = EntSldO[i];
         addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
     }
-    for (int i = 0; i < EntSldGN; ++i) {
+    for (int i = 0; i < EntSldGN(); ++i) {
         const auto& e = EntSldG[i];
         addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
     }

@@ -84,37 +84,21 @@ void TJGdata::DataInit() {
     EntSunLine.att.Ltp = 1;
     EntSunLine.x2 = 1.0;
 
-    EntN = 0;
     EntNo.clear();
-    EntLineN = 0;
     EntLine.clear();
-    EntCircN = 0;
     EntCirc.clear();
-    EntArcN = 0;
     EntArc.clear();
-    EntTextN = 0;
     EntText.clear();
-    EntPntN = 0;
     EntPnt.clear();
-    EntMarkN = 0;
     EntMark.clear();
-    EntDimN = 0;
     EntDim.clear();
-    EntBlkN = 0;
     EntBlk.clear();
-    EntSld2N = 0;
     EntSld2.clear();
-    EntSld3N = 0;
     EntSld3.clear();
-    EntSld4N = 0;
     EntSld4.clear();
-    EntSldCN = 0;
     EntSldC.clear();
-    EntSldEN = 0;
     EntSldE.clear();
-    EntSldON = 0;
     EntSldO.clear();
-    EntSldGN = 0;
     EntSldG.clear();
     textForms_.Clear();
     dimForms_.Clear();
@@ -125,41 +109,24 @@ void TJGdata::DataInit() {
 }
 
 void TJGdata::DataFree() {
-    // The counts go to 0 with their lists, so that no count ever exceeds its list's size.
     for (auto& s : LGrpName) std::u16string().swap(s);
     for (auto& s : LayName) std::u16string().swap(s);
     IPoints.fill(TJwwIndPoint{});
-    EntN = 0;
     Release(EntNo);
-    EntLineN = 0;
     Release(EntLine);
-    EntCircN = 0;
     Release(EntCirc);
-    EntArcN = 0;
     Release(EntArc);
-    EntTextN = 0;
     Release(EntText);
-    EntPntN = 0;
     Release(EntPnt);
-    EntMarkN = 0;
     Release(EntMark);
-    EntDimN = 0;
     Release(EntDim);
-    EntBlkN = 0;
     Release(EntBlk);
-    EntSld2N = 0;
     Release(EntSld2);
-    EntSld3N = 0;
     Release(EntSld3);
-    EntSld4N = 0;
     Release(EntSld4);
-    EntSldCN = 0;
     Release(EntSldC);
-    EntSldEN = 0;
     Release(EntSldE);
-    EntSldON = 0;
     Release(EntSldO);
-    EntSldGN = 0;
     Release(EntSldG);
     textForms_.Clear();
     dimForms_.Clear();
@@ -188,7 +155,6 @@ void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
 }
 
 void TJGdata::SetEntNo(int yn, int no) {
-    ++EntN;
     EntNo.push_back(TJwwEntNo{yn, no});
 }
 

@@ -3,6 +3,7 @@
 // source files of this folder.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -298,12 +299,10 @@ class TJGdata {
     void ResetAfterEntity();
     // Appends a default record to a kind's list, indexes it, and returns it for filling.
     template <class T>
-    T& AddEnt(std::vector<T>& list, int& count, int yn) {
-        SetEntNo(yn, count);
-        ++count;
+    T& AddEnt(std::vector<T>& list, int yn) {
+        SetEntNo(yn, Count(list));
         return list.emplace_back();
     }
-
 
   public:
     bool MojiCode;                        // the exchange file was read as UTF-8
@@ -328,39 +327,43 @@ class TJGdata {
     std::array<int, 256> LayStat;  // index LGrp * 16 + Lay
     std::array<std::u16string, 256> LayName;
 
-    // Entity lists. Each count equals its list's size; entries are in file order.
-    int EntN;                      // entities of all kinds
-    std::vector<TJwwEntNo> EntNo;  // every entity in file order
-    int EntLineN;
+    // Entity lists, entries in file order. Each count is its list's size.
+    template <class T>
+    static int Count(const std::vector<T>& list) {
+        return static_cast<int>(std::min<std::size_t>(list.size(), 0x7FFFFFFF));
+    }
+    int EntN() const { return Count(EntNo); }  // entities of all kinds
+    std::vector<TJwwEntNo> EntNo;              // every entity in file order
+    int EntLineN() const { return Count(EntLine); }
     std::vector<TJwwEntLine> EntLine;
     TJwwEntLine EntSunLine;  // the pending dimension line
-    int EntCircN;
+    int EntCircN() const { return Count(EntCirc); }
     std::vector<TJwwEntCircle> EntCirc;
-    int EntArcN;
+    int EntArcN() const { return Count(EntArc); }
     std::vector<TJwwEntArc> EntArc;
-    int EntTextN;
+    int EntTextN() const { return Count(EntText); }
     std::vector<TJwwEntText> EntText;
-    int EntPntN;
+    int EntPntN() const { return Count(EntPnt); }
     std::vector<TJwwEntPnt> EntPnt;
-    int EntMarkN;
+    int EntMarkN() const { return Count(EntMark); }
     std::vector<TJwwEntMark> EntMark;
-    int EntDimN;
+    int EntDimN() const { return Count(EntDim); }
     std::vector<TJwwEntDim> EntDim;
-    int EntBlkN;
+    int EntBlkN() const { return Count(EntBlk); }
     std::vector<TJwwEntBlk> EntBlk;
-    int EntSld2N;
+    int EntSld2N() const { return Count(EntSld2); }
     std::vector<TJwwEntSld2> EntSld2;
-    int EntSld3N;
+    int EntSld3N() const { return Count(EntSld3); }
     std::vector<TJwwEntSld3> EntSld3;
-    int EntSld4N;
+    int EntSld4N() const { return Count(EntSld4); }
     std::vector<TJwwEntSld4> EntSld4;
-    int EntSldCN;
+    int EntSldCN() const { return Count(EntSldC); }
     std::vector<TJwwEntSldC> EntSldC;
-    int EntSldEN;
+    int EntSldEN() const { return Count(EntSldE); }
     std::vector<TJwwEntSldC> EntSldE;
-    int EntSldON;
+    int EntSldON() const { return Count(EntSldO); }
     std::vector<TJwwEntSldD> EntSldO;
-    int EntSldGN;
+    int EntSldGN() const { return Count(EntSldG); }
     std::vector<TJwwEntSldD> EntSldG;
 
     int aCol;  // colour of the pick marker (0x00BBGGRR)

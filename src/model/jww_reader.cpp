@@ -180,36 +180,35 @@ using TItem =
                  TJwwEntDim, TJwwEntSld2, TJwwEntSld3, TJwwEntSld4, TRoundC, TRoundD, TInsert>;
 
 template <class T>
-void Append(TJGdata& d, int kind, std::vector<T>& list, int& count, const T& e) {
-    d.SetEntNo(kind, count);
-    ++count;
+void Append(TJGdata& d, int kind, std::vector<T>& list, const T& e) {
+    d.SetEntNo(kind, TJGdata::Count(list));
     list.push_back(e);
 }
 
 // Adds one item to the drawing's lists (an insertion is not an entity; the caller handles it).
 struct TPlace {
     TJGdata& d;
-    void operator()(const TJwwEntLine& e) { Append(d, kEntLine, d.EntLine, d.EntLineN, e); }
-    void operator()(const TJwwEntCircle& e) { Append(d, kEntCircle, d.EntCirc, d.EntCircN, e); }
-    void operator()(const TJwwEntArc& e) { Append(d, kEntArc, d.EntArc, d.EntArcN, e); }
-    void operator()(const TJwwEntText& e) { Append(d, kEntText, d.EntText, d.EntTextN, e); }
-    void operator()(const TJwwEntPnt& e) { Append(d, kEntPnt, d.EntPnt, d.EntPntN, e); }
-    void operator()(const TJwwEntMark& e) { Append(d, kEntMark, d.EntMark, d.EntMarkN, e); }
-    void operator()(const TJwwEntDim& e) { Append(d, kEntDim, d.EntDim, d.EntDimN, e); }
-    void operator()(const TJwwEntSld2& e) { Append(d, kEntSld2, d.EntSld2, d.EntSld2N, e); }
-    void operator()(const TJwwEntSld3& e) { Append(d, kEntSld3, d.EntSld3, d.EntSld3N, e); }
-    void operator()(const TJwwEntSld4& e) { Append(d, kEntSld4, d.EntSld4, d.EntSld4N, e); }
+    void operator()(const TJwwEntLine& e) { Append(d, kEntLine, d.EntLine, e); }
+    void operator()(const TJwwEntCircle& e) { Append(d, kEntCircle, d.EntCirc, e); }
+    void operator()(const TJwwEntArc& e) { Append(d, kEntArc, d.EntArc, e); }
+    void operator()(const TJwwEntText& e) { Append(d, kEntText, d.EntText, e); }
+    void operator()(const TJwwEntPnt& e) { Append(d, kEntPnt, d.EntPnt, e); }
+    void operator()(const TJwwEntMark& e) { Append(d, kEntMark, d.EntMark, e); }
+    void operator()(const TJwwEntDim& e) { Append(d, kEntDim, d.EntDim, e); }
+    void operator()(const TJwwEntSld2& e) { Append(d, kEntSld2, d.EntSld2, e); }
+    void operator()(const TJwwEntSld3& e) { Append(d, kEntSld3, d.EntSld3, e); }
+    void operator()(const TJwwEntSld4& e) { Append(d, kEntSld4, d.EntSld4, e); }
     void operator()(const TRoundC& r) {
         if (r.kind == kEntSldE)
-            Append(d, kEntSldE, d.EntSldE, d.EntSldEN, r.e);
+            Append(d, kEntSldE, d.EntSldE, r.e);
         else
-            Append(d, kEntSldC, d.EntSldC, d.EntSldCN, r.e);
+            Append(d, kEntSldC, d.EntSldC, r.e);
     }
     void operator()(const TRoundD& r) {
         if (r.kind == kEntSldG)
-            Append(d, kEntSldG, d.EntSldG, d.EntSldGN, r.e);
+            Append(d, kEntSldG, d.EntSldG, r.e);
         else
-            Append(d, kEntSldO, d.EntSldO, d.EntSldON, r.e);
+            Append(d, kEntSldO, d.EntSldO, r.e);
     }
     void operator()(const TInsert&) {}
 };
@@ -632,8 +631,8 @@ void TJwwReader::ReadEntityList() {
                 blk.att = e.att;
                 blk.px = e.px;
                 blk.py = e.py;
-                tops_.emplace_back(e, d_.EntBlkN);
-                Append(d_, kEntBlk, d_.EntBlk, d_.EntBlkN, blk);
+                tops_.emplace_back(e, d_.EntBlkN());
+                Append(d_, kEntBlk, d_.EntBlk, blk);
                 ++result_.insertions;
             } else {
                 TPlace{d_}(e);

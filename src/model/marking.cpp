@@ -21,13 +21,13 @@ void Ring(Canvas& C, const TView& V, double mr, double s, const TJwwEntText& t) 
 
 void TJGdata::GLDrawMarking2(Canvas& C, const TView& V, double mr) {
     if (CheckDrawAbort()) return;
-    const int nText = std::clamp(EntTextN, 0, static_cast<int>(EntText.size()));
+    const int nText = EntTextN();
     for (int i = 0; i < nText; ++i) {
         if (TextMatches(i)) Ring(C, V, mr, GetLGrpScale(EntText[i].att.LGrp), EntText[i]);
         if (i % 10 == 0 && CheckDrawAbort()) return;
     }
     if (CheckDrawAbort()) return;
-    const int nDim = std::clamp(EntDimN, 0, static_cast<int>(EntDim.size()));
+    const int nDim = EntDimN();
     for (int i = 0; i < nDim; ++i) {
         const TJwwEntText& t = EntDim[i].txt;
         if (DimMatches(i)) Ring(C, V, mr, GetLGrpScale(t.att.LGrp), t);

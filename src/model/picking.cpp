@@ -256,19 +256,16 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         picy = y / s;
         return true;
     };
-    auto count = [](int n, const auto& list) {
-        return std::clamp(n, 0, static_cast<int>(std::min<std::size_t>(list.size(), 0x7FFFFFFF)));
-    };
 
-    for (int i = 0, n = count(EntPntN, EntPnt); i < n; ++i) {
+    for (int i = 0, n = EntPntN(); i < n; ++i) {
         const TJwwEntPnt& e = EntPnt[i];
         if (at(GetLGrpScale(e.att.LGrp), e.px, e.py)) return found(kEntPnt, i);
     }
-    for (int i = 0, n = count(EntMarkN, EntMark); i < n; ++i) {
+    for (int i = 0, n = EntMarkN(); i < n; ++i) {
         const TJwwEntMark& e = EntMark[i];
         if (at(GetLGrpScale(e.att.LGrp), e.px, e.py)) return found(kEntMark, i);
     }
-    const int nLine = count(EntLineN, EntLine);
+    const int nLine = EntLineN();
     if (nLine >= kPickLinesFrom) {
         // Lists are not edited once read: the side-by-side copy stays while the list does.
         if (pickLines_.data != EntLine.data() || pickLines_.n != nLine) {
@@ -296,14 +293,14 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
             if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2)) return found(kEntLine, i);
         }
     }
-    for (int i = 0, n = count(EntCircN, EntCirc); i < n; ++i) {
+    for (int i = 0, n = EntCircN(); i < n; ++i) {
         const TJwwEntCircle& e = EntCirc[i];
         const double s = GetLGrpScale(e.att.LGrp);
         const TPickArc a{e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0, 0.0, 0.0};
         if (OutOfReach(q, a)) continue;
         if (PickArcOrEllipse(q, true, a, picx, picy)) return found(kEntCircle, i);
     }
-    for (int i = 0, n = count(EntArcN, EntArc); i < n; ++i) {
+    for (int i = 0, n = EntArcN(); i < n; ++i) {
         const TJwwEntArc& e = EntArc[i];
         const double s = GetLGrpScale(e.att.LGrp);
         const double a0 = WrapHalfOpen(e.sa, 360.0);
@@ -313,28 +310,28 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         if (OutOfReach(q, a)) continue;
         if (PickArcOrEllipse(q, std::fabs(d) <= 1e-10, a, picx, picy)) return found(kEntArc, i);
     }
-    for (int i = 0, n = count(EntTextN, EntText); i < n; ++i) {
+    for (int i = 0, n = EntTextN(); i < n; ++i) {
         const TJwwEntText& e = EntText[i];
         if (at(GetLGrpScale(e.att.LGrp), e.x1, e.y1)) return found(kEntText, i);
     }
-    for (int i = 0, n = count(EntDimN, EntDim); i < n; ++i) {
+    for (int i = 0, n = EntDimN(); i < n; ++i) {
         const TJwwEntDim& e = EntDim[i];
         const double sl = GetLGrpScale(e.lin.att.LGrp);
         if (at(sl, e.lin.x1, e.lin.y1) || at(sl, e.lin.x2, e.lin.y2) ||
             at(GetLGrpScale(e.txt.att.LGrp), e.txt.x1, e.txt.y1))
             return found(kEntDim, i);
     }
-    for (int i = 0, n = count(EntSld2N, EntSld2); i < n; ++i) {
+    for (int i = 0, n = EntSld2N(); i < n; ++i) {
         const TJwwEntSld2& e = EntSld2[i];
         const double s = GetLGrpScale(e.att.LGrp);
         if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2)) return found(kEntSld2, i);
     }
-    for (int i = 0, n = count(EntSld3N, EntSld3); i < n; ++i) {
+    for (int i = 0, n = EntSld3N(); i < n; ++i) {
         const TJwwEntSld3& e = EntSld3[i];
         const double s = GetLGrpScale(e.att.LGrp);
         if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2) || at(s, e.x3, e.y3)) return found(kEntSld3, i);
     }
-    for (int i = 0, n = count(EntSld4N, EntSld4); i < n; ++i) {
+    for (int i = 0, n = EntSld4N(); i < n; ++i) {
         const TJwwEntSld4& e = EntSld4[i];
         const double s = GetLGrpScale(e.att.LGrp);
         if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2) || at(s, e.x3, e.y3) || at(s, e.x4, e.y4))
@@ -345,7 +342,7 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         const double s = GetLGrpScale(e.att.LGrp);
         return TPickArc{e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da};
     };
-    for (int i = 0, n = count(EntSldCN, EntSldC); i < n; ++i) {
+    for (int i = 0, n = EntSldCN(); i < n; ++i) {
         const TJwwEntSldC& e = EntSldC[i];
         const TPickArc a = arcOf(e);
         bool hit;
@@ -386,7 +383,7 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         }
         if (hit) return found(kEntSldC, i);
     }
-    for (int i = 0, n = count(EntSldEN, EntSldE); i < n; ++i) {
+    for (int i = 0, n = EntSldEN(); i < n; ++i) {
         const TJwwEntSldC& e = EntSldE[i];
         const TPickArc a = arcOf(e);
         if (OutOfReach(q, a)) continue;
@@ -417,9 +414,9 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         }
         return false;
     };
-    for (int i = 0, n = count(EntSldON, EntSldO); i < n; ++i)
+    for (int i = 0, n = EntSldON(); i < n; ++i)
         if (ring(EntSldO[i], false)) return found(kEntSldO, i);
-    for (int i = 0, n = count(EntSldGN, EntSldG); i < n; ++i)
+    for (int i = 0, n = EntSldGN(); i < n; ++i)
         if (ring(EntSldG[i], true)) return found(kEntSldG, i);
 
     etp = 0;

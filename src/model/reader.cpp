@@ -147,13 +147,13 @@ void TJGdata::FillText(TJwwEntText& e, const TTempTokens& t, int kind) const {
 
 void TJGdata::ReadTextOrDim(const TTempTokens& t, int kind) {
     if (w_DimFl && kind == 2) {
-        TJwwEntDim& d = AddEnt(EntDim, EntDimN, kEntDim);
+        TJwwEntDim& d = AddEnt(EntDim, kEntDim);
         SetEntAttr(d.att);
         d.lin = EntSunLine;
         d.lin.CrvNo = 0;
         FillText(d.txt, t, 2);
     } else {
-        FillText(AddEnt(EntText, EntTextN, kEntText), t, kind);
+        FillText(AddEnt(EntText, kEntText), t, kind);
     }
     ResetAfterEntity();
 }
@@ -165,13 +165,13 @@ void TJGdata::ReadSolid(const TTempTokens& t) {
     const double x1 = p[1], y1 = p[2], x2 = p[3], y2 = p[4], x3 = p[5], y3 = p[6], x4 = p[7],
                  y4 = p[8];
     auto two = [&](double ax, double ay, double bx, double by) {
-        TJwwEntSld2& e = AddEnt(EntSld2, EntSld2N, kEntSld2);
+        TJwwEntSld2& e = AddEnt(EntSld2, kEntSld2);
         SetEntAttr(e.att);
         e.Color = w_SlCol;
         e.x1 = ax, e.y1 = ay, e.x2 = bx, e.y2 = by;
     };
     auto three = [&](double ax, double ay, double bx, double by, double cx, double cy) {
-        TJwwEntSld3& e = AddEnt(EntSld3, EntSld3N, kEntSld3);
+        TJwwEntSld3& e = AddEnt(EntSld3, kEntSld3);
         SetEntAttr(e.att);
         e.Color = w_SlCol;
         e.x1 = ax, e.y1 = ay, e.x2 = bx, e.y2 = by, e.x3 = cx, e.y3 = cy;
@@ -206,7 +206,7 @@ void TJGdata::ReadSolid(const TTempTokens& t) {
         } else if (e12) {
             three(x1, y1, x3, y3, x4, y4);
         } else {
-            TJwwEntSld4& e = AddEnt(EntSld4, EntSld4N, kEntSld4);
+            TJwwEntSld4& e = AddEnt(EntSld4, kEntSld4);
             SetEntAttr(e.att);
             e.Color = w_SlCol;
             e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
@@ -452,7 +452,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
 
         // Entities.
         if (t0 == u"ci" && n == 4) {
-            TJwwEntCircle& e = AddEnt(EntCirc, EntCircN, kEntCircle);
+            TJwwEntCircle& e = AddEnt(EntCirc, kEntCircle);
             SetEntAttr(e.att);
             e.cx = R(1);
             e.cy = R(2);
@@ -461,7 +461,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
         if (t0 == u"ci" && n >= 8) {
-            TJwwEntArc& e = AddEnt(EntArc, EntArcN, kEntArc);
+            TJwwEntArc& e = AddEnt(EntArc, kEntArc);
             SetEntAttr(e.att);
             e.cx = R(1);
             e.cy = R(2);
@@ -481,7 +481,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             }
         }
         if (t0 == u"pt" && n == 3) {
-            TJwwEntPnt& e = AddEnt(EntPnt, EntPntN, kEntPnt);
+            TJwwEntPnt& e = AddEnt(EntPnt, kEntPnt);
             SetEntAttr(e.att);
             e.px = R(1);
             e.py = R(2);
@@ -490,7 +490,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
         if (t0 == u"pt" && n >= 6) {
-            TJwwEntMark& e = AddEnt(EntMark, EntMarkN, kEntMark);
+            TJwwEntMark& e = AddEnt(EntMark, kEntMark);
             SetEntAttr(e.att);
             e.px = R(1);
             e.py = R(2);
@@ -502,7 +502,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
         if (t0 == u"BL" && n >= 4) {
-            TJwwEntBlk& e = AddEnt(EntBlk, EntBlkN, kEntBlk);
+            TJwwEntBlk& e = AddEnt(EntBlk, kEntBlk);
             SetEntAttr(e.att);
             e.px = R(1);
             e.py = R(2);
@@ -515,8 +515,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
         if ((t0 == u"sc" || t0 == u"se") && n >= 9) {
-            TJwwEntSldC& e = t0[1] == u'c' ? AddEnt(EntSldC, EntSldCN, kEntSldC)
-                                           : AddEnt(EntSldE, EntSldEN, kEntSldE);
+            TJwwEntSldC& e = t0[1] == u'c' ? AddEnt(EntSldC, kEntSldC) : AddEnt(EntSldE, kEntSldE);
             SetEntAttr(e.att);
             e.Color = w_SlCol;
             e.cx = R(1);
@@ -531,8 +530,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             return;
         }
         if ((t0 == u"so" || t0 == u"sg") && n >= 9) {
-            TJwwEntSldD& e = t0[1] == u'o' ? AddEnt(EntSldO, EntSldON, kEntSldO)
-                                           : AddEnt(EntSldG, EntSldGN, kEntSldG);
+            TJwwEntSldD& e = t0[1] == u'o' ? AddEnt(EntSldO, kEntSldO) : AddEnt(EntSldG, kEntSldG);
             SetEntAttr(e.att);
             e.Color = w_SlCol;
             e.cx = R(1);
@@ -555,7 +553,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
         if (w_DimFl) {
             e = &EntSunLine;
         } else {
-            e = &AddEnt(EntLine, EntLineN, kEntLine);
+            e = &AddEnt(EntLine, kEntLine);
         }
         SetEntAttr(e->att);
         e->CrvNo = (!w_DimFl && w_CrvFl) ? w_CrvNo : 0;

@@ -76,14 +76,6 @@ TEST_F(Hits, TextsFirstThenDimensionsInListOrderAtTheirViewPoints) {
     EXPECT_EQ(CollectHits(jg)[0].index, 1);
 }
 
-TEST_F(Hits, CountsBeyondTheListsAreCut) {
-    AddText(u"key");
-    jg.EntTextN = 5;  // more than the list holds
-    jg.EntDimN = -3;
-    Search(u"key", false);
-    EXPECT_EQ(CollectHits(jg).size(), 1u);
-}
-
 TEST(HitViewScale, ZoomsOnlyCharactersTooSmallToReadOrDrawnAsALine) {
     struct Case {
         double h, w, scale, want;

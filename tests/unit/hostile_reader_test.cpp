@@ -66,7 +66,7 @@ TEST_F(HostileReader, BrokenEncodingsReadWhatTheyCan) {
         SCOPED_TRACE(c.name);
         TJGdata fromMemory;
         ReadBytes(fromMemory, c.bytes);
-        EXPECT_EQ(fromMemory.EntLineN, c.lines);
+        EXPECT_EQ(fromMemory.EntLineN(), c.lines);
         ExpectModelInStep(fromMemory);
         DrawSearchAndPick(fromMemory, u"A");
 
@@ -74,7 +74,7 @@ TEST_F(HostileReader, BrokenEncodingsReadWhatTheyCan) {
             .write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
         TJGdata fromFile;
         ASSERT_TRUE(fromFile.OpenTempFile(platform::FromUtf8(path)));
-        EXPECT_EQ(fromFile.EntN, fromMemory.EntN);
+        EXPECT_EQ(fromFile.EntN(), fromMemory.EntN());
     }
     std::remove(path.c_str());
 }
@@ -98,12 +98,12 @@ TEST_F(HostileReader, LinesOfTensOfMegabytes) {
     TJGdata d;
     ReadBytes(d, bytes);
     ExpectModelInStep(d);
-    ASSERT_EQ(d.EntTextN, 1);
+    ASSERT_EQ(d.EntTextN(), 1);
     EXPECT_EQ(d.EntText[0].st.size(), kBig);
-    ASSERT_EQ(d.EntCircN, 1);
+    ASSERT_EQ(d.EntCircN(), 1);
     EXPECT_EQ(d.EntCirc[0].cx, 0.0);
     EXPECT_EQ(d.EntCirc[0].cr, 5.0);
-    ASSERT_EQ(d.EntLineN, 1);
+    ASSERT_EQ(d.EntLineN(), 1);
     EXPECT_EQ(d.EntLine[0].x2, 100.0);
     // The text is searched whole; only the characters in view reach the canvas.
     const CountingCanvas c = DrawSearchAndPick(d, u"ｱｱｱ", /*zoom=*/false);
@@ -129,7 +129,7 @@ TEST_F(HostileReader, LinesOfAHundredThousandTokens) {
     EXPECT_EQ(d.RGB[356], 7);  // entries beyond 356 are dropped
     EXPECT_EQ(d.LGrpScale[15], 4);
     EXPECT_EQ(d.LGrpName[0].size(), 2u * 399);  // 399 words after the keyword token
-    EXPECT_EQ(d.EntN, 2);
+    EXPECT_EQ(d.EntN(), 2);
     DrawSearchAndPick(d, u"W");
     EXPECT_EQ(d.GetMinMaxZahyo().ExtMaxX, 2.0);  // 8 / 4
 }
@@ -169,7 +169,7 @@ TEST_F(HostileReader, ExtremeNumbersInEveryKind) {
     TJGdata d;
     ReadBytes(d, bytes);
     ExpectModelInStep(d);
-    EXPECT_GT(d.EntN, 1000);
+    EXPECT_GT(d.EntN(), 1000);
     DrawSearchAndPick(d, u"B");
     d.LGrpScale.fill(1e-320);  // every coordinate divided into the millions of light years
     DrawSearchAndPick(d, u"ｱ");
@@ -192,7 +192,7 @@ TEST_F(HostileReader, LayerGroupScales) {
     EXPECT_EQ(d.LGrpScale[0], 0.0);
     EXPECT_EQ(d.LGrpScale[1], -100.0);
     EXPECT_EQ(d.LGrpScale[2], 0.0);  // "nan" reads as 0
-    EXPECT_EQ(d.EntLineN, 8);
+    EXPECT_EQ(d.EntLineN(), 8);
     DrawSearchAndPick(d, u"ABC");
     EXPECT_EQ(d.b_out1, 8);
 

@@ -59,16 +59,16 @@ inline void ReadBytes(TJGdata& d, std::string_view bytes) {
     EXPECT_TRUE(d.ReadTempLines(in));
 }
 
-// Every count equals its list's size and the kinds add up to EntN.
+// Every count equals its list's size and the kinds add up to EntN().
 inline void ExpectModelInStep(const TJGdata& d) {
-    EXPECT_EQ(static_cast<size_t>(d.EntN), d.EntNo.size());
-    EXPECT_EQ(static_cast<size_t>(d.EntLineN), d.EntLine.size());
-    EXPECT_EQ(static_cast<size_t>(d.EntTextN), d.EntText.size());
-    EXPECT_EQ(static_cast<size_t>(d.EntDimN), d.EntDim.size());
-    EXPECT_EQ(d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN +
-                  d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN +
-                  d.EntSldEN + d.EntSldON + d.EntSldGN,
-              d.EntN);
+    EXPECT_EQ(static_cast<size_t>(d.EntN()), d.EntNo.size());
+    EXPECT_EQ(static_cast<size_t>(d.EntLineN()), d.EntLine.size());
+    EXPECT_EQ(static_cast<size_t>(d.EntTextN()), d.EntText.size());
+    EXPECT_EQ(static_cast<size_t>(d.EntDimN()), d.EntDim.size());
+    EXPECT_EQ(d.EntLineN() + d.EntCircN() + d.EntArcN() + d.EntTextN() + d.EntPntN() +
+                  d.EntMarkN() + d.EntDimN() + d.EntBlkN() + d.EntSld2N() + d.EntSld3N() +
+                  d.EntSld4N() + d.EntSldCN() + d.EntSldEN() + d.EntSldON() + d.EntSldGN(),
+              d.EntN());
 }
 
 // The drawing's extent: finite, ordered, within ±1e8.
@@ -106,8 +106,8 @@ inline CountingCanvas DrawSearchAndPick(TJGdata& d, std::u16string_view keyword,
     CountingCanvas fitted;
     d.GLDrawALL_Kevra(fitted, v);
     EXPECT_GE(d.b_out1, 0);
-    EXPECT_LE(d.b_out1, d.EntTextN);
-    EXPECT_LE(d.b_out2, d.EntDimN);
+    EXPECT_LE(d.b_out1, d.EntTextN());
+    EXPECT_LE(d.b_out2, d.EntDimN());
     d.GLDrawMarking2(fitted, v, 10 / v.ViewScale);
     int etp = 0, eno = 0;
     double px = 0, py = 0;

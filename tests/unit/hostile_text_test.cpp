@@ -39,7 +39,6 @@ class HostileText : public testing::ViewFixture {
     // A text entity and a dimension showing st at (10, 10) with the given sizes.
     void Add(const std::u16string& st, double mw = 3, double mh = 3, double md = 0.5) {
         TJwwEntText& t = jg.EntText.emplace_back();
-        ++jg.EntTextN;
         t.att.Col = 2;
         t.mw = mw;
         t.mh = mh;
@@ -49,7 +48,6 @@ class HostileText : public testing::ViewFixture {
         t.fo = u"ＭＳ ゴシック";
         t.st = st;
         TJwwEntDim& d = jg.EntDim.emplace_back();
-        ++jg.EntDimN;
         d.txt = t;
         d.txt.no = 2;
         d.lin.x2 = 20;
@@ -91,7 +89,7 @@ TEST_F(HostileText, SpreadCountsOfEverySize) {
     }
     const CountingCanvas c = Pass(u"2024");
     EXPECT_GT(c.texts, 0);
-    EXPECT_LE(jg.b_out1, jg.EntTextN);
+    EXPECT_LE(jg.b_out1, jg.EntTextN());
 }
 
 TEST_F(HostileText, CaretsEscapesAndMarkersCutOffAtTheEnd) {

@@ -48,22 +48,22 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
     } else {
         line("encoding", platform::EncodingName(in.encoding()));
     }
-    count("entities", d.EntN);
-    count("lines", d.EntLineN);
-    count("circles", d.EntCircN);
-    count("arcs", d.EntArcN);
-    count("texts", d.EntTextN);
-    count("points", d.EntPntN);
-    count("marks", d.EntMarkN);
-    count("dimensions", d.EntDimN);
-    count("blocks", d.EntBlkN);
-    count("solids2", d.EntSld2N);
-    count("solids3", d.EntSld3N);
-    count("solids4", d.EntSld4N);
-    count("solidsC", d.EntSldCN);
-    count("solidsE", d.EntSldEN);
-    count("solidsO", d.EntSldON);
-    count("solidsG", d.EntSldGN);
+    count("entities", d.EntN());
+    count("lines", d.EntLineN());
+    count("circles", d.EntCircN());
+    count("arcs", d.EntArcN());
+    count("texts", d.EntTextN());
+    count("points", d.EntPntN());
+    count("marks", d.EntMarkN());
+    count("dimensions", d.EntDimN());
+    count("blocks", d.EntBlkN());
+    count("solids2", d.EntSld2N());
+    count("solids3", d.EntSld3N());
+    count("solids4", d.EntSld4N());
+    count("solidsC", d.EntSldCN());
+    count("solidsE", d.EntSldEN());
+    count("solidsO", d.EntSldON());
+    count("solidsG", d.EntSldGN());
     count("indicated-points", d.IPointN);
     line("zusun", d.Zusun ? "1" : "0");
     std::string scales;

@@ -10,10 +10,10 @@ using kevra::testing::ReadLines;
 TEST(JGdata, InitialValues) {
     TJGdata d;
     EXPECT_FALSE(d.MojiCode);
-    EXPECT_EQ(d.EntN, 0);
-    EXPECT_EQ(d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN +
-                  d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN +
-                  d.EntSldEN + d.EntSldON + d.EntSldGN,
+    EXPECT_EQ(d.EntN(), 0);
+    EXPECT_EQ(d.EntLineN() + d.EntCircN() + d.EntArcN() + d.EntTextN() + d.EntPntN() +
+                  d.EntMarkN() + d.EntDimN() + d.EntBlkN() + d.EntSld2N() + d.EntSld3N() +
+                  d.EntSld4N() + d.EntSldCN() + d.EntSldEN() + d.EntSldON() + d.EntSldGN(),
               0);
     for (double s : d.LGrpScale) EXPECT_EQ(s, 1.0);
     for (int j = 1; j <= 10; ++j) {
@@ -41,9 +41,9 @@ TEST(JGdata, DataInitEmptiesButKeepsTheSearchState) {
     d->b_keyw = u"key";
     d->b_out1 = 3;
     d->DataInit();
-    EXPECT_EQ(d->EntN, 0);
+    EXPECT_EQ(d->EntN(), 0);
     EXPECT_TRUE(d->EntNo.empty());
-    EXPECT_EQ(d->EntLineN, 0);
+    EXPECT_EQ(d->EntLineN(), 0);
     EXPECT_TRUE(d->EntLine.empty());
     EXPECT_EQ(d->LGrpScale[0], 1.0);
     EXPECT_EQ(d->IPointN, 0);
@@ -62,7 +62,7 @@ TEST(JGdata, EntityIndexFollowsFileOrder) {
     struct E {
         int yn, no;
     } expected[] = {{1, 0}, {2, 0}, {1, 1}, {8, 0}, {9, 0}, {7, 0}, {15, 0}};
-    ASSERT_EQ(d->EntN, 7);
+    ASSERT_EQ(d->EntN(), 7);
     ASSERT_EQ(d->EntNo.size(), 7u);
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(d->EntNo[k].yn, expected[k].yn) << k;
@@ -73,16 +73,16 @@ TEST(JGdata, EntityIndexFollowsFileOrder) {
 TEST(JGdata, ManyEntitiesKeepCountsAndListsInStep) {
     TJGdata d;
     for (int i = 0; i < 2500; ++i) d.ReadTempLine(i % 2 ? u"ci 0 0 1" : u" 0 0 1 1");
-    EXPECT_EQ(d.EntN, 2500);
-    EXPECT_EQ(d.EntLineN, 1250);
-    EXPECT_EQ(d.EntCircN, 1250);
-    EXPECT_EQ(static_cast<int>(d.EntLine.size()), d.EntLineN);
-    EXPECT_EQ(static_cast<int>(d.EntCirc.size()), d.EntCircN);
+    EXPECT_EQ(d.EntN(), 2500);
+    EXPECT_EQ(d.EntLineN(), 1250);
+    EXPECT_EQ(d.EntCircN(), 1250);
+    EXPECT_EQ(static_cast<int>(d.EntLine.size()), d.EntLineN());
+    EXPECT_EQ(static_cast<int>(d.EntCirc.size()), d.EntCircN());
     EXPECT_EQ(d.EntNo[2499].yn, 2);
     EXPECT_EQ(d.EntNo[2499].no, 1249);
     d.DataFree();
-    EXPECT_EQ(d.EntN, 0);
-    EXPECT_EQ(d.EntLineN, 0);
+    EXPECT_EQ(d.EntN(), 0);
+    EXPECT_EQ(d.EntLineN(), 0);
     EXPECT_EQ(d.EntLine.capacity(), 0u);
 }
 

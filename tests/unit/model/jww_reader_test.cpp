@@ -78,16 +78,16 @@ TEST(JwwSamples, EveryFileReadsToItsLastByteWithItsCountsAndTexts) {
         EXPECT_EQ(r.cycles, 0);
         EXPECT_EQ(r.images, 0u);
         EXPECT_TRUE(d.Zusun);
-        EXPECT_EQ(d.EntLineN, c.lines);
-        EXPECT_EQ(d.EntCircN, c.circles);
-        EXPECT_EQ(d.EntArcN, c.arcs);
-        EXPECT_EQ(d.EntTextN, c.texts);
-        EXPECT_EQ(d.EntPntN, c.points);
-        EXPECT_EQ(d.EntBlkN, c.blocks);
-        EXPECT_EQ(d.EntMarkN + d.EntDimN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN +
-                      d.EntSldEN + d.EntSldON + d.EntSldGN,
+        EXPECT_EQ(d.EntLineN(), c.lines);
+        EXPECT_EQ(d.EntCircN(), c.circles);
+        EXPECT_EQ(d.EntArcN(), c.arcs);
+        EXPECT_EQ(d.EntTextN(), c.texts);
+        EXPECT_EQ(d.EntPntN(), c.points);
+        EXPECT_EQ(d.EntBlkN(), c.blocks);
+        EXPECT_EQ(d.EntMarkN() + d.EntDimN() + d.EntSld2N() + d.EntSld3N() + d.EntSld4N() +
+                      d.EntSldCN() + d.EntSldEN() + d.EntSldON() + d.EntSldGN(),
                   0);
-        EXPECT_EQ(d.EntN, c.lines + c.circles + c.arcs + c.texts + c.points + c.blocks);
+        EXPECT_EQ(d.EntN(), c.lines + c.circles + c.arcs + c.texts + c.points + c.blocks);
         if (c.text) {
             const std::u16string want = platform::FromUtf8(c.text);
             bool found = false;
@@ -164,7 +164,7 @@ std::unique_ptr<TJGdata> SmallDrawing() {
         e.att.Col = 1;
         e.att.Ltp = 1;
         e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
-        d->SetEntNo(kEntLine, d->EntLineN++);
+        d->SetEntNo(kEntLine, d->EntLineN());
         d->EntLine.push_back(e);
     };
     line(0, 0, 10, 0);
@@ -174,7 +174,7 @@ std::unique_ptr<TJGdata> SmallDrawing() {
     t.st = u"洋室";
     t.mw = t.mh = 3;
     t.x2 = 6;
-    d->SetEntNo(kEntText, d->EntTextN++);
+    d->SetEntNo(kEntText, d->EntTextN());
     d->EntText.push_back(t);
     return d;
 }
@@ -199,7 +199,7 @@ TEST(JwwErrors, EveryCutOfAFileIsRefusedAtOrBeforeTheCut) {
         ASSERT_FALSE(r.ok) << n;
         EXPECT_LE(r.offset, n);
         EXPECT_NE(r.error.find("offset " + std::to_string(r.offset) + ":"), std::string::npos);
-        EXPECT_EQ(d.EntN, 0);
+        EXPECT_EQ(d.EntN(), 0);
     }
 }
 
@@ -258,7 +258,7 @@ TEST(JwwErrors, FaultsAreNamedWithTheirOffsets) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.offset, c.offset);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
-        EXPECT_EQ(d.EntN, 0);
+        EXPECT_EQ(d.EntN(), 0);
     }
 }
 
@@ -286,18 +286,18 @@ std::shared_ptr<TJGdata> BodyWithLineAndText() {
     auto d = std::make_shared<TJGdata>();
     TJwwEntLine l;
     l.x2 = 1;  // (0, 0)–(1, 0)
-    d->SetEntNo(kEntLine, d->EntLineN++);
+    d->SetEntNo(kEntLine, d->EntLineN());
     d->EntLine.push_back(l);
     TJwwEntText t;
     t.fo = u"<ＭＳ ゴシック>";
     t.st = u"部品内の文字";
     t.mw = 2, t.mh = 3, t.md = 0.5;
     t.x1 = 1, t.y1 = 0, t.x2 = 4, t.y2 = 0;
-    d->SetEntNo(kEntText, d->EntTextN++);
+    d->SetEntNo(kEntText, d->EntTextN());
     d->EntText.push_back(t);
     TJwwEntMark m;
     m.py = 1, m.bai = 1, m.cod = 2;  // pointing along x
-    d->SetEntNo(kEntMark, d->EntMarkN++);
+    d->SetEntNo(kEntMark, d->EntMarkN());
     d->EntMark.push_back(m);
     return d;
 }
@@ -313,16 +313,16 @@ TEST(JwwBlocks, InsertionScalesThenTurnsThenMoves) {
     const TJwwReadResult r = ReadJwwBytes(WriteJwwBytes(empty, o), d);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.expanded, 3);
-    ASSERT_EQ(d.EntBlkN, 1);
+    ASSERT_EQ(d.EntBlkN(), 1);
     EXPECT_EQ(d.EntBlk[0].nam, u"part@@SfigorgFlag@@4");
     EXPECT_EQ(d.EntBlk[0].px, 10);
-    ASSERT_EQ(d.EntLineN, 1);
+    ASSERT_EQ(d.EntLineN(), 1);
     // (1, 0) → (2, 0) → (0, 2) → (10, 22).
     EXPECT_NEAR(d.EntLine[0].x1, 10, 1e-12);
     EXPECT_NEAR(d.EntLine[0].y1, 20, 1e-12);
     EXPECT_NEAR(d.EntLine[0].x2, 10, 1e-12);
     EXPECT_NEAR(d.EntLine[0].y2, 22, 1e-12);
-    ASSERT_EQ(d.EntTextN, 1);
+    ASSERT_EQ(d.EntTextN(), 1);
     const TJwwEntText& t = d.EntText[0];
     EXPECT_EQ(t.st, u"部品内の文字");
     EXPECT_NEAR(t.x1, 10, 1e-12);
@@ -334,7 +334,7 @@ TEST(JwwBlocks, InsertionScalesThenTurnsThenMoves) {
     EXPECT_NEAR(t.md, 1, 1e-12);
     EXPECT_NEAR(t.mh, 9, 1e-12);
     // (0, 1) → (0, 3) → (−3, 0) → (7, 20); the x axis turns to 90°; the size grows by √(2·3).
-    ASSERT_EQ(d.EntMarkN, 1);
+    ASSERT_EQ(d.EntMarkN(), 1);
     EXPECT_NEAR(d.EntMark[0].px, 7, 1e-12);
     EXPECT_NEAR(d.EntMark[0].py, 20, 1e-12);
     EXPECT_NEAR(d.EntMark[0].ang, 90, 1e-12);
@@ -353,12 +353,12 @@ TEST(JwwBlocks, NestedInsertionsComposeFromTheInnermostOutwards) {
     o.inserts.push_back(outer);
     TJGdata d;
     ASSERT_TRUE(ReadJwwBytes(WriteJwwBytes(empty, o), d).ok);
-    ASSERT_EQ(d.EntLineN, 1);
+    ASSERT_EQ(d.EntLineN(), 1);
     EXPECT_NEAR(d.EntLine[0].x1, 110, 1e-12);
     EXPECT_NEAR(d.EntLine[0].y1, 0, 1e-12);
     EXPECT_NEAR(d.EntLine[0].x2, 110, 1e-12);
     EXPECT_NEAR(d.EntLine[0].y2, 2, 1e-12);
-    ASSERT_EQ(d.EntBlkN, 1);  // only the insertion of the entity list is a block record
+    ASSERT_EQ(d.EntBlkN(), 1);  // only the insertion of the entity list is a block record
     EXPECT_EQ(d.EntBlk[0].nam, u"outer");
 }
 
@@ -369,11 +369,11 @@ TEST(JwwBlocks, MirroredAndStretchedCurves) {
     auto body = std::make_shared<TJGdata>();
     TJwwEntArc a;
     a.cx = 1, a.cr = 1, a.sa = 0, a.ea = 90, a.he = 1;
-    body->SetEntNo(kEntArc, body->EntArcN++);
+    body->SetEntNo(kEntArc, body->EntArcN());
     body->EntArc.push_back(a);
     TJwwEntCircle c;
     c.cr = 2;
-    body->SetEntNo(kEntCircle, body->EntCircN++);
+    body->SetEntNo(kEntCircle, body->EntCircN());
     body->EntCirc.push_back(c);
     TJGdata empty;
     TJwwWriteOptions o;
@@ -385,8 +385,8 @@ TEST(JwwBlocks, MirroredAndStretchedCurves) {
     o.inserts = {mirror, stretch};
     TJGdata d;
     ASSERT_TRUE(ReadJwwBytes(WriteJwwBytes(empty, o), d).ok);
-    ASSERT_EQ(d.EntArcN, 3);
-    ASSERT_EQ(d.EntCircN, 1);
+    ASSERT_EQ(d.EntArcN(), 3);
+    ASSERT_EQ(d.EntCircN(), 1);
     const TJwwEntArc& m = d.EntArc[0];
     EXPECT_NEAR(m.cx, -1, 1e-12);
     EXPECT_NEAR(m.cr, 1, 1e-12);
@@ -428,8 +428,8 @@ TEST(JwwBlocks, CyclesStopAndBlowUpIsRefused) {
         const TJwwReadResult r = ReadJwwBytes(WriteJwwBytes(empty, o), d);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.cycles, 2);
-        EXPECT_EQ(d.EntLineN, 2);
-        EXPECT_EQ(d.EntTextN, 2);
+        EXPECT_EQ(d.EntLineN(), 2);
+        EXPECT_EQ(d.EntTextN(), 2);
     }
     {
         // Forty definitions each inserting the next twice: 2^40 placements if nothing bounded it.
@@ -447,7 +447,7 @@ TEST(JwwBlocks, CyclesStopAndBlowUpIsRefused) {
         const TJwwReadResult r = ReadJwwBytes(WriteJwwBytes(empty, o), d);
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.error.find("blocks expand into more than"), std::string::npos) << r.error;
-        EXPECT_EQ(d.EntN, 0);
+        EXPECT_EQ(d.EntN(), 0);
     }
     {
         // Nested deeper than the bound: the deepest insertions are left out like cycles.
@@ -466,7 +466,7 @@ TEST(JwwBlocks, CyclesStopAndBlowUpIsRefused) {
         const TJwwReadResult r = ReadJwwBytes(WriteJwwBytes(empty, o), d);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.cycles, 1);
-        EXPECT_EQ(d.EntLineN, kJwwMaxBlockDepth);
+        EXPECT_EQ(d.EntLineN(), kJwwMaxBlockDepth);
     }
 }
 

@@ -18,8 +18,8 @@ namespace {
 using testing::ExpectSameModel;
 
 template <class T>
-T& Add(TJGdata& d, int kind, std::vector<T>& list, int& count) {
-    d.SetEntNo(kind, count++);
+T& Add(TJGdata& d, int kind, std::vector<T>& list) {
+    d.SetEntNo(kind, TJGdata::Count(list));
     return list.emplace_back();
 }
 
@@ -44,39 +44,39 @@ std::unique_ptr<TJGdata> EveryKind() {
     d->CurLay = 4;
     d->Mojisyu[5] = {4, 5, 0.5, 6};
 
-    auto& l = Add(*d, kEntLine, d->EntLine, d->EntLineN);
+    auto& l = Add(*d, kEntLine, d->EntLine);
     l.att = Att(3, 4, 2, 2, 35);
     l.CrvNo = 7;
     l.x1 = -1.5, l.y1 = 2.25, l.x2 = 1e5, l.y2 = -3e-7;
-    auto& c = Add(*d, kEntCircle, d->EntCirc, d->EntCircN);
+    auto& c = Add(*d, kEntCircle, d->EntCirc);
     c.att = Att(0, 1, 3);
     c.cx = 10, c.cy = 20, c.cr = 5;
-    auto& a = Add(*d, kEntArc, d->EntArc, d->EntArcN);
+    auto& a = Add(*d, kEntArc, d->EntArc);
     a.att = Att(0, 1, 4);
     a.cx = 1, a.cy = 2, a.cr = 3, a.sa = 30, a.ea = 300, a.he = 0.5, a.ka = 15;
-    auto& e = Add(*d, kEntArc, d->EntArc, d->EntArcN);
+    auto& e = Add(*d, kEntArc, d->EntArc);
     e.att = Att(0, 2, 4);
     e.cr = 4, e.sa = 10, e.ea = 370, e.he = 0.25, e.ka = -30;  // a whole ellipse
-    auto& t = Add(*d, kEntText, d->EntText, d->EntTextN);
+    auto& t = Add(*d, kEntText, d->EntText);
     t.att = Att(3, 4, 6);
     t.cn = 5, t.mw = 4, t.mh = 5, t.md = 0.5;
     t.x1 = 3, t.y1 = 4, t.x2 = 20, t.y2 = 10;
     t.fo = u"<ＭＳ 明朝>!/";
     t.st = u"洋室 F-2406";
-    auto& v = Add(*d, kEntText, d->EntText, d->EntTextN);
+    auto& v = Add(*d, kEntText, d->EntText);
     v.att = Att(0, 0, 1);
     v.no = 1;
     v.mw = v.mh = 2.5;
     v.x1 = -7, v.y2 = -10;
     v.fo = u"<@ＭＳ ゴシック>/";
     v.st = u"縦書き";
-    auto& p = Add(*d, kEntPnt, d->EntPnt, d->EntPntN);
+    auto& p = Add(*d, kEntPnt, d->EntPnt);
     p.att = Att(1, 0, 5, 1, 3);
     p.px = 8, p.py = 9;
-    auto& m = Add(*d, kEntMark, d->EntMark, d->EntMarkN);
+    auto& m = Add(*d, kEntMark, d->EntMark);
     m.att = Att(1, 0, 5);
     m.px = -8, m.py = 9, m.bai = 2, m.ang = 45, m.cod = 3;
-    auto& dim = Add(*d, kEntDim, d->EntDim, d->EntDimN);
+    auto& dim = Add(*d, kEntDim, d->EntDim);
     dim.att = Att(2, 3, 1);
     dim.lin.att = Att(2, 3, 7, 1, 0);
     dim.lin.x1 = 0, dim.lin.y1 = -10, dim.lin.x2 = 36.4, dim.lin.y2 = -10;
@@ -87,24 +87,23 @@ std::unique_ptr<TJGdata> EveryKind() {
     dim.txt.x1 = 15, dim.txt.y1 = -9, dim.txt.x2 = 7.5;
     dim.txt.fo = u"<ＭＳ ゴシック>";
     dim.txt.st = u"3,640";
-    auto& b = Add(*d, kEntBlk, d->EntBlk, d->EntBlkN);
+    auto& b = Add(*d, kEntBlk, d->EntBlk);
     b.att = Att(0, 0, 1);
     b.px = 50, b.py = 60;
     b.nam = u"部品@@SfigorgFlag@@4";
-    auto& s2 = Add(*d, kEntSld2, d->EntSld2, d->EntSld2N);
+    auto& s2 = Add(*d, kEntSld2, d->EntSld2);
     s2.att = Att(0, 0, 2);
     s2.x1 = 1, s2.y1 = 1, s2.x2 = 2, s2.y2 = 3;
-    auto& s3 = Add(*d, kEntSld3, d->EntSld3, d->EntSld3N);
+    auto& s3 = Add(*d, kEntSld3, d->EntSld3);
     s3.att = Att(0, 0, 10);
     s3.Color = 0x00FF8040;
     s3.x1 = 0, s3.y1 = 0, s3.x2 = 4, s3.y2 = 0, s3.x3 = 0, s3.y3 = 4;
-    auto& s4 = Add(*d, kEntSld4, d->EntSld4, d->EntSld4N);
+    auto& s4 = Add(*d, kEntSld4, d->EntSld4);
     s4.att = Att(0, 0, 3);
     s4.x1 = 0, s4.y1 = 0, s4.x2 = 4, s4.y2 = 0, s4.x3 = 4, s4.y3 = 4, s4.x4 = 0, s4.y4 = 5;
     int code = 101;
     for (auto* list : {&d->EntSldC, &d->EntSldE}) {
-        auto& r = Add(*d, list == &d->EntSldC ? kEntSldC : kEntSldE, *list,
-                      list == &d->EntSldC ? d->EntSldCN : d->EntSldEN);
+        auto& r = Add(*d, list == &d->EntSldC ? kEntSldC : kEntSldE, *list);
         r.att = Att(0, 0, 10, code);
         r.Color = 0x123456;
         r.cx = 1, r.cy = 2, r.cr = 3, r.he = 0.5, r.ka = 0.25, r.sa = 1, r.da = -2, r.fl = 5;
@@ -112,8 +111,7 @@ std::unique_ptr<TJGdata> EveryKind() {
     }
     code = 105;
     for (auto* list : {&d->EntSldO, &d->EntSldG}) {
-        auto& r = Add(*d, list == &d->EntSldO ? kEntSldO : kEntSldG, *list,
-                      list == &d->EntSldO ? d->EntSldON : d->EntSldGN);
+        auto& r = Add(*d, list == &d->EntSldO ? kEntSldO : kEntSldG, *list);
         r.att = Att(0, 0, 4, code);
         r.cx = -1, r.cy = -2, r.cr = 3, r.he = 1, r.ka = 0, r.sa = 0, r.da = 6.283185307179586;
         r.ri = 1.5;
@@ -167,7 +165,7 @@ TEST(JwwRoundTrip, TheModelBuiltIsTheModelRead) {
     TJGdata back;
     ASSERT_TRUE(ReadJwwBytes(WriteJwwBytes(*d), back).ok);
     ExpectSameModel(*d, back);
-    ASSERT_EQ(back.EntDimN, 1);
+    ASSERT_EQ(back.EntDimN(), 1);
     EXPECT_EQ(back.EntDim[0].txt.st, u"3,640");
     EXPECT_EQ(back.EntDim[0].txt.no, 2);
     EXPECT_EQ(back.EntDim[0].lin.att.Col, 7);
@@ -178,7 +176,7 @@ TEST(JwwRoundTrip, TheModelBuiltIsTheModelRead) {
 TEST(JwwRoundTrip, SxfDimensionPartsBecomeLinesAndPoints) {
     TJGdata d;
     d.Zusun = true;
-    auto& dim = Add(d, kEntDim, d.EntDim, d.EntDimN);
+    auto& dim = Add(d, kEntDim, d.EntDim);
     dim.lin.x2 = 10;
     dim.txt.st = u"1,000";
     std::string bytes = WriteJwwBytes(d);
@@ -197,9 +195,9 @@ TEST(JwwRoundTrip, SxfDimensionPartsBecomeLinesAndPoints) {
     TJGdata back;
     const TJwwReadResult r = ReadJwwBytes(bytes, back);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(back.EntDimN, 1);
-    EXPECT_EQ(back.EntLineN, 2);
-    EXPECT_EQ(back.EntPntN, 4);
+    EXPECT_EQ(back.EntDimN(), 1);
+    EXPECT_EQ(back.EntLineN(), 2);
+    EXPECT_EQ(back.EntPntN(), 4);
     EXPECT_EQ(back.EntLine[0].x2, 10);
     EXPECT_EQ(back.EntNo[1].yn, kEntLine);
 }

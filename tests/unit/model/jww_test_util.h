@@ -56,7 +56,7 @@ inline bool AsReal(const std::string& s, double& v) {
 // least 1e-9 absolute): angles pass between degrees and radians, and a text's end between a vector
 // and a point, on the way through a file.
 inline void ExpectSameEntities(const TJGdata& a, const TJGdata& b) {
-    ASSERT_EQ(a.EntN, b.EntN);
+    ASSERT_EQ(a.EntN(), b.EntN());
     const std::vector<std::string> ta = DumpTokens(DumpEntities(a));
     const std::vector<std::string> tb = DumpTokens(DumpEntities(b));
     ASSERT_EQ(ta.size(), tb.size());

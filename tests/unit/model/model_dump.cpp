@@ -110,7 +110,7 @@ std::string DumpEntity(const TJGdata& d, int yn, int no) {
 
 std::string DumpEntities(const TJGdata& d) {
     std::string out;
-    for (int k = 0; k < d.EntN; ++k) {
+    for (int k = 0; k < d.EntN(); ++k) {
         const TJwwEntNo& e = d.EntNo.at(static_cast<std::size_t>(k));
         if (k) out += '\n';
         out += DumpEntity(d, e.yn, e.no);

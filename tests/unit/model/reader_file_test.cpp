@@ -74,9 +74,9 @@ void ExpectAllRulesHeader(const TJGdata& d) {
     EXPECT_EQ(d.IPoints[3].x, 50);
     EXPECT_EQ(d.IPoints[3].sta, 2);
     EXPECT_FALSE(d.Zusun);
-    EXPECT_EQ(d.EntN, 25);
-    EXPECT_EQ(d.EntLineN, 7);
-    EXPECT_EQ(d.EntSld3N, 2);
+    EXPECT_EQ(d.EntN(), 25);
+    EXPECT_EQ(d.EntLineN(), 7);
+    EXPECT_EQ(d.EntSld3N(), 2);
 }
 
 }  // namespace
@@ -110,8 +110,8 @@ TEST(ReaderFile, Utf8WithoutMarkIsReadAsCp932) {
     TJGdata d;
     ASSERT_TRUE(d.OpenTempFile(FromUtf8(path)));
     EXPECT_FALSE(d.MojiCode);
-    EXPECT_EQ(d.EntN, 25);  // the ASCII structure survives
-    ASSERT_EQ(d.EntTextN, 3);
+    EXPECT_EQ(d.EntN(), 25);  // the ASCII structure survives
+    ASSERT_EQ(d.EntTextN(), 3);
     EXPECT_NE(d.EntText[0].st, u"見出し  A B");
     std::remove(path.c_str());
 }
@@ -123,7 +123,7 @@ TEST(ReaderFile, MissingFileLeavesTheModelEmpty) {
         d.MojiCode = true;
         EXPECT_FALSE(d.OpenTempFile(path));
         EXPECT_FALSE(d.MojiCode);
-        EXPECT_EQ(d.EntN, 0);
+        EXPECT_EQ(d.EntN(), 0);
         EXPECT_EQ(d.LGrpScale[0], 1.0);
     }
 }

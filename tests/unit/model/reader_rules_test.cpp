@@ -202,8 +202,8 @@ TEST(ReaderRules, WhatEndsAPolyline) {
     };
     for (const Case& c : cases) {
         const auto d = ReadLines(u"pl\n 0 0 1 0\n" + c.line + u"\n 9 9 8 8");
-        ASSERT_GE(d->EntLineN, 2) << ToUtf8(c.line);
-        EXPECT_EQ(d->EntLine[static_cast<std::size_t>(d->EntLineN - 1)].CrvNo, c.crvNo)
+        ASSERT_GE(d->EntLineN(), 2) << ToUtf8(c.line);
+        EXPECT_EQ(d->EntLine[static_cast<std::size_t>(d->EntLineN() - 1)].CrvNo, c.crvNo)
             << ToUtf8(c.line);
     }
 }
@@ -228,7 +228,7 @@ TEST(ReaderRules, HeaderAndTables) {
         {"fifteen scales set none", u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2",
          [](const TJGdata& d) {
              for (double s : d.LGrpScale) EXPECT_EQ(s, 1.0);
-             EXPECT_EQ(d.EntN, 0);
+             EXPECT_EQ(d.EntN(), 0);
          }},
         {"paper size", u"hzs 420 297",
          [](const TJGdata& d) {
@@ -312,7 +312,7 @@ TEST(ReaderRules, HeaderAndTables) {
              EXPECT_EQ(d.IPoints[5].sta, 4);
              EXPECT_FALSE(d.IPoints[0].flg);
              EXPECT_FALSE(d.IPoints[6].flg);
-             EXPECT_EQ(d.EntN, 0);
+             EXPECT_EQ(d.EntN(), 0);
          }},
     };
     for (const Case& c : cases) {

@@ -52,22 +52,22 @@ TEST_F(Pass, DrawsTheKindsInTheirFixedOrder) {
     d.lin.att.Col = 7;
     d.txt.att.Col = 8;
     AddText(u"ABC", 5, 30, 6);
-    TJwwEntMark& m = AddEnt(jg.EntMark, jg.EntMarkN);
+    TJwwEntMark& m = AddEnt(jg.EntMark);
     m.att.Col = 5;
     m.px = m.py = 25;
     m.cod = 3;
     m.bai = 1;
-    TJwwEntPnt& p = AddEnt(jg.EntPnt, jg.EntPntN);
+    TJwwEntPnt& p = AddEnt(jg.EntPnt);
     p.att.Col = 4;
     p.px = p.py = 20;
-    TJwwEntArc& a = AddEnt(jg.EntArc, jg.EntArcN);
+    TJwwEntArc& a = AddEnt(jg.EntArc);
     a.att = {0, 0, 0, 3, 1, 0, 0};
     a.cx = a.cy = 25;
     a.cr = 10;
     a.sa = 0;
     a.ea = 90;
     a.he = 1;
-    TJwwEntCircle& ci = AddEnt(jg.EntCirc, jg.EntCircN);
+    TJwwEntCircle& ci = AddEnt(jg.EntCirc);
     ci.att = {0, 0, 0, 2, 1, 0, 0};
     ci.cx = ci.cy = 25;
     ci.cr = 5;
@@ -80,18 +80,18 @@ TEST_F(Pass, DrawsTheKindsInTheirFixedOrder) {
         e.he = 1;
         e.da = 3.0;
     };
-    round(AddEnt(jg.EntSldG, jg.EntSldGN), 0x17);
+    round(AddEnt(jg.EntSldG), 0x17);
     jg.EntSldG[0].ri = 4;
-    round(AddEnt(jg.EntSldO, jg.EntSldON), 0x16);
+    round(AddEnt(jg.EntSldO), 0x16);
     jg.EntSldO[0].ri = 4;
-    round(AddEnt(jg.EntSldE, jg.EntSldEN), 0x15);
-    round(AddEnt(jg.EntSldC, jg.EntSldCN), 0x14);
+    round(AddEnt(jg.EntSldE), 0x15);
+    round(AddEnt(jg.EntSldC), 0x14);
     jg.EntSldC[0].fl = 100;
-    TJwwEntSld4& s4 = AddEnt(jg.EntSld4, jg.EntSld4N);
+    TJwwEntSld4& s4 = AddEnt(jg.EntSld4);
     s4 = {{0, 0, 0, 10, 1, 0, 0}, 0x13, 2, 2, 12, 2, 12, 12, 2, 12};
-    TJwwEntSld3& s3 = AddEnt(jg.EntSld3, jg.EntSld3N);
+    TJwwEntSld3& s3 = AddEnt(jg.EntSld3);
     s3 = {{0, 0, 0, 10, 1, 0, 0}, 0x12, 2, 2, 12, 2, 12, 12};
-    TJwwEntSld2& s2 = AddEnt(jg.EntSld2, jg.EntSld2N);
+    TJwwEntSld2& s2 = AddEnt(jg.EntSld2);
     s2 = {{0, 0, 0, 10, 1, 0, 0}, 0x11, 2, 2, 12, 12};
     AddText(u"^@BMplan.bmp,20,10", 3, 3, 9);
 
@@ -123,17 +123,17 @@ TEST_F(Pass, PollsAtEveryTenthIndexAndBetweenLists) {
         AddText(u"t", 10, 10);
         AddDim(u"d");
         AddLine(1, 1, 2, 2);
-        AddEnt(jg.EntCirc, jg.EntCircN).cr = 1;
-        AddEnt(jg.EntArc, jg.EntArcN).cr = 1;
-        AddEnt(jg.EntPnt, jg.EntPntN);
-        AddEnt(jg.EntMark, jg.EntMarkN);
-        AddEnt(jg.EntSld2, jg.EntSld2N);
-        AddEnt(jg.EntSld3, jg.EntSld3N);
-        AddEnt(jg.EntSld4, jg.EntSld4N);
-        AddEnt(jg.EntSldC, jg.EntSldCN);
-        AddEnt(jg.EntSldE, jg.EntSldEN);
-        AddEnt(jg.EntSldO, jg.EntSldON);
-        AddEnt(jg.EntSldG, jg.EntSldGN);
+        AddEnt(jg.EntCirc).cr = 1;
+        AddEnt(jg.EntArc).cr = 1;
+        AddEnt(jg.EntPnt);
+        AddEnt(jg.EntMark);
+        AddEnt(jg.EntSld2);
+        AddEnt(jg.EntSld3);
+        AddEnt(jg.EntSld4);
+        AddEnt(jg.EntSldC);
+        AddEnt(jg.EntSldE);
+        AddEnt(jg.EntSldO);
+        AddEnt(jg.EntSldG);
     }
     struct Case {
         bool draw;
@@ -159,7 +159,7 @@ TEST_F(Pass, PollsAtEveryTenthIndexAndBetweenLists) {
 
 TEST_F(Pass, EscapeDuringLineTwelveStopsAtIndexTwenty) {
     for (int i = 0; i < 25; ++i) AddLine(1, 1 + i, 40, 1 + i);
-    AddEnt(jg.EntCirc, jg.EntCircN) = {{0, 0, 0, 2, 1, 0, 0}, 25, 25, 5};
+    AddEnt(jg.EntCirc) = {{0, 0, 0, 2, 1, 0, 0}, 25, 25, 5};
     AddText(u"KEY");
     AddDim(u"KEY");
     Search(u"key", false);
@@ -233,8 +233,8 @@ TEST_F(Pass, DrawSwitchOffDrawsNothingAndStillCounts) {
     AddText(u"KEY");
     AddDim(u"KEY");
     AddLine(1, 1, 40, 40);
-    AddEnt(jg.EntPnt, jg.EntPntN) = {{0, 0, 0, 2, 1, 0, 0}, 5, 5};
-    AddEnt(jg.EntSld3, jg.EntSld3N) = {{0, 0, 0, 10, 1, 0, 0}, 0x11, 2, 2, 12, 2, 12, 12};
+    AddEnt(jg.EntPnt) = {{0, 0, 0, 2, 1, 0, 0}, 5, 5};
+    AddEnt(jg.EntSld3) = {{0, 0, 0, 10, 1, 0, 0}, 0x11, 2, 2, 12, 2, 12, 12};
     Search(u"KEY", false, false);
     jg.GLDrawALL_Kevra(canvas, V);
     EXPECT_EQ(DrawingCalls(canvas), 0u);

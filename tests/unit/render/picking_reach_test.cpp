@@ -41,12 +41,12 @@ TEST_F(PickingReach, SameHitsAsTheRimTestsAlone) {
         bool expected;
         double ex = 0, ey = 0;
         if (kind == 0) {
-            TJwwEntCircle& c = testing::AddEnt(d.EntCirc, d.EntCircN);
+            TJwwEntCircle& c = testing::AddEnt(d.EntCirc);
             c.cx = cx * s, c.cy = cy * s, c.cr = r * s;
             ASSERT_EQ(c.cx / s, cx);
             expected = PickArcOrEllipse(q, true, TPickArc{cx, cy, r, 1.0, 0, 0, 0}, ex, ey);
         } else if (kind == 1) {
-            TJwwEntArc& a = testing::AddEnt(d.EntArc, d.EntArcN);
+            TJwwEntArc& a = testing::AddEnt(d.EntArc);
             a.cx = cx * s, a.cy = cy * s, a.cr = r * s;
             a.he = he, a.ka = ka, a.sa = sa, a.ea = ea;
             const double a0 = WrapHalfOpen(sa, 360.0), sweep = WrapHalfOpen(ea - sa, 360.0);
@@ -54,7 +54,7 @@ TEST_F(PickingReach, SameHitsAsTheRimTestsAlone) {
                                         TPickArc{cx, cy, r, he, ka * kDeg, a0 * kDeg, sweep * kDeg},
                                         ex, ey);
         } else {
-            TJwwEntSldC& e = testing::AddEnt(d.EntSldE, d.EntSldEN);
+            TJwwEntSldC& e = testing::AddEnt(d.EntSldE);
             e.cx = cx * s, e.cy = cy * s, e.cr = r * s;
             e.he = he, e.ka = ka * kDeg, e.sa = sa * kDeg, e.da = (ea - sa) * kDeg;
             e.fl = n % 2 ? 100 : 0;
@@ -92,9 +92,8 @@ TEST(PickingLongLists, FirstLineWithAnEndInTheSquare) {
     TJGdata d;
     auto fill = [&](int n) {
         d.EntLine.clear();
-        d.EntLineN = 0;
         for (int i = 0; i < n; ++i) {
-            TJwwEntLine& l = testing::AddEnt(d.EntLine, d.EntLineN);
+            TJwwEntLine& l = testing::AddEnt(d.EntLine);
             l.att.LGrp = i % 17 - 1;  // -1 and 16 lie outside the groups: scale 1
             l.x1 = real(-100, 100) * 3;
             l.y1 = real(-100, 100) * 3;
@@ -103,7 +102,7 @@ TEST(PickingLongLists, FirstLineWithAnEndInTheSquare) {
         }
     };
     auto expected = [&](const TPickQuery& q, int& eno, double& px, double& py) {
-        for (int i = 0; i < d.EntLineN; ++i) {
+        for (int i = 0; i < d.EntLineN(); ++i) {
             const TJwwEntLine& e = d.EntLine[i];
             const double s = d.GetLGrpScale(e.att.LGrp);
             for (const auto& [x, y] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}}) {

@@ -54,7 +54,7 @@ void Pick(const Case& c) {
 }
 
 void Line(TJGdata& jg, double x1, double y1, double x2, double y2, int lgrp = 0) {
-    TJwwEntLine& l = AddEnt(jg.EntLine, jg.EntLineN);
+    TJwwEntLine& l = AddEnt(jg.EntLine);
     l.att.LGrp = lgrp;
     l.x1 = x1;
     l.y1 = y1;
@@ -62,7 +62,7 @@ void Line(TJGdata& jg, double x1, double y1, double x2, double y2, int lgrp = 0)
     l.y2 = y2;
 }
 void Point(TJGdata& jg, double x, double y) {
-    TJwwEntPnt& p = AddEnt(jg.EntPnt, jg.EntPntN);
+    TJwwEntPnt& p = AddEnt(jg.EntPnt);
     p.px = x;
     p.py = y;
 }
@@ -82,8 +82,8 @@ TEST(Picking, PointsLinesTextsDimensionsAndCorners) {
              Point(jg, 1, 1);
          },
          1, 1, kEntPnt, 0, 1, 1},
-        {"a mark", [](TJGdata& jg) { AddEnt(jg.EntMark, jg.EntMarkN) = {{}, 3, 4, 1, 0, 2}; }, 3.2,
-         4.2, kEntMark, 0, 3, 4},
+        {"a mark", [](TJGdata& jg) { AddEnt(jg.EntMark) = {{}, 3, 4, 1, 0, 2}; }, 3.2, 4.2,
+         kEntMark, 0, 3, 4},
         {"line end, square edge included", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.5, 0,
          kEntLine, 0, 0, 0},
         {"line end, square corner", [](TJGdata& jg) { Line(jg, 0, 0, 10, 0); }, 0.5, -0.5, kEntLine,
@@ -112,7 +112,7 @@ TEST(Picking, PointsLinesTextsDimensionsAndCorners) {
          500, 250, kEntLine, 0, 500, 250},
         {"text base point",
          [](TJGdata& jg) {
-             TJwwEntText& t = AddEnt(jg.EntText, jg.EntTextN);
+             TJwwEntText& t = AddEnt(jg.EntText);
              t.att.LGrp = 1;
              jg.LGrpScale[1] = 2;
              t.x1 = 8;
@@ -122,7 +122,7 @@ TEST(Picking, PointsLinesTextsDimensionsAndCorners) {
         {"dimension text in its own group",
          [](TJGdata& jg) {
              jg.LGrpScale[1] = 10;
-             TJwwEntDim& d = AddEnt(jg.EntDim, jg.EntDimN);
+             TJwwEntDim& d = AddEnt(jg.EntDim);
              d.lin = {{0, 0, 0, 1, 1, 0, 0}, 0, 0, 0, 10, 0};
              d.txt.att.LGrp = 1;
              d.txt.x1 = 50;
@@ -131,28 +131,26 @@ TEST(Picking, PointsLinesTextsDimensionsAndCorners) {
          5, 2, kEntDim, 0, 5, 2},
         {"dimension line end",
          [](TJGdata& jg) {
-             TJwwEntDim& d = AddEnt(jg.EntDim, jg.EntDimN);
+             TJwwEntDim& d = AddEnt(jg.EntDim);
              d.lin = {{0, 0, 0, 1, 1, 0, 0}, 0, 0, 0, 10, 0};
              d.txt.x1 = 5;
              d.txt.y1 = 2;
          },
          10, 0, kEntDim, 0, 10, 0},
-        {"two-point solid",
-         [](TJGdata& jg) { AddEnt(jg.EntSld2, jg.EntSld2N) = {{}, 0, 1, 1, 7, 7}; }, 7, 7, kEntSld2,
-         0, 7, 7},
+        {"two-point solid", [](TJGdata& jg) { AddEnt(jg.EntSld2) = {{}, 0, 1, 1, 7, 7}; }, 7, 7,
+         kEntSld2, 0, 7, 7},
         {"three-point solid, third corner",
-         [](TJGdata& jg) { AddEnt(jg.EntSld3, jg.EntSld3N) = {{}, 0, 0, 0, 4, 0, 4, 4}; }, 4, 4,
-         kEntSld3, 0, 4, 4},
+         [](TJGdata& jg) { AddEnt(jg.EntSld3) = {{}, 0, 0, 0, 4, 0, 4, 4}; }, 4, 4, kEntSld3, 0, 4,
+         4},
         {"inside a triangle is nothing",
-         [](TJGdata& jg) { AddEnt(jg.EntSld3, jg.EntSld3N) = {{}, 0, 0, 0, 4, 0, 4, 4}; }, 3, 1, 0,
-         0, 0, 0},
+         [](TJGdata& jg) { AddEnt(jg.EntSld3) = {{}, 0, 0, 0, 4, 0, 4, 4}; }, 3, 1, 0, 0, 0, 0},
         {"four-point solid, fourth corner",
-         [](TJGdata& jg) { AddEnt(jg.EntSld4, jg.EntSld4N) = {{}, 0, 0, 0, 4, 0, 4, 4, 0, 4}; }, 0,
-         4, kEntSld4, 0, 0, 4},
+         [](TJGdata& jg) { AddEnt(jg.EntSld4) = {{}, 0, 0, 0, 4, 0, 4, 4, 0, 4}; }, 0, 4, kEntSld4,
+         0, 0, 4},
         {"a text before a solid corner",
          [](TJGdata& jg) {
-             AddEnt(jg.EntSld4, jg.EntSld4N) = {{}, 0, 0, 0, 4, 0, 4, 4, 0, 4};
-             AddEnt(jg.EntText, jg.EntTextN).y1 = 4;
+             AddEnt(jg.EntSld4) = {{}, 0, 0, 0, 4, 0, 4, 4, 0, 4};
+             AddEnt(jg.EntText).y1 = 4;
          },
          0, 4, kEntText, 0, 0, 4},
         {"empty drawing", [](TJGdata&) {}, 0, 0, 0, 0, 0, 0},
@@ -161,8 +159,8 @@ TEST(Picking, PointsLinesTextsDimensionsAndCorners) {
 }
 
 TEST(Picking, CirclesAndArcs) {
-    auto circle = [](TJGdata& jg) { AddEnt(jg.EntCirc, jg.EntCircN) = {{}, 0, 0, 10}; };
-    auto arc = [](TJwwEntArc a) { return [a](TJGdata& jg) { AddEnt(jg.EntArc, jg.EntArcN) = a; }; };
+    auto circle = [](TJGdata& jg) { AddEnt(jg.EntCirc) = {{}, 0, 0, 10}; };
+    auto arc = [](TJwwEntArc a) { return [a](TJGdata& jg) { AddEnt(jg.EntArc) = a; }; };
     const Case cases[] = {
         {"circle rim away from the quadrants: the centre", circle, 7.2, 7.2, kEntCircle, 0, 0, 0},
         {"circle near a quadrant point", circle, 10.2, 0.3, kEntCircle, 0, 10, 0},
@@ -193,18 +191,10 @@ TEST(Picking, CirclesAndArcs) {
 }
 
 TEST(Picking, CircularSolids) {
-    auto sc = [](TJwwEntSldC e) {
-        return [e](TJGdata& jg) { AddEnt(jg.EntSldC, jg.EntSldCN) = e; };
-    };
-    auto se = [](TJwwEntSldC e) {
-        return [e](TJGdata& jg) { AddEnt(jg.EntSldE, jg.EntSldEN) = e; };
-    };
-    auto so = [](TJwwEntSldD e) {
-        return [e](TJGdata& jg) { AddEnt(jg.EntSldO, jg.EntSldON) = e; };
-    };
-    auto sg = [](TJwwEntSldD e) {
-        return [e](TJGdata& jg) { AddEnt(jg.EntSldG, jg.EntSldGN) = e; };
-    };
+    auto sc = [](TJwwEntSldC e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldC) = e; }; };
+    auto se = [](TJwwEntSldC e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldE) = e; }; };
+    auto so = [](TJwwEntSldD e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldO) = e; }; };
+    auto sg = [](TJwwEntSldD e) { return [e](TJGdata& jg) { AddEnt(jg.EntSldG) = e; }; };
     const double q = kPi / 2;
     const Case cases[] = {
         // Whole disc.
@@ -252,9 +242,9 @@ TEST(Picking, UntrustedNumbersFindNothingAndEnd) {
     const double inf = std::numeric_limits<double>::infinity();
     TJGdata jg;
     for (double v : {nan, inf, 1e308}) {
-        AddEnt(jg.EntArc, jg.EntArcN) = Arc(10, v, -v, v, v);
-        AddEnt(jg.EntSldC, jg.EntSldCN) = SldC(1, v, v, v);
-        AddEnt(jg.EntSldG, jg.EntSldGN) = {{}, 0, 0, 0, 10, 0.5, 0, v, v, 0};
+        AddEnt(jg.EntArc) = Arc(10, v, -v, v, v);
+        AddEnt(jg.EntSldC) = SldC(1, v, v, v);
+        AddEnt(jg.EntSldG) = {{}, 0, 0, 0, 10, 0.5, 0, v, v, 0};
     }
     jg.LGrpScale[0] = 0;
     int etp, eno;

@@ -16,10 +16,9 @@
 
 namespace kevra::testing {
 
-// Appends a default record to a list and raises its count, as the reader does.
+// Appends a default record to a list.
 template <class T>
-T& AddEnt(std::vector<T>& list, int& count) {
-    ++count;
+T& AddEnt(std::vector<T>& list) {
     return list.emplace_back();
 }
 
@@ -38,7 +37,7 @@ class RenderFixture : public ViewFixture {
     }
 
     TJwwEntText& AddText(std::u16string st, double x = 10, double y = 10, int pen = 2) {
-        TJwwEntText& t = AddEnt(jg.EntText, jg.EntTextN);
+        TJwwEntText& t = AddEnt(jg.EntText);
         t.att.Col = pen;
         t.att.Ltp = 1;
         t.mw = t.mh = 3;
@@ -51,7 +50,7 @@ class RenderFixture : public ViewFixture {
     }
 
     TJwwEntDim& AddDim(std::u16string st, double x = 20, double y = 20) {
-        TJwwEntDim& d = AddEnt(jg.EntDim, jg.EntDimN);
+        TJwwEntDim& d = AddEnt(jg.EntDim);
         d.att.Col = 2;
         d.lin.att.Col = 2;
         d.lin.att.Ltp = 1;
@@ -71,7 +70,7 @@ class RenderFixture : public ViewFixture {
     }
 
     TJwwEntLine& AddLine(double x1, double y1, double x2, double y2, int pen = 2, int ltp = 1) {
-        TJwwEntLine& l = AddEnt(jg.EntLine, jg.EntLineN);
+        TJwwEntLine& l = AddEnt(jg.EntLine);
         l.att.Col = pen;
         l.att.Ltp = ltp;
         l.x1 = x1;

@@ -35,7 +35,7 @@ std::string SaveBlockDrawing(std::size_t keep = std::string::npos) {
     t.st = u"洋室 F-2406";
     t.mw = t.mh = 3;
     t.x2 = 30;
-    body->SetEntNo(kEntText, body->EntTextN++);
+    body->SetEntNo(kEntText, body->EntTextN());
     body->EntText.push_back(t);
     TJGdata top;
     top.LGrpScale[0] = 100;
