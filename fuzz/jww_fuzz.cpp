@@ -9,26 +9,12 @@
 #include "model/jgdata.h"
 #include "model/jww_reader.h"
 #include "model/jww_writer.h"
+#include "model_checks.h"
 
 namespace {
 
-template <class T>
-bool InStep(int count, const std::vector<T>& list) {
-    return count >= 0 && static_cast<std::size_t>(count) == list.size();
-}
-
 bool Consistent(const kevra::TJGdata& d) {
-    const int sum = d.EntLineN() + d.EntCircN() + d.EntArcN() + d.EntTextN() + d.EntPntN() +
-                    d.EntMarkN() + d.EntDimN() + d.EntBlkN() + d.EntSld2N() + d.EntSld3N() +
-                    d.EntSld4N() + d.EntSldCN() + d.EntSldEN() + d.EntSldON() + d.EntSldGN();
-    if (sum != d.EntN() || !InStep(d.EntN(), d.EntNo) || !InStep(d.EntLineN(), d.EntLine) ||
-        !InStep(d.EntTextN(), d.EntText) || !InStep(d.EntDimN(), d.EntDim) ||
-        !InStep(d.EntBlkN(), d.EntBlk) || !InStep(d.EntSldCN(), d.EntSldC) ||
-        !InStep(d.EntSldGN(), d.EntSldG))
-        return false;
-    for (const kevra::TJwwEntNo& e : d.EntNo) {
-        if (e.yn < 1 || e.yn > 15 || e.no < 0) return false;
-    }
+    if (!kevra::fuzzing::IndexMatchesLists(d)) return false;
     for (const auto& e : d.EntText) {
         if (e.att.LGrp < 0 || e.att.LGrp > 15 || e.att.Lay < 0 || e.att.Lay > 15) return false;
     }

@@ -10,6 +10,7 @@
 #include "common/abort.h"
 #include "graphics/canvas.h"
 #include "graphics/image_text.h"
+#include "model/entity_kinds.h"
 #include "model/jgdata.h"
 #include "model/view_cull.h"
 #include "model/view_index.h"
@@ -59,7 +60,72 @@ struct TPolls {
     }
 };
 
+// The drawing pass draws with the display mode off, no override colour and the auxiliary entities
+// shown.
+constexpr bool kDispMode = false;
+constexpr int kOwnColour = -1;
+constexpr bool kHojo = false;  // the auxiliary-line switch as the pass gives it
+
+// Culling and grid boxes of the records whose layer group's scale divides their coordinates.
+template <class R, class... Flag>
+bool OutsideScaled(const TJGdata& d, const TViewCull& view, const R& e, Flag... flag) {
+    return view.Outside(d.GetLGrpScale(e.att.LGrp), e, flag...);
+}
+template <class R, class... Flag>
+bool BoxScaled(const TJGdata& d, const R& e, TCullBox& b, Flag... flag) {
+    return TViewCull::BoxOf(d.GetLGrpScale(e.att.LGrp), e, flag..., b);
+}
+
 }  // namespace
+
+// clang-format off
+template <> void TKind<kEntSld2>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntSld2& e) { d.GLDrawSolid2(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntSld3>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntSld3& e) { d.GLDrawSolid3(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntSld4>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntSld4& e) { d.GLDrawSolid4(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntSldC>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntSldC& e) { d.GLDrawSolidC(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntSldE>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntSldC& e) { d.GLDrawSolidE(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntSldO>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntSldD& e) { d.GLDrawSolidO(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntSldG>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntSldD& e) { d.GLDrawSolidG(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntLine>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntLine& e) { d.GLDrawLine(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntCircle>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntCircle& e) { d.GLDrawCirc(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntArc>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntArc& e) { d.GLDrawArc(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntPnt>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntPnt& e) { d.GLDrawPnt(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntMark>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntMark& e) { d.GLDrawMark(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntText>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntText& e) { d.GLDrawText(c, v, kDispMode, kOwnColour, e); }
+template <> void TKind<kEntDim>::Draw(TJGdata& d, Canvas& c, const TView& v, const TJwwEntDim& e) { d.GLDrawDim(c, v, kDispMode, kHojo, kOwnColour, e); }
+
+// Round solids: the elliptic ones ("se") and the equal-width rings ("sg") have an outline of
+// their own.
+template <> bool TKind<kEntSld2>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntSld2& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntSld3>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntSld3& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntSld4>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntSld4& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntSldC>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntSldC& e) { return OutsideScaled(d, w, e, false); }
+template <> bool TKind<kEntSldE>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntSldC& e) { return OutsideScaled(d, w, e, true); }
+template <> bool TKind<kEntSldO>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntSldD& e) { return OutsideScaled(d, w, e, false); }
+template <> bool TKind<kEntSldG>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntSldD& e) { return OutsideScaled(d, w, e, true); }
+template <> bool TKind<kEntLine>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntLine& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntCircle>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntCircle& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntArc>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntArc& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntPnt>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntPnt& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntMark>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntMark& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntText>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntText& e) { return OutsideScaled(d, w, e); }
+template <> bool TKind<kEntDim>::Outside(const TJGdata& d, const TViewCull& w, const TJwwEntDim& e) { return w.Outside(d, e); }
+
+template <> bool TKind<kEntSld2>::Box(const TJGdata& d, const TJwwEntSld2& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntSld3>::Box(const TJGdata& d, const TJwwEntSld3& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntSld4>::Box(const TJGdata& d, const TJwwEntSld4& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntSldC>::Box(const TJGdata& d, const TJwwEntSldC& e, TCullBox& b) { return BoxScaled(d, e, b, false); }
+template <> bool TKind<kEntSldE>::Box(const TJGdata& d, const TJwwEntSldC& e, TCullBox& b) { return BoxScaled(d, e, b, true); }
+template <> bool TKind<kEntSldO>::Box(const TJGdata& d, const TJwwEntSldD& e, TCullBox& b) { return BoxScaled(d, e, b, false); }
+template <> bool TKind<kEntSldG>::Box(const TJGdata& d, const TJwwEntSldD& e, TCullBox& b) { return BoxScaled(d, e, b, true); }
+template <> bool TKind<kEntLine>::Box(const TJGdata& d, const TJwwEntLine& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntCircle>::Box(const TJGdata& d, const TJwwEntCircle& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntArc>::Box(const TJGdata& d, const TJwwEntArc& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntPnt>::Box(const TJGdata& d, const TJwwEntPnt& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntMark>::Box(const TJGdata& d, const TJwwEntMark& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntText>::Box(const TJGdata& d, const TJwwEntText& e, TCullBox& b) { return BoxScaled(d, e, b); }
+template <> bool TKind<kEntDim>::Box(const TJGdata& d, const TJwwEntDim& e, TCullBox& b) { return TViewCull::BoxOf(d, e, b); }
+// clang-format on
 
 std::u16string_view TJGdata::TextSearchForm(int i) {
     return FormAt(textForms_, EntText, EntTextN(), i,
@@ -103,9 +169,7 @@ const TExtent& TJGdata::GridExtent(std::uint64_t scales) {
         key = (key ^ reinterpret_cast<std::uintptr_t>(list.data())) * 0x100000001B3ull;
         key = (key ^ list.size()) * 0x100000001B3ull;
     };
-    mix(EntLine), mix(EntCirc), mix(EntArc), mix(EntText), mix(EntPnt), mix(EntMark), mix(EntDim);
-    mix(EntSld2), mix(EntSld3), mix(EntSld4), mix(EntSldC), mix(EntSldE), mix(EntSldO);
-    mix(EntSldG);
+    WalkKinds(TShapeKinds{}, [&](auto kind) { mix(kind.List(*this)); });
     if (!gridExtent_.valid || gridExtent_.key != key) {
         gridExtent_.extent = GetMinMaxZahyo();
         gridExtent_.key = key;
@@ -115,11 +179,6 @@ const TExtent& TJGdata::GridExtent(std::uint64_t scales) {
 }
 
 bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
-    // Display mode is off, no override colour, auxiliary entities shown.
-    constexpr bool dispmode = false;
-    constexpr int dcol = -1;
-    constexpr bool hojof = false;
-
     b_out1 = 0;
     b_out2 = 0;
     const std::u16string_view keyw = b_keyw;
@@ -161,27 +220,21 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
         }
         return true;
     };
-    // The outside test of the records of one list.
-    auto outsideOf = [this, &view](const auto& list) {
-        return [this, &view, records = &list](int i) {
-            return view.Outside(GetLGrpScale((*records)[i].att.LGrp), (*records)[i]);
-        };
-    };
-    // The grid of a list, made again when the list or the scales have changed; null when the
-    // grids are off.
-    auto indexFor = [this, &scales](TViewIndex& index, const auto& list, auto&& boxOf) {
-        return [this, &scales, boxOf, grid = &index, records = &list]() -> const TViewIndex* {
+    // The grid of a kind's list, made again when the list or the scales have changed; null when
+    // the grids are off.
+    auto indexOf = [this, &scales](auto kind) {
+        return [this, &scales]() -> const TViewIndex* {
+            using K = decltype(kind);
             if (!viewIndexOn_) return nullptr;
-            const int n = Count(*records);
-            if (!grid->Fits(records->data(), n, scales)) {
-                grid->Build(records->data(), n, scales,
-                            [&](int i, TCullBox& b) { return boxOf((*records)[i], b); });
+            const auto& records = K::List(*this);
+            const int n = Count(records);
+            TViewIndex& grid = viewIndexes_.*K::index;
+            if (!grid.Fits(records.data(), n, scales)) {
+                grid.Build(records.data(), n, scales,
+                           [&](int i, TCullBox& b) { return K::Box(*this, records[i], b); });
             }
-            return grid;
+            return &grid;
         };
-    };
-    auto boxOf = [this](const auto& e, TCullBox& b) {
-        return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, b);
     };
 
     // Pictures lie under everything else; the walk happens only when drawing. Only the texts
@@ -205,80 +258,6 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
         }
         if (!polls.Through(nText - 1)) return false;
     }
-    if (CheckDrawAbort()) return false;
-
-    // Solids.
-    if (!walk(
-            EntSld2N(), [&](int i) { GLDrawSolid2(C, V, dispmode, dcol, EntSld2[i]); },
-            outsideOf(EntSld2), indexFor(viewIndexes_.sld2, EntSld2, boxOf)))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (!walk(
-            EntSld3N(), [&](int i) { GLDrawSolid3(C, V, dispmode, dcol, EntSld3[i]); },
-            outsideOf(EntSld3), indexFor(viewIndexes_.sld3, EntSld3, boxOf)))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (!walk(
-            EntSld4N(), [&](int i) { GLDrawSolid4(C, V, dispmode, dcol, EntSld4[i]); },
-            outsideOf(EntSld4), indexFor(viewIndexes_.sld4, EntSld4, boxOf)))
-        return false;
-    if (CheckDrawAbort()) return false;
-    // The round solids: an outline (elliptic ones, equal-width rings) or an area has its own box.
-    auto walkRound = [&](const auto& list, int count, bool outline, TViewIndex& index,
-                         auto&& draw) {
-        return walk(
-            count, [&](int i) { draw(list[i]); },
-            [&](int i) { return view.Outside(GetLGrpScale(list[i].att.LGrp), list[i], outline); },
-            indexFor(index, list, [this, outline](const auto& e, TCullBox& b) {
-                return TViewCull::BoxOf(GetLGrpScale(e.att.LGrp), e, outline, b);
-            }));
-    };
-    if (!walkRound(EntSldC, EntSldCN(), false, viewIndexes_.sldC,
-                   [&](const auto& e) { GLDrawSolidC(C, V, dispmode, dcol, e); }))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (!walkRound(EntSldE, EntSldEN(), true, viewIndexes_.sldE,
-                   [&](const auto& e) { GLDrawSolidE(C, V, dispmode, dcol, e); }))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (!walkRound(EntSldO, EntSldON(), false, viewIndexes_.sldO,
-                   [&](const auto& e) { GLDrawSolidO(C, V, dispmode, dcol, e); }))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (!walkRound(EntSldG, EntSldGN(), true, viewIndexes_.sldG,
-                   [&](const auto& e) { GLDrawSolidG(C, V, dispmode, dcol, e); }))
-        return false;
-    // Everything after the solids is drawn without fill.
-    C.SetBrushStyle(BrushStyle::Clear);
-    if (CheckDrawAbort()) return false;
-
-    // Lines, circles, arcs.
-    if (!walk(
-            EntLineN(), [&](int i) { GLDrawLine(C, V, dispmode, dcol, EntLine[i]); },
-            outsideOf(EntLine), indexFor(viewIndexes_.line, EntLine, boxOf)))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (!walk(
-            EntCircN(), [&](int i) { GLDrawCirc(C, V, dispmode, dcol, EntCirc[i]); },
-            outsideOf(EntCirc), indexFor(viewIndexes_.circ, EntCirc, boxOf)))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (!walk(
-            EntArcN(), [&](int i) { GLDrawArc(C, V, dispmode, dcol, EntArc[i]); },
-            outsideOf(EntArc), indexFor(viewIndexes_.arc, EntArc, boxOf)))
-        return false;
-    if (CheckDrawAbort()) return false;
-
-    // Points and marks are walked only when drawing; the poll after each list is made anyway.
-    if (b_chA && !walk(
-                     EntPntN(), [&](int i) { GLDrawPnt(C, V, dispmode, dcol, EntPnt[i]); },
-                     outsideOf(EntPnt), indexFor(viewIndexes_.pnt, EntPnt, boxOf)))
-        return false;
-    if (CheckDrawAbort()) return false;
-    if (b_chA && !walk(
-                     EntMarkN(), [&](int i) { GLDrawMark(C, V, dispmode, dcol, EntMark[i]); },
-                     outsideOf(EntMark), indexFor(viewIndexes_.mark, EntMark, boxOf)))
-        return false;
     if (CheckDrawAbort()) return false;
 
     // Texts and dimensions: every entry counted against the keyword, drawn or not. A pass that
@@ -324,34 +303,43 @@ bool TJGdata::GLDrawALL_Kevra(Canvas& C, const TView& V) {
         return true;
     };
 
-    // Texts, each normalised once for the life of the model.
-    if (nText > 0) TextSearchForm(0);  // drops forms of a list rebuilt behind our back
-    const bool textNear = b_chA && Near(view, extent, indexFor(viewIndexes_.text, EntText, boxOf), near);
-    if (!countAndDraw(
-            nText, textForms_, textCounts_, b_out1, textNear,
-            [this](int i) -> std::u16string_view { return EntText[i].st; },
-            [&](int i) {
-                if (!view.Outside(GetLGrpScale(EntText[i].att.LGrp), EntText[i]))
-                    GLDrawText(C, V, dispmode, dcol, EntText[i]);
-            }))
-        return false;
-    if (CheckDrawAbort()) return false;
-
-    // Dimensions: counted in their own counter.
-    const int nDim = EntDimN();
-    if (nDim > 0) DimSearchForm(0);
-    const bool dimNear = b_chA && Near(view, extent,
-                                       indexFor(viewIndexes_.dim, EntDim,
-                                                [this](const TJwwEntDim& e, TCullBox& b) {
-                                                    return TViewCull::BoxOf(*this, e, b);
-                                                }),
-                                       near);
-    return countAndDraw(
-        nDim, dimForms_, dimCounts_, b_out2, dimNear,
-        [this](int i) -> std::u16string_view { return EntDim[i].txt.st; },
-        [&](int i) {
-            if (!view.Outside(*this, EntDim[i])) GLDrawDim(C, V, dispmode, hojof, dcol, EntDim[i]);
-        });
+    // Every kind in drawing order, Escape polled after each list but the last.
+    return WalkKinds(TDrawKinds{}, [&](auto kind) {
+        using K = decltype(kind);
+        const auto& list = K::List(*this);
+        const int n = Count(list);
+        auto draw = [&](int i) { K::Draw(*this, C, V, list[i]); };
+        auto outside = [&](int i) { return K::Outside(*this, view, list[i]); };
+        if constexpr (K::code == kEntText || K::code == kEntDim) {
+            // Texts and dimensions, each normalised once for the life of the model and counted in
+            // its own counter.
+            constexpr bool text = K::code == kEntText;
+            if (n > 0) text ? TextSearchForm(0) : DimSearchForm(0);  // drops stale forms
+            const bool drawNear = b_chA && Near(view, extent, indexOf(kind), near);
+            const bool done = countAndDraw(
+                n, text ? textForms_ : dimForms_, text ? textCounts_ : dimCounts_,
+                text ? b_out1 : b_out2, drawNear,
+                [&](int i) -> std::u16string_view {
+                    if constexpr (text)
+                        return list[i].st;
+                    else
+                        return list[i].txt.st;
+                },
+                [&](int i) {
+                    if (!outside(i)) draw(i);
+                });
+            if constexpr (!text) return done;  // the last list: no poll after it
+            return done && !CheckDrawAbort();
+        } else {
+            // Points and marks are walked only when drawing; the poll after the list is made
+            // anyway.
+            constexpr bool onlyDrawn = K::code == kEntPnt || K::code == kEntMark;
+            if (!(onlyDrawn && !b_chA) && !walk(n, draw, outside, indexOf(kind))) return false;
+            // Everything after the solids is drawn without fill.
+            if constexpr (K::code == kEntSldG) C.SetBrushStyle(BrushStyle::Clear);
+            return !CheckDrawAbort();
+        }
+    });
 }
 
 }  // namespace kevra

@@ -6,6 +6,7 @@
 
 #include "common/view.h"
 #include "graphics/image_text.h"
+#include "model/entity_kinds.h"
 #include "model/jgdata.h"
 
 namespace kevra {
@@ -103,54 +104,125 @@ void ExtentAddEllipse(TExtent& ext, double s, double cx, double cy, double radiu
     }
 }
 
+// Circular solids keep radians; a negative sweep runs from the end angle to the start.
+template <class R>
+void WidenCircular(const TJGdata& d, const R& e, TExtent& ext) {
+    double a = e.sa * kRadToDeg;
+    double b = (e.sa + e.da) * kRadToDeg;
+    if (e.da < 0) std::swap(a, b);
+    ExtentAddEllipse(ext, d.GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, e.he, e.ka * kRadToDeg, a,
+                     b);
+}
+
+// The extent starts at a record's first point: (x1, y1) or its centre.
+template <class R>
+void StartAt(const TJGdata& d, const R& e, TExtent& ext) {
+    if constexpr (requires { e.cx; })
+        ExtentStart(ext, d.GetLGrpScale(e.att.LGrp), e.cx, e.cy);
+    else if constexpr (requires { e.px; })
+        ExtentStart(ext, d.GetLGrpScale(e.att.LGrp), e.px, e.py);
+    else
+        ExtentStart(ext, d.GetLGrpScale(e.att.LGrp), e.x1, e.y1);
+}
+
 }  // namespace
+
+// clang-format off
+template <> void TKind<kEntLine>::ExtentStart(const TJGdata& d, const TJwwEntLine& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntCircle>::ExtentStart(const TJGdata& d, const TJwwEntCircle& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntArc>::ExtentStart(const TJGdata& d, const TJwwEntArc& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntPnt>::ExtentStart(const TJGdata& d, const TJwwEntPnt& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntMark>::ExtentStart(const TJGdata& d, const TJwwEntMark& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntText>::ExtentStart(const TJGdata& d, const TJwwEntText& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntDim>::ExtentStart(const TJGdata& d, const TJwwEntDim& e, TExtent& x) { StartAt(d, e.lin, x); }
+template <> void TKind<kEntSld2>::ExtentStart(const TJGdata& d, const TJwwEntSld2& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntSld3>::ExtentStart(const TJGdata& d, const TJwwEntSld3& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntSld4>::ExtentStart(const TJGdata& d, const TJwwEntSld4& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntSldC>::ExtentStart(const TJGdata& d, const TJwwEntSldC& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntSldE>::ExtentStart(const TJGdata& d, const TJwwEntSldC& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntSldO>::ExtentStart(const TJGdata& d, const TJwwEntSldD& e, TExtent& x) { StartAt(d, e, x); }
+template <> void TKind<kEntSldG>::ExtentStart(const TJGdata& d, const TJwwEntSldD& e, TExtent& x) { StartAt(d, e, x); }
+// clang-format on
+
+template <>
+void TKind<kEntLine>::Widen(const TJGdata& d, const TJwwEntLine& e, TExtent& ext) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    ExtentAdd(ext, s, e.x1, e.y1);
+    ExtentAdd(ext, s, e.x2, e.y2);
+}
+template <>
+void TKind<kEntCircle>::Widen(const TJGdata& d, const TJwwEntCircle& e, TExtent& ext) {
+    ExtentAddEllipse(ext, d.GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, 1.0, 0.0, 0.0, 0.0);
+}
+template <>
+void TKind<kEntArc>::Widen(const TJGdata& d, const TJwwEntArc& e, TExtent& ext) {
+    ExtentAddEllipse(ext, d.GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.ea);
+}
+template <>
+void TKind<kEntPnt>::Widen(const TJGdata& d, const TJwwEntPnt& e, TExtent& ext) {
+    ExtentAdd(ext, d.GetLGrpScale(e.att.LGrp), e.px, e.py);
+}
+template <>
+void TKind<kEntMark>::Widen(const TJGdata& d, const TJwwEntMark& e, TExtent& ext) {
+    ExtentAdd(ext, d.GetLGrpScale(e.att.LGrp), e.px, e.py);
+}
+template <>
+void TKind<kEntText>::Widen(const TJGdata& d, const TJwwEntText& e, TExtent& ext) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    ExtentAdd(ext, s, e.x1, e.y1);
+    if (IsImageText(e.st)) {
+        // The far corner of the picture frame as it is drawn: the start point is scaled, the
+        // picture's size is in view units already.
+        std::u16string name;
+        double width = 0, height = 0;
+        ParseImageText(e.st, name, width, height);
+        ExtentAdd(ext, 1.0, e.x1 / s + width, e.y1 / s + height);
+    }
+}
+template <>
+void TKind<kEntDim>::Widen(const TJGdata& d, const TJwwEntDim& e, TExtent& ext) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    ExtentAdd(ext, s, e.lin.x1, e.lin.y1);
+    ExtentAdd(ext, s, e.lin.x2, e.lin.y2);
+    ExtentAdd(ext, s, e.txt.x1, e.txt.y1);
+}
+template <>
+void TKind<kEntSld2>::Widen(const TJGdata& d, const TJwwEntSld2& e, TExtent& ext) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    ExtentAdd(ext, s, e.x1, e.y1);
+    ExtentAdd(ext, s, e.x2, e.y2);
+}
+template <>
+void TKind<kEntSld3>::Widen(const TJGdata& d, const TJwwEntSld3& e, TExtent& ext) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    ExtentAdd(ext, s, e.x1, e.y1);
+    ExtentAdd(ext, s, e.x2, e.y2);
+    ExtentAdd(ext, s, e.x3, e.y3);
+}
+template <>
+void TKind<kEntSld4>::Widen(const TJGdata& d, const TJwwEntSld4& e, TExtent& ext) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    ExtentAdd(ext, s, e.x1, e.y1);
+    ExtentAdd(ext, s, e.x2, e.y2);
+    ExtentAdd(ext, s, e.x3, e.y3);
+    ExtentAdd(ext, s, e.x4, e.y4);
+}
+// clang-format off
+template <> void TKind<kEntSldC>::Widen(const TJGdata& d, const TJwwEntSldC& e, TExtent& x) { WidenCircular(d, e, x); }
+template <> void TKind<kEntSldE>::Widen(const TJGdata& d, const TJwwEntSldC& e, TExtent& x) { WidenCircular(d, e, x); }
+template <> void TKind<kEntSldO>::Widen(const TJGdata& d, const TJwwEntSldD& e, TExtent& x) { WidenCircular(d, e, x); }
+template <> void TKind<kEntSldG>::Widen(const TJGdata& d, const TJwwEntSldD& e, TExtent& x) { WidenCircular(d, e, x); }
+// clang-format on
 
 TExtent TJGdata::GetMinMaxZahyo() const {
     TExtent ext;
     // 1. Start from the first entity of the first non-empty kind; blocks never count.
-    if (EntLineN() > 0) {
-        const auto& e = EntLine[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntCircN() > 0) {
-        const auto& e = EntCirc[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntArcN() > 0) {
-        const auto& e = EntArc[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntPntN() > 0) {
-        const auto& e = EntPnt[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
-    } else if (EntMarkN() > 0) {
-        const auto& e = EntMark[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
-    } else if (EntTextN() > 0) {
-        const auto& e = EntText[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntDimN() > 0) {
-        const auto& e = EntDim[0];
-        ExtentStart(ext, GetLGrpScale(e.lin.att.LGrp), e.lin.x1, e.lin.y1);
-    } else if (EntSld2N() > 0) {
-        const auto& e = EntSld2[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntSld3N() > 0) {
-        const auto& e = EntSld3[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntSld4N() > 0) {
-        const auto& e = EntSld4[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.x1, e.y1);
-    } else if (EntSldCN() > 0) {
-        const auto& e = EntSldC[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntSldEN() > 0) {
-        const auto& e = EntSldE[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntSldON() > 0) {
-        const auto& e = EntSldO[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    } else if (EntSldGN() > 0) {
-        const auto& e = EntSldG[0];
-        ExtentStart(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy);
-    }
+    WalkKinds(TShapeKinds{}, [&](auto kind) {
+        const auto& list = kind.List(*this);
+        if (list.empty()) return true;
+        kind.ExtentStart(*this, list.front(), ext);
+        return false;
+    });
 
     // 2. A margin of 100 view units around nothing or a single entity.
     if (EntN() == 0) {
@@ -165,93 +237,9 @@ TExtent TJGdata::GetMinMaxZahyo() const {
     }
 
     // 3. Every entity widens the extent, each with its own layer group's scale.
-    for (int i = 0; i < EntLineN(); ++i) {
-        const auto& e = EntLine[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(ext, s, e.x1, e.y1);
-        ExtentAdd(ext, s, e.x2, e.y2);
-    }
-    for (int i = 0; i < EntCircN(); ++i) {
-        const auto& e = EntCirc[i];
-        ExtentAddEllipse(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, 1.0, 0.0, 0.0, 0.0);
-    }
-    for (int i = 0; i < EntArcN(); ++i) {
-        const auto& e = EntArc[i];
-        ExtentAddEllipse(ext, GetLGrpScale(e.att.LGrp), e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.ea);
-    }
-    for (int i = 0; i < EntPntN(); ++i) {
-        const auto& e = EntPnt[i];
-        ExtentAdd(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
-    }
-    for (int i = 0; i < EntMarkN(); ++i) {
-        const auto& e = EntMark[i];
-        ExtentAdd(ext, GetLGrpScale(e.att.LGrp), e.px, e.py);
-    }
-    std::u16string name;
-    for (int i = 0; i < EntTextN(); ++i) {
-        const auto& e = EntText[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(ext, s, e.x1, e.y1);
-        if (IsImageText(e.st)) {
-            // The far corner of the picture frame as it is drawn: the start point is scaled,
-            // the picture's size is in view units already.
-            double width = 0, height = 0;
-            ParseImageText(e.st, name, width, height);
-            ExtentAdd(ext, 1.0, e.x1 / s + width, e.y1 / s + height);
-        }
-    }
-    for (int i = 0; i < EntDimN(); ++i) {
-        const auto& e = EntDim[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(ext, s, e.lin.x1, e.lin.y1);
-        ExtentAdd(ext, s, e.lin.x2, e.lin.y2);
-        ExtentAdd(ext, s, e.txt.x1, e.txt.y1);
-    }
-    for (int i = 0; i < EntSld2N(); ++i) {
-        const auto& e = EntSld2[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(ext, s, e.x1, e.y1);
-        ExtentAdd(ext, s, e.x2, e.y2);
-    }
-    for (int i = 0; i < EntSld3N(); ++i) {
-        const auto& e = EntSld3[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(ext, s, e.x1, e.y1);
-        ExtentAdd(ext, s, e.x2, e.y2);
-        ExtentAdd(ext, s, e.x3, e.y3);
-    }
-    for (int i = 0; i < EntSld4N(); ++i) {
-        const auto& e = EntSld4[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        ExtentAdd(ext, s, e.x1, e.y1);
-        ExtentAdd(ext, s, e.x2, e.y2);
-        ExtentAdd(ext, s, e.x3, e.y3);
-        ExtentAdd(ext, s, e.x4, e.y4);
-    }
-    // Circular solids keep radians; a negative sweep runs from the end angle to the start.
-    auto addCircular = [this, &ext](int lgrp, double cx, double cy, double cr, double he, double ka,
-                              double sa, double da) {
-        double a = sa * kRadToDeg;
-        double e = (sa + da) * kRadToDeg;
-        if (da < 0) std::swap(a, e);
-        ExtentAddEllipse(ext, GetLGrpScale(lgrp), cx, cy, cr, he, ka * kRadToDeg, a, e);
-    };
-    for (int i = 0; i < EntSldCN(); ++i) {
-        const auto& e = EntSldC[i];
-        addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
-    }
-    for (int i = 0; i < EntSldEN(); ++i) {
-        const auto& e = EntSldE[i];
-        addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
-    }
-    for (int i = 0; i < EntSldON(); ++i) {
-        const auto& e = EntSldO[i];
-        addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
-    }
-    for (int i = 0; i < EntSldGN(); ++i) {
-        const auto& e = EntSldG[i];
-        addCircular(e.att.LGrp, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
-    }
+    WalkKinds(TShapeKinds{}, [&](auto kind) {
+        for (const auto& e : kind.List(*this)) kind.Widen(*this, e, ext);
+    });
     return ext;
 }
 

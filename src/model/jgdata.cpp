@@ -1,6 +1,8 @@
 // The drawing object's life cycle: initial values, release of storage, the entity index.
 #include "model/jgdata.h"
 
+#include "model/entity_kinds.h"
+
 namespace kevra {
 
 namespace {
@@ -85,21 +87,7 @@ void TJGdata::DataInit() {
     EntSunLine.x2 = 1.0;
 
     EntNo.clear();
-    EntLine.clear();
-    EntCirc.clear();
-    EntArc.clear();
-    EntText.clear();
-    EntPnt.clear();
-    EntMark.clear();
-    EntDim.clear();
-    EntBlk.clear();
-    EntSld2.clear();
-    EntSld3.clear();
-    EntSld4.clear();
-    EntSldC.clear();
-    EntSldE.clear();
-    EntSldO.clear();
-    EntSldG.clear();
+    WalkKinds(TAllKinds{}, [this](auto kind) { kind.List(*this).clear(); });
     textForms_.Clear();
     dimForms_.Clear();
     viewIndexes_.Clear();
@@ -113,21 +101,7 @@ void TJGdata::DataFree() {
     for (auto& s : LayName) std::u16string().swap(s);
     IPoints.fill(TJwwIndPoint{});
     Release(EntNo);
-    Release(EntLine);
-    Release(EntCirc);
-    Release(EntArc);
-    Release(EntText);
-    Release(EntPnt);
-    Release(EntMark);
-    Release(EntDim);
-    Release(EntBlk);
-    Release(EntSld2);
-    Release(EntSld3);
-    Release(EntSld4);
-    Release(EntSldC);
-    Release(EntSldE);
-    Release(EntSldO);
-    Release(EntSldG);
+    WalkKinds(TAllKinds{}, [this](auto kind) { Release(kind.List(*this)); });
     textForms_.Clear();
     dimForms_.Clear();
     viewIndexes_.Clear();
@@ -137,21 +111,7 @@ void TJGdata::DataFree() {
 void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
     if (!(scale > 1.0)) return;
     ReserveFor(EntNo, scale, bytes);
-    ReserveFor(EntLine, scale, bytes);
-    ReserveFor(EntCirc, scale, bytes);
-    ReserveFor(EntArc, scale, bytes);
-    ReserveFor(EntText, scale, bytes);
-    ReserveFor(EntPnt, scale, bytes);
-    ReserveFor(EntMark, scale, bytes);
-    ReserveFor(EntDim, scale, bytes);
-    ReserveFor(EntBlk, scale, bytes);
-    ReserveFor(EntSld2, scale, bytes);
-    ReserveFor(EntSld3, scale, bytes);
-    ReserveFor(EntSld4, scale, bytes);
-    ReserveFor(EntSldC, scale, bytes);
-    ReserveFor(EntSldE, scale, bytes);
-    ReserveFor(EntSldO, scale, bytes);
-    ReserveFor(EntSldG, scale, bytes);
+    WalkKinds(TAllKinds{}, [&](auto kind) { ReserveFor(kind.List(*this), scale, bytes); });
 }
 
 void TJGdata::SetEntNo(int yn, int no) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "model/angle_range.h"
+#include "model/entity_kinds.h"
 #include "model/jgdata.h"
 #include "util/myfunc.h"
 
@@ -239,191 +240,216 @@ bool InRing(const TPickQuery& q, const TPickArc& a, double f2, double ri) {
     return EndInSquare(q, a) || EndInSquare(q, inner);
 }
 
+namespace {
+
+// A characteristic point (x, y) in file units of a record with scale divisor s: in the square,
+// it is the picked point.
+bool PickAt(const TPickQuery& q, double s, double x, double y, double& picx, double& picy) {
+    if (!InPickSquare(q, x / s, y / s)) return false;
+    picx = x / s;
+    picy = y / s;
+    return true;
+}
+
+// A record's characteristic points, all in its layer group's scale.
+template <class R, class... XY>
+bool PickPoints(const TJGdata& d, const TPickQuery& q, const R& e, double& picx, double& picy,
+                XY... xy) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    const double p[] = {xy...};
+    for (std::size_t i = 0; i < sizeof...(XY); i += 2)
+        if (PickAt(q, s, p[i], p[i + 1], picx, picy)) return true;
+    return false;
+}
+
+// Circular solids keep their angles in radians.
+template <class R>
+TPickArc ArcOfSolid(const TJGdata& d, const R& e) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    return TPickArc{e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da};
+}
+
+// Rings: an end of the outer or of the inner arc, else anywhere on the ring's area.
+bool PickRing(const TJGdata& d, const TPickQuery& q, const TJwwEntSldD& e, bool equalWidth,
+              double& picx, double& picy) {
+    const TPickArc outer = ArcOfSolid(d, e);
+    const double ri = e.ri / d.GetLGrpScale(e.att.LGrp);
+    const double f2 = equalWidth ? (outer.f * outer.r - outer.r) / ri + 1 : outer.f;
+    TPickArc inner = outer;
+    inner.r = ri;
+    inner.f = f2;
+    double x, y;
+    for (const TPickArc* a : {&outer, static_cast<const TPickArc*>(&inner)}) {
+        if (PickArcRim(q, *a, x, y) && !SamePoint(x, y, a->cx, a->cy)) {
+            picx = x;
+            picy = y;
+            return true;
+        }
+    }
+    if (InRing(q, outer, f2, ri)) {
+        picx = outer.cx;
+        picy = outer.cy;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+template <>
+bool TKind<kEntPnt>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntPnt& e, double& px,
+                          double& py) {
+    return PickPoints(d, q, e, px, py, e.px, e.py);
+}
+template <>
+bool TKind<kEntMark>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntMark& e, double& px,
+                           double& py) {
+    return PickPoints(d, q, e, px, py, e.px, e.py);
+}
+template <>
+bool TKind<kEntLine>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntLine& e, double& px,
+                           double& py) {
+    return PickPoints(d, q, e, px, py, e.x1, e.y1, e.x2, e.y2);
+}
+template <>
+bool TKind<kEntCircle>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntCircle& e,
+                             double& px, double& py) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    const TPickArc a{e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0, 0.0, 0.0};
+    return !OutOfReach(q, a) && PickArcOrEllipse(q, true, a, px, py);
+}
+template <>
+bool TKind<kEntArc>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntArc& e, double& px,
+                          double& py) {
+    const double s = d.GetLGrpScale(e.att.LGrp);
+    const double a0 = WrapHalfOpen(e.sa, 360.0);
+    const double sweep = WrapHalfOpen(e.ea - e.sa, 360.0);
+    const TPickArc a{e.cx / s,         e.cy / s,       e.cr / s,         e.he,
+                     e.ka * kDegToRad, a0 * kDegToRad, sweep * kDegToRad};
+    return !OutOfReach(q, a) && PickArcOrEllipse(q, std::fabs(sweep) <= 1e-10, a, px, py);
+}
+template <>
+bool TKind<kEntText>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntText& e, double& px,
+                           double& py) {
+    return PickPoints(d, q, e, px, py, e.x1, e.y1);
+}
+template <>
+bool TKind<kEntDim>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntDim& e, double& px,
+                          double& py) {
+    return PickPoints(d, q, e.lin, px, py, e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2) ||
+           PickPoints(d, q, e.txt, px, py, e.txt.x1, e.txt.y1);
+}
+template <>
+bool TKind<kEntSld2>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntSld2& e, double& px,
+                           double& py) {
+    return PickPoints(d, q, e, px, py, e.x1, e.y1, e.x2, e.y2);
+}
+template <>
+bool TKind<kEntSld3>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntSld3& e, double& px,
+                           double& py) {
+    return PickPoints(d, q, e, px, py, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+template <>
+bool TKind<kEntSld4>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntSld4& e, double& px,
+                           double& py) {
+    return PickPoints(d, q, e, px, py, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+template <>
+bool TKind<kEntSldC>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntSldC& e, double& px,
+                           double& py) {
+    const TPickArc a = ArcOfSolid(d, e);
+    if (e.fl == 100) {  // whole disc
+        if (!InEllipse(q, a)) return PickEllipseRim(q, a, px, py);
+        if (!PickEllipseRim(q, a, px, py)) {
+            px = a.cx;
+            py = a.cy;
+        }
+        return true;
+    }
+    if (e.fl == 0 || e.fl == 5) {  // sector, segment
+        const bool inside = e.fl == 0 ? InSector(q, a) : InSegment(q, a);
+        const bool rim = PickArcRim(q, a, px, py);
+        return inside || rim;
+    }
+    // The corner between the arc and its tangents.
+    double sx, sy, ex, ey, tx, ty;
+    ArcEndsAndApex(a, sx, sy, ex, ey, tx, ty);
+    for (const auto& [x, y] : {std::pair{sx, sy}, std::pair{ex, ey}, std::pair{tx, ty}}) {
+        if (InPickSquare(q, x, y)) {
+            px = x;
+            py = y;
+            return true;
+        }
+    }
+    const bool inside = InCorner(q, a);
+    const bool rim = PickArcRim(q, a, px, py);
+    return inside || rim;
+}
+template <>
+bool TKind<kEntSldE>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntSldC& e, double& px,
+                           double& py) {
+    const TPickArc a = ArcOfSolid(d, e);
+    if (OutOfReach(q, a)) return false;
+    return e.fl != 0 ? PickEllipseRim(q, a, px, py) : PickArcRim(q, a, px, py);
+}
+template <>
+bool TKind<kEntSldO>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntSldD& e, double& px,
+                           double& py) {
+    return PickRing(d, q, e, false, px, py);
+}
+template <>
+bool TKind<kEntSldG>::Pick(const TJGdata& d, const TPickQuery& q, const TJwwEntSldD& e, double& px,
+                           double& py) {
+    return PickRing(d, q, e, true, px, py);
+}
+
 bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno, double& picx,
                           double& picy) {
     const TPickQuery q{srx, sry, sra};
     picx = 0;
     picy = 0;
-    auto found = [&](int kind, int index) {
-        etp = kind;
-        eno = index;
-        return true;
-    };
-    // A characteristic point (x, y) in file units of a record with scale divisor s.
-    auto at = [&](double s, double x, double y) {
-        if (!InPickSquare(q, x / s, y / s)) return false;
-        picx = x / s;
-        picy = y / s;
-        return true;
-    };
-
-    for (int i = 0, n = EntPntN(); i < n; ++i) {
-        const TJwwEntPnt& e = EntPnt[i];
-        if (at(GetLGrpScale(e.att.LGrp), e.px, e.py)) return found(kEntPnt, i);
-    }
-    for (int i = 0, n = EntMarkN(); i < n; ++i) {
-        const TJwwEntMark& e = EntMark[i];
-        if (at(GetLGrpScale(e.att.LGrp), e.px, e.py)) return found(kEntMark, i);
-    }
-    const int nLine = EntLineN();
-    if (nLine >= kPickLinesFrom) {
-        // Lists are not edited once read: the side-by-side copy stays while the list does.
-        if (pickLines_.data != EntLine.data() || pickLines_.n != nLine) {
-            pickLines_.Clear();
-            pickLines_.ends.reserve(static_cast<std::size_t>(nLine) * 4);
-            pickLines_.groups.reserve(static_cast<std::size_t>(nLine));
-            for (int i = 0; i < nLine; ++i) {
-                const TJwwEntLine& e = EntLine[i];
-                pickLines_.ends.insert(pickLines_.ends.end(), {e.x1, e.y1, e.x2, e.y2});
-                pickLines_.groups.push_back(e.att.LGrp);
-            }
-            pickLines_.data = EntLine.data();
-            pickLines_.n = nLine;
-        }
-        const double* p = pickLines_.ends.data();
-        const int* g = pickLines_.groups.data();
-        for (int i = 0; i < nLine; ++i, p += 4) {
-            const double s = GetLGrpScale(g[i]);
-            if (at(s, p[0], p[1]) || at(s, p[2], p[3])) return found(kEntLine, i);
-        }
-    } else {
-        for (int i = 0; i < nLine; ++i) {
-            const TJwwEntLine& e = EntLine[i];
-            const double s = GetLGrpScale(e.att.LGrp);
-            if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2)) return found(kEntLine, i);
-        }
-    }
-    for (int i = 0, n = EntCircN(); i < n; ++i) {
-        const TJwwEntCircle& e = EntCirc[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        const TPickArc a{e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0, 0.0, 0.0};
-        if (OutOfReach(q, a)) continue;
-        if (PickArcOrEllipse(q, true, a, picx, picy)) return found(kEntCircle, i);
-    }
-    for (int i = 0, n = EntArcN(); i < n; ++i) {
-        const TJwwEntArc& e = EntArc[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        const double a0 = WrapHalfOpen(e.sa, 360.0);
-        const double d = WrapHalfOpen(e.ea - e.sa, 360.0);
-        const TPickArc a{e.cx / s,         e.cy / s,       e.cr / s,     e.he,
-                         e.ka * kDegToRad, a0 * kDegToRad, d * kDegToRad};
-        if (OutOfReach(q, a)) continue;
-        if (PickArcOrEllipse(q, std::fabs(d) <= 1e-10, a, picx, picy)) return found(kEntArc, i);
-    }
-    for (int i = 0, n = EntTextN(); i < n; ++i) {
-        const TJwwEntText& e = EntText[i];
-        if (at(GetLGrpScale(e.att.LGrp), e.x1, e.y1)) return found(kEntText, i);
-    }
-    for (int i = 0, n = EntDimN(); i < n; ++i) {
-        const TJwwEntDim& e = EntDim[i];
-        const double sl = GetLGrpScale(e.lin.att.LGrp);
-        if (at(sl, e.lin.x1, e.lin.y1) || at(sl, e.lin.x2, e.lin.y2) ||
-            at(GetLGrpScale(e.txt.att.LGrp), e.txt.x1, e.txt.y1))
-            return found(kEntDim, i);
-    }
-    for (int i = 0, n = EntSld2N(); i < n; ++i) {
-        const TJwwEntSld2& e = EntSld2[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2)) return found(kEntSld2, i);
-    }
-    for (int i = 0, n = EntSld3N(); i < n; ++i) {
-        const TJwwEntSld3& e = EntSld3[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2) || at(s, e.x3, e.y3)) return found(kEntSld3, i);
-    }
-    for (int i = 0, n = EntSld4N(); i < n; ++i) {
-        const TJwwEntSld4& e = EntSld4[i];
-        const double s = GetLGrpScale(e.att.LGrp);
-        if (at(s, e.x1, e.y1) || at(s, e.x2, e.y2) || at(s, e.x3, e.y3) || at(s, e.x4, e.y4))
-            return found(kEntSld4, i);
-    }
-    // Circular solids keep their angles in radians.
-    auto arcOf = [&](const auto& e) {
-        const double s = GetLGrpScale(e.att.LGrp);
-        return TPickArc{e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da};
-    };
-    for (int i = 0, n = EntSldCN(); i < n; ++i) {
-        const TJwwEntSldC& e = EntSldC[i];
-        const TPickArc a = arcOf(e);
-        bool hit;
-        if (e.fl == 100) {  // whole disc
-            if (!InEllipse(q, a)) {
-                hit = PickEllipseRim(q, a, picx, picy);
-            } else {
-                hit = true;
-                if (!PickEllipseRim(q, a, picx, picy)) {
-                    picx = a.cx;
-                    picy = a.cy;
+    etp = 0;
+    eno = 0;
+    const bool picked = !WalkKinds(TPickKinds{}, [&](auto kind) {
+        using K = decltype(kind);
+        const auto& list = K::List(*this);
+        const int n = Count(list);
+        auto found = [&](int i) {
+            etp = K::code;
+            eno = i;
+            return false;  // the walk stops here
+        };
+        if constexpr (K::code == kEntLine) {
+            if (n >= kPickLinesFrom) {
+                // Lists are not edited once read: the side-by-side copy stays while the list does.
+                if (pickLines_.data != EntLine.data() || pickLines_.n != n) {
+                    pickLines_.Clear();
+                    pickLines_.ends.reserve(static_cast<std::size_t>(n) * 4);
+                    pickLines_.groups.reserve(static_cast<std::size_t>(n));
+                    for (const TJwwEntLine& e : EntLine) {
+                        pickLines_.ends.insert(pickLines_.ends.end(), {e.x1, e.y1, e.x2, e.y2});
+                        pickLines_.groups.push_back(e.att.LGrp);
+                    }
+                    pickLines_.data = EntLine.data();
+                    pickLines_.n = n;
                 }
-            }
-        } else if (e.fl == 0 || e.fl == 5) {  // sector, segment
-            const bool inside = e.fl == 0 ? InSector(q, a) : InSegment(q, a);
-            const bool rim = PickArcRim(q, a, picx, picy);
-            hit = inside || rim;
-        } else {  // the corner between the arc and its tangents
-            double sx, sy, ex, ey, tx, ty;
-            ArcEndsAndApex(a, sx, sy, ex, ey, tx, ty);
-            if (InPickSquare(q, sx, sy)) {
-                picx = sx;
-                picy = sy;
-                hit = true;
-            } else if (InPickSquare(q, ex, ey)) {
-                picx = ex;
-                picy = ey;
-                hit = true;
-            } else if (InPickSquare(q, tx, ty)) {
-                picx = tx;
-                picy = ty;
-                hit = true;
-            } else {
-                const bool inside = InCorner(q, a);
-                const bool rim = PickArcRim(q, a, picx, picy);
-                hit = inside || rim;
-            }
-        }
-        if (hit) return found(kEntSldC, i);
-    }
-    for (int i = 0, n = EntSldEN(); i < n; ++i) {
-        const TJwwEntSldC& e = EntSldE[i];
-        const TPickArc a = arcOf(e);
-        if (OutOfReach(q, a)) continue;
-        const bool hit =
-            e.fl != 0 ? PickEllipseRim(q, a, picx, picy) : PickArcRim(q, a, picx, picy);
-        if (hit) return found(kEntSldE, i);
-    }
-    // Rings: an end of the outer or of the inner arc, else anywhere on the ring's area.
-    auto ring = [&](const TJwwEntSldD& e, bool equalWidth) {
-        const TPickArc outer = arcOf(e);
-        const double ri = e.ri / GetLGrpScale(e.att.LGrp);
-        const double f2 = equalWidth ? (outer.f * outer.r - outer.r) / ri + 1 : outer.f;
-        TPickArc inner = outer;
-        inner.r = ri;
-        inner.f = f2;
-        double x, y;
-        for (const TPickArc* a : {&outer, static_cast<const TPickArc*>(&inner)}) {
-            if (PickArcRim(q, *a, x, y) && !SamePoint(x, y, a->cx, a->cy)) {
-                picx = x;
-                picy = y;
+                const double* p = pickLines_.ends.data();
+                const int* g = pickLines_.groups.data();
+                for (int i = 0; i < n; ++i, p += 4) {
+                    const double s = GetLGrpScale(g[i]);
+                    if (PickAt(q, s, p[0], p[1], picx, picy) ||
+                        PickAt(q, s, p[2], p[3], picx, picy))
+                        return found(i);
+                }
                 return true;
             }
         }
-        if (InRing(q, outer, f2, ri)) {
-            picx = outer.cx;
-            picy = outer.cy;
-            return true;
-        }
-        return false;
-    };
-    for (int i = 0, n = EntSldON(); i < n; ++i)
-        if (ring(EntSldO[i], false)) return found(kEntSldO, i);
-    for (int i = 0, n = EntSldGN(); i < n; ++i)
-        if (ring(EntSldG[i], true)) return found(kEntSldG, i);
-
-    etp = 0;
-    eno = 0;
-    picx = 0;
-    picy = 0;
-    return false;
+        for (int i = 0; i < n; ++i)
+            if (K::Pick(*this, q, list[i], picx, picy)) return found(i);
+        return true;
+    });
+    if (!picked) picx = picy = 0;
+    return picked;
 }
 
 }  // namespace kevra
