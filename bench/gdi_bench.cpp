@@ -23,7 +23,7 @@
 #include "bench_models.h"
 #include "graphics/recording_canvas.h"
 #include "graphics/unitgra.h"
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/gdi_canvas.h"
 
 namespace {
 

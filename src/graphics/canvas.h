@@ -1,5 +1,6 @@
-// The abstract raster canvas: every pen, brush, line, polygon, text and bitmap operation the drawing
-// code uses. The GDI implementation lives in platform/win32; the recording one serves the tests.
+// The abstract raster canvas: every pen, brush, line, polygon, text and bitmap operation the
+// drawing code uses. The GDI implementation lives in shell/win32; the recording one serves the
+// tests.
 //
 // Coordinates are pixels of the target, (0, 0) at the upper left, x to the right, y downwards,
 // signed 32-bit. The drawing code hands on coordinates far outside the target unchanged (up to the

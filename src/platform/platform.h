@@ -1,5 +1,6 @@
 // The only door to the operating system: files, clock and locale, keyboard state.
-// Implemented once per platform (platform/win32, platform/posix); nothing else includes OS headers.
+// Implemented once per platform (platform/win32, platform/posix); outside the services here only
+// the Win32 shell (shell/win32) includes OS headers.
 #pragma once
 
 #include <array>

@@ -22,8 +22,8 @@
 #include "app/form1_layout.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
-#include "platform/win32/form1_host.h"
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/form1_host.h"
+#include "shell/win32/gdi_canvas.h"
 
 namespace kevra {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "golden.h"
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/gdi_canvas.h"
 
 namespace kevra {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/gdi_canvas.h"
 
 namespace kevra {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32/png_writer.h"
+#include "shell/win32/png_writer.h"
 
 namespace kevra::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/gdi_canvas.h"
 
 namespace kevra::testing {
 

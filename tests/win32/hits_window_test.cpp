@@ -24,8 +24,8 @@
 #include "app/hits_host.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
-#include "platform/win32/form1_host.h"
-#include "platform/win32/hits_window.h"
+#include "shell/win32/form1_host.h"
+#include "shell/win32/hits_window.h"
 
 namespace kevra {
 namespace {

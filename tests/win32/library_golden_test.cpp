@@ -19,7 +19,7 @@
 #include "graphics/point_mark.h"
 #include "graphics/round_solid.h"
 #include "graphics/unitgra.h"
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/gdi_canvas.h"
 #include "text/text_entity.h"
 #include "util/myfunc.h"
 

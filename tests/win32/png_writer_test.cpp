@@ -7,8 +7,8 @@
 
 #include "golden.h"
 #include "platform/platform.h"
-#include "platform/win32/gdi_canvas.h"
-#include "platform/win32/png_writer.h"
+#include "shell/win32/gdi_canvas.h"
+#include "shell/win32/png_writer.h"
 
 namespace kevra {
 namespace {

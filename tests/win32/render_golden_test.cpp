@@ -11,7 +11,7 @@
 #include "kevra-find/find_cli.h"
 #include "kevra-find/find_view.h"
 #include "platform/platform.h"
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/gdi_canvas.h"
 
 namespace kevra {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 
 #ifdef _WIN32
-#include "platform/win32/render_png.h"
+#include "shell/win32/render_png.h"
 #endif
 
 namespace kevra::tools {

@@ -1,5 +1,5 @@
 // The hits window on Win32: tool window, title line, list view, keys and notifications.
-#include "platform/win32/hits_window.h"
+#include "shell/win32/hits_window.h"
 
 // After <windows.h>, which it needs.
 #include <commctrl.h>
@@ -9,9 +9,13 @@
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "app/hitsdat.h"
-#include "platform/win32/form1_host.h"
+#include "shell/win32/form1_host.h"
+#include "shell/win32/win32_text.h"
 
 namespace kevra {
+
+using win32::Ref;
+using win32::W;
 
 namespace {
 
@@ -21,14 +25,6 @@ constexpr int32_t kTitleMargin = 4;
 constexpr int32_t kTitleHeight = form1::kFontHeight + 2 * kTitleMargin;
 // Column widths, pixels: kind, string, base point (at least; widened to the longest point).
 constexpr int kColumnWidths[3] = {44, 150, 130};
-
-std::wstring W(std::u16string_view s) {
-    return std::wstring(s.begin(), s.end());
-}
-
-COLORREF Ref(TColor c) {
-    return static_cast<COLORREF>(c & 0xFFFFFF);
-}
 
 TShiftState KeyShift() {
     TShiftState s = 0;

@@ -1,5 +1,5 @@
 // PNG writing and reading with WIC (CLSID_WICImagingFactory, the PNG container format).
-#include "platform/win32/png_writer.h"
+#include "shell/win32/png_writer.h"
 
 #include <wincodec.h>
 #include <windows.h>

@@ -1,5 +1,5 @@
 // The Win32 host of the main window: controls, layout, colours, splitter, key and mouse routing.
-#include "platform/win32/form1_host.h"
+#include "shell/win32/form1_host.h"
 
 #include <windowsx.h>
 // After <windows.h>, which it needs.
@@ -10,10 +10,17 @@
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "app/hits_host.h"
-#include "platform/win32/gdi_canvas.h"
-#include "platform/win32/hits_window.h"
+#include "shell/win32/gdi_canvas.h"
+#include "shell/win32/hits_window.h"
+#include "shell/win32/win32_text.h"
 
 namespace kevra {
+
+using win32::Ref;
+using win32::SetText;
+using win32::U;
+using win32::W;
+using win32::WindowText;
 
 namespace {
 
@@ -36,32 +43,8 @@ constexpr int32_t kKeywordDropHeight = 220;
 // Largest search-area height taken from the settings (the layout shows what fits).
 constexpr int32_t kMaxSearchPanelHeight = 30000;
 
-std::wstring W(std::u16string_view s) {
-    return std::wstring(s.begin(), s.end());
-}
-std::u16string U(std::wstring_view s) {
-    return std::u16string(s.begin(), s.end());
-}
-
-COLORREF Ref(TColor c) {
-    return static_cast<COLORREF>(c & 0xFFFFFF);
-}
-
 RECT Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return RECT{left, top, std::max(left, right), std::max(top, bottom)};
-}
-
-std::u16string WindowText(HWND hwnd) {
-    const int n = GetWindowTextLengthW(hwnd);
-    if (n <= 0) return {};
-    std::wstring buf(static_cast<size_t>(n) + 1, L'\0');
-    const int got = GetWindowTextW(hwnd, buf.data(), n + 1);
-    buf.resize(static_cast<size_t>(std::max(got, 0)));
-    return U(buf);
-}
-
-void SetText(HWND hwnd, std::u16string_view text) {
-    SetWindowTextW(hwnd, W(text).c_str());
 }
 
 // Buttons from the MK_ flags of a mouse message, the rest from the keyboard.

@@ -1,5 +1,5 @@
 // The canvas over GDI: object caches, state realisation, clipping to GDI's coordinate range.
-#include "platform/win32/gdi_canvas.h"
+#include "shell/win32/gdi_canvas.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 // Off-screen drawing through the GDI canvas into a DIB section, saved with the PNG writer.
-#include "platform/win32/render_png.h"
+#include "shell/win32/render_png.h"
 
-#include "platform/win32/gdi_canvas.h"
-#include "platform/win32/png_writer.h"
+#include "shell/win32/gdi_canvas.h"
+#include "shell/win32/png_writer.h"
 
 namespace kevra {
 

@@ -3,7 +3,7 @@
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
-#include "platform/win32/form1_host.h"
+#include "shell/win32/form1_host.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // The manifest asks for the version-6 controls; they register with this call.
