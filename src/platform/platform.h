@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -151,6 +152,11 @@ LocaleFormat UserLocaleFormat();
 
 // True while the Escape key is held down (the asynchronous key state). On POSIX it is always up.
 bool EscapeKeyDown();
+
+// From the first call on, the console's interrupt (Ctrl+C; on Windows Ctrl+Break too) no longer
+// ends the process but sets the flag returned, which then stays set; a long command polls it and
+// stops at a point where its output is whole. The flag is the process's own, as the interrupt is.
+const std::atomic<bool>& CatchInterrupt();
 
 // Test seams. Each replaces the real source until reset with an empty value.
 void SetNowForTesting(std::optional<DateTime> now);

@@ -1,10 +1,14 @@
 // Argument parsing and dispatch of kevra-find.
 #include "kevra-find/find_cli.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "kevra-find/find_commands.h"
+#include "platform/platform.h"
 
 namespace kevra::tools {
 
@@ -13,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kevra-find --info FILE\n"
     "       kevra-find [--exact] [--wildcard] [--hits] FILE KEYWORD\n"
+    "       kevra-find [--exact] [--wildcard] [--hits] [--jobs N] PATH... KEYWORD\n"
     "       kevra-find --render OUT.png --size WxH [--exact] [--wildcard] [--mark] FILE [KEYWORD]\n"
     "       kevra-find --help\n"
     "\n"
@@ -20,12 +25,20 @@ constexpr const char* kUsage =
     "                indicated points, layer-group scales and drawing extent\n"
     "  FILE KEYWORD  search the texts and dimension texts of FILE for KEYWORD and print the\n"
     "                report of the search command (matching texts, matching dimensions)\n"
+    "  PATH... KEYWORD  search several files, or folders and the folders below them (their\n"
+    "                exchange, drawing and part files, told by their first bytes): one line\n"
+    "                per file with a hit, path, matching texts and matching dimensions,\n"
+    "                tab-separated, in the order of the paths; then \"files: searched N, with\n"
+    "                hits M, unreadable K\". Exit status 0 when a file had a hit, 1 when none\n"
+    "                had, 2 when none had and a file or folder could not be read\n"
+    "  --jobs N      search N files at once (default: one per processor)\n"
     "  --exact       a text matches only when it equals the keyword (after normalising)\n"
     "  --wildcard    KEYWORD is a pattern: * any run of characters, ? one character,\n"
     "                # one digit, [...] one of the characters, [!...] none of them,\n"
     "                ` before any of these takes it literally\n"
     "  --hits        after the report, one line per hit: text or dimension, index, base\n"
-    "                point x and y in view units, the string; tab-separated\n"
+    "                point x and y in view units, the string; tab-separated (after the\n"
+    "                file's path and a tab when searching several files)\n"
     "  --render OUT.png  draw the view of FILE fitted to a W x H view into OUT.png and print\n"
     "                the report (Windows build only)\n"
     "  --size WxH    the view size in pixels for --render, each side 1 to 16384\n"
@@ -43,6 +56,7 @@ struct Options {
     bool exact = false, hits = false, mark = false, wildcard = false;
     std::optional<std::u16string> png;     // --render
     std::optional<std::u16string> size;    // --size
+    std::optional<std::u16string> jobs;    // --jobs
     std::vector<std::u16string> operands;  // arguments that are no option, in order
     bool bad = false;  // an unknown option, a missing value, or a mode given twice
 };
@@ -82,6 +96,9 @@ Options Parse(const std::vector<std::u16string>& args) {
                 setMode(Mode::Render);
                 if (o.png) o.bad = true;
                 o.png = value();
+            } else if (arg == u"--jobs") {
+                if (o.jobs) o.bad = true;
+                o.jobs = value();
             } else if (arg == u"--size") {
                 if (o.size) o.bad = true;
                 o.size = value();
@@ -111,12 +128,44 @@ bool ParseSize(std::u16string_view s, int32_t& w, int32_t& h) {
     return side(s.substr(0, x), w) && side(s.substr(x + 1), h);
 }
 
+// Most threads --jobs takes.
+constexpr int kMaxJobs = 1024;
+
+// --jobs N: plain decimal digits, 1 .. kMaxJobs; 0 when it is anything else.
+int ParseJobs(std::u16string_view s) {
+    if (s.empty() || s.size() > 4) return 0;
+    int v = 0;
+    for (char16_t c : s) {
+        if (c < u'0' || c > u'9') return 0;
+        v = v * 10 + (c - u'0');
+    }
+    return v <= kMaxJobs ? v : 0;
+}
+
+// A path named on the command line that is a folder (a link to one counts).
+bool IsFolder(const std::u16string& path) {
+    const std::string utf8 = platform::ToUtf8(path);
+    std::error_code ec;
+    return std::filesystem::is_directory(std::u8string(utf8.begin(), utf8.end()), ec);
+}
+
 }  // namespace
 
-int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std::string& err) {
+int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std::string& err,
+                 const TFindIo& io) {
     const Options o = Parse(args);
     const std::size_t n = o.operands.size();
-    if (!o.bad) {
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (!o.bad && o.jobs) {
+        jobs = ParseJobs(*o.jobs);
+        if (jobs == 0) {
+            err += "error: --jobs takes a number of files to search at once, from 1 to " +
+                   std::to_string(kMaxJobs) + ", not \"" + platform::ToUtf8(*o.jobs) + "\"\n";
+            err += kUsage;
+            return 2;
+        }
+    }
+    if (!o.bad && (o.mode == Mode::None || !o.jobs)) {
         switch (o.mode) {
             case Mode::Help:
                 out += kUsage;
@@ -140,10 +189,15 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 break;
             }
             case Mode::None:
-                if (n == 2 && !o.mark && !o.size)
+                if (n < 2 || o.mark || o.size) break;
+                // One file keeps the report of the search command; several, or a folder, the
+                // lines of a search of many.
+                if (n == 2 && !IsFolder(o.operands[0]))
                     return RunSearch(o.operands[0], o.operands[1], o.exact, o.hits, o.wildcard, out,
                                      err);
-                break;
+                return RunFolderSearch({o.operands.begin(), o.operands.end() - 1},
+                                       {o.operands.back(), o.exact, o.hits, o.wildcard}, jobs, out,
+                                       err, io);
         }
     }
     err += kUsage;

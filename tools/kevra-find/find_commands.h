@@ -3,6 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app/hits.h"
+#include "kevra-find/find_cli.h"
+#include "kevra-find/folder_search.h"
 
 namespace kevra::tools {
 
@@ -14,6 +19,27 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err);
 // wildcard the keyword is a wildcard pattern.
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
               bool wildcard, std::string& out, std::string& err);
+
+// What to search for, the same for every file.
+struct TSearchRequest {
+    std::u16string keyword;
+    bool exact = false, hits = false, wildcard = false;
+};
+
+// One hit as a --hits line: kind, index, base point x and y (view units), string; tab-separated.
+void AppendHitLine(std::string& out, const THit& hit);
+
+// One file of a search of many: read into a drawing of its own and searched. Unreadable with a
+// warning when it cannot be read; when it has a hit, the line "path<TAB>texts<TAB>dimensions"
+// and with hits its --hits lines, each after the path and a tab. Shares nothing writable, so
+// several run at once.
+TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request);
+
+// PATH... KEYWORD with several paths or a folder: every file found searched on `jobs` threads, one
+// line per file with a hit in the order of the sorted paths, then the "files: ..." line; warnings
+// on standard error. Returns grep's exit status (see RunKevraFind).
+int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
+                    int jobs, std::string& out, std::string& err, const TFindIo& io);
 
 // --render PNG --size WxH FILE [KEYWORD]: the fitted view as a PNG, then the report lines.
 struct RenderRequest {

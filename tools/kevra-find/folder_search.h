@@ -2,10 +2,9 @@
 // kind of each file from its first bytes, and a pool of threads that runs a per-file function and
 // hands the results on strictly in the order of the sorted paths, whatever the number of threads.
 //
-// The per-file work is the caller's: kevra-find will pass a function that reads one drawing and
-// searches it, once reading and searching a drawing touch no program-wide state (several run at
-// once here). Until then nothing in kevra-find calls this module; its tests run it with a plain
-// function of the file's bytes.
+// The per-file work is the caller's: kevra-find passes one that reads a drawing into a model of its
+// own and searches it (SearchFileOfMany); the tests of this module pass a plain function of the
+// file's bytes, so that walk, pool and order are tested apart from reading drawings.
 #pragma once
 
 #include <atomic>

@@ -1,9 +1,12 @@
-// Entry point of kevra-find: converts the arguments to UTF-16, runs the tool, writes its output.
+// Entry point of kevra-find: converts the arguments to UTF-16, runs the tool, writes its output
+// (a search of many files as it goes, with Ctrl+C caught so that it stops between whole lines).
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kevra-find/find_cli.h"
+#include "kevra-find/folder_search.h"
 #include "platform/platform.h"
 
 #ifdef _WIN32
@@ -13,13 +16,25 @@
 
 namespace {
 
+void Write(std::string_view out, std::string_view err) {
+    if (!out.empty()) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+    }
+    if (!err.empty()) {
+        std::fwrite(err.data(), 1, err.size(), stderr);
+        std::fflush(stderr);
+    }
+}
+
 int Finish(const std::vector<std::u16string>& args) {
+    kevra::tools::TFindIo io;
+    io.write = Write;
+    io.interrupt = [] { return &kevra::platform::CatchInterrupt(); };
+    io.progress = kevra::tools::StderrIsTerminal();
     std::string out, err;
-    const int code = kevra::tools::RunKevraFind(args, out, err);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-    std::fwrite(err.data(), 1, err.size(), stderr);
-    std::fflush(stderr);
+    const int code = kevra::tools::RunKevraFind(args, out, err, io);
+    Write(out, err);
     return code;
 }
 

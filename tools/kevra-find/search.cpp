@@ -10,10 +10,7 @@
 
 namespace kevra::tools {
 
-namespace {
-
-// kind, index, base point in view units, string as read; tab-separated.
-void HitLine(std::string& out, const THit& hit) {
+void AppendHitLine(std::string& out, const THit& hit) {
     out += hit.kind == THitKind::Text ? "text" : "dimension";
     out += '\t';
     out += std::to_string(hit.index);
@@ -25,8 +22,6 @@ void HitLine(std::string& out, const THit& hit) {
     out += platform::ToUtf8(hit.st);
     out += '\n';
 }
-
-}  // namespace
 
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
               bool wildcard, std::string& out, std::string& err) {
@@ -41,7 +36,7 @@ int RunSearch(const std::u16string& path, const std::u16string& keyword, bool ex
     out += ReportText(*d);
     if (hits) {
         // The hits window's list: the same entities the counts count, in the same order.
-        for (const THit& hit : CollectHits(*d, d->b_out1, d->b_out2)) HitLine(out, hit);
+        for (const THit& hit : CollectHits(*d, d->b_out1, d->b_out2)) AppendHitLine(out, hit);
     }
     return 0;
 }

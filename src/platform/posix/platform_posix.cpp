@@ -1,5 +1,6 @@
 // POSIX platform services for native builds: files, clock, locale, keyboard (always up).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +145,24 @@ LocaleFormat UserLocaleFormat() {
 
 bool EscapeKeyDown() {
     return g_escapeProbe ? g_escapeProbe() : false;
+}
+
+namespace {
+// Set by the signal handler: a lock-free atomic store is all a handler may safely do here.
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+extern "C" void OnInterrupt(int) {
+    g_interrupted.store(true, std::memory_order_relaxed);
+}
+}  // namespace
+
+const std::atomic<bool>& CatchInterrupt() {
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;  // reads and writes in progress go on rather than fail
+    sigaction(SIGINT, &sa, nullptr);
+    return g_interrupted;
 }
 
 void SetNowForTesting(std::optional<DateTime> now) {

@@ -154,6 +154,21 @@ bool EscapeKeyDown() {
     return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
 }
 
+namespace {
+std::atomic<bool> g_interrupted{false};
+// Windows calls this on a thread of its own; returning TRUE keeps the process alive.
+BOOL WINAPI OnConsoleCtrl(DWORD type) {
+    if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+    g_interrupted.store(true, std::memory_order_relaxed);
+    return TRUE;
+}
+}  // namespace
+
+const std::atomic<bool>& CatchInterrupt() {
+    SetConsoleCtrlHandler(OnConsoleCtrl, TRUE);
+    return g_interrupted;
+}
+
 void SetNowForTesting(std::optional<DateTime> now) { g_now = now; }
 void SetLocaleForTesting(std::optional<LocaleFormat> locale) { g_locale = std::move(locale); }
 void SetEscapeProbeForTesting(std::function<bool()> probe) { g_escapeProbe = std::move(probe); }

@@ -119,7 +119,6 @@ TEST(KevraFindSearch, Arguments) {
     const std::u16string plan = Fixture("search/plan.utf8.txt");
     const std::vector<std::vector<std::u16string>> wrong = {
         {plan},                   // no keyword
-        {plan, u"a", u"b"},       // two keywords
         {u"--mark", plan, u"a"},  // marks only when rendering
         {u"--size", u"10x10", plan, u"a"},
         {u"--info", u"--exact", plan},
@@ -140,6 +139,13 @@ TEST(KevraFindSearch, Arguments) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind("usage: kevra-find", 0), 0u);
     }
+    // A second word after the keyword makes the first a path among several, and the keyword the
+    // last word: a search of many files, the path that names nothing a warning.
+    const FindRun two = Find({plan, Fixture("search/no such path"), u"zzz"});
+    EXPECT_EQ(two.code, 2);
+    EXPECT_EQ(two.out, "files: searched 1, with hits 0, unreadable 1\n");
+    EXPECT_EQ(two.err.rfind("warning: cannot read ", 0), 0u) << two.err;
+
     // A keyword beginning with a dash after "--".
     const FindRun dash = Find({u"--hits", u"--", plan, u"-"});
     EXPECT_EQ(dash.code, 0);
