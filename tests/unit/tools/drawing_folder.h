@@ -35,7 +35,7 @@ inline std::string JwwFileOf(const std::vector<std::u16string>& texts, bool part
         t.mw = t.mh = 3;
         t.x1 = x += 10;
         t.x2 = 30;
-        d.SetEntNo(kEntText, d.EntTextN++);
+        d.SetEntNo(kEntText, d.EntTextN());
         d.EntText.push_back(t);
     }
     TJwwWriteOptions o;
