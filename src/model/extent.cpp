@@ -47,6 +47,9 @@ void ExtentStart(TExtent& ext, double s, double x, double y) {
     ClampAll(ext);
 }
 
+// Widens the extent by a point. The limit is applied once all points are in (GetMinMaxZahyo):
+// keeping a value within it commutes with taking the least or greatest, so the result is the
+// same as limiting after every point.
 void ExtentAdd(TExtent& ext, double s, double x, double y) {
     const double px = x / s, py = y / s;
     // A NaN coordinate fails every comparison and so adds nothing.
@@ -54,7 +57,6 @@ void ExtentAdd(TExtent& ext, double s, double x, double y) {
     if (py < ext.ExtMinY) ext.ExtMinY = py;
     if (px > ext.ExtMaxX) ext.ExtMaxX = px;
     if (py > ext.ExtMaxY) ext.ExtMaxY = py;
-    ClampAll(ext);
 }
 
 void ExtentAddEllipse(TExtent& ext, double s, double cx, double cy, double radius, double flatness,
@@ -240,6 +242,7 @@ TExtent TJGdata::GetMinMaxZahyo() const {
     WalkKinds(TShapeKinds{}, [&](auto kind) {
         for (const auto& e : kind.List(*this)) kind.Widen(*this, e, ext);
     });
+    ClampAll(ext);
     return ext;
 }
 

@@ -17,7 +17,8 @@ void ReserveFor(std::vector<T>& list, double scale, std::uint64_t bytes) {
     double want = static_cast<double>(list.size()) * scale * 1.1;
     const double limit = 4.0 * static_cast<double>(bytes) / sizeof(T);
     if (want > limit) want = limit;
-    if (want > static_cast<double>(list.capacity())) list.reserve(static_cast<std::size_t>(want));
+    if (want > static_cast<double>(list.capacity()))
+        ReserveList(list, static_cast<std::size_t>(want));
 }
 
 }  // namespace
@@ -112,10 +113,6 @@ void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
     if (!(scale > 1.0)) return;
     ReserveFor(EntNo, scale, bytes);
     WalkKinds(TAllKinds{}, [&](auto kind) { ReserveFor(kind.List(*this), scale, bytes); });
-}
-
-void TJGdata::SetEntNo(int yn, int no) {
-    EntNo.push_back(TJwwEntNo{yn, no});
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {

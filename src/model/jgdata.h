@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +24,36 @@ namespace kevra {
 namespace platform {
 struct TextLines;
 class TextLineReader;
+void AdviseLargePages(void* p, std::size_t bytes);
 }  // namespace platform
+
+// Gives a list room for `want` entries. Storage of half a megabyte or more is fresh and advised to
+// large pages before the entries move into it, so that filling it faults a page per 2 MB, not per
+// 4 KB; its size is rounded up to just under a whole number of large pages (the allocator's few
+// bytes of bookkeeping fill the rest), which lets the system align it to them.
+template <class T>
+void ReserveList(std::vector<T>& list, std::size_t want) {
+    if (want <= list.capacity()) return;
+    constexpr std::size_t kLarge = std::size_t{2} << 20, kBookkeeping = 64;
+    const bool large = want <= SIZE_MAX / 2 / sizeof(T) && want * sizeof(T) >= kLarge / 4;
+    if (large) {
+        const std::size_t bytes = want * sizeof(T) + kBookkeeping;
+        want = ((bytes + kLarge - 1) / kLarge * kLarge - kBookkeeping) / sizeof(T);
+    }
+    std::vector<T> fresh;
+    fresh.reserve(want);
+    if (large) platform::AdviseLargePages(fresh.data(), want * sizeof(T));
+    fresh.insert(fresh.end(), std::make_move_iterator(list.begin()),
+                 std::make_move_iterator(list.end()));
+    list.swap(fresh);
+}
+
+// Room for one more entry, doubling as the standard growth does (through ReserveList).
+template <class T>
+void RoomForOne(std::vector<T>& list) {
+    if (list.size() == list.capacity()) [[unlikely]]
+        ReserveList(list, list.size() < 8 ? 16 : 2 * list.size());
+}
 
 class Canvas;
 class TTempTokens;
@@ -197,7 +229,10 @@ class TJGdata {
     void DataInit();
     // Releases the storage of every table and list and sets the counts to 0.
     void DataFree();
-    void SetEntNo(int yn, int no);
+    void SetEntNo(int yn, int no) {
+        RoomForOne(EntNo);
+        EntNo.push_back(TJwwEntNo{yn, no});
+    }
     // Gives every list room for `scale` times its entries and a tenth more, each within 4 × `bytes`
     // bytes (the reader extrapolates from the part of a file it has read; an estimate too low only
     // means the list grows later).
@@ -301,6 +336,7 @@ class TJGdata {
     template <class T>
     T& AddEnt(std::vector<T>& list, int yn) {
         SetEntNo(yn, Count(list));
+        RoomForOne(list);
         return list.emplace_back();
     }
 

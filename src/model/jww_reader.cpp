@@ -4,6 +4,7 @@
 #include "model/jww_reader.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -28,7 +29,9 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // Bytes
 
 // A cursor over the file's bytes. The first failure is kept with its offset; every read after it
-// gives zeros and consumes nothing, so that parsing can run on to the next check of failed().
+// gives zeros and consumes nothing (the end is moved to where the reader stands, so that every
+// later Need fails without a test of its own), and parsing can run on to the next check of
+// failed().
 class TIn {
   public:
     explicit TIn(std::string_view b)
@@ -43,15 +46,15 @@ class TIn {
     void Fail(std::uint64_t at, const std::string& what) {
         if (failed_) return;
         failed_ = true;
+        n_ = i_;
         errorAt_ = at;
         error_ = "offset " + std::to_string(at) + ": " + what;
     }
     // True when n more bytes are there; otherwise fails with "cut short".
     bool Need(std::size_t n, const char* what) {
-        if (failed_) return false;
-        if (n <= left()) return true;
-        Fail(i_, std::string("file cut short in ") + what + " (" + std::to_string(n) +
-                     " bytes needed, " + std::to_string(left()) + " left)");
+        if (n <= n_ - i_) [[likely]]
+            return true;
+        CutShort(n, what);
         return false;
     }
 
@@ -61,21 +64,19 @@ class TIn {
     }
     std::uint16_t U16(const char* what) {
         if (!Need(2, what)) return 0;
-        const std::uint16_t v = static_cast<std::uint16_t>(p_[i_] | (p_[i_ + 1] << 8));
+        const std::uint16_t v = Load<std::uint16_t>();
         i_ += 2;
         return v;
     }
     std::uint32_t U32(const char* what) {
         if (!Need(4, what)) return 0;
-        std::uint32_t v = 0;
-        for (int k = 3; k >= 0; --k) v = (v << 8) | p_[i_ + static_cast<std::size_t>(k)];
+        const std::uint32_t v = Load<std::uint32_t>();
         i_ += 4;
         return v;
     }
     double F64(const char* what) {
         if (!Need(8, what)) return 0;
-        std::uint64_t v = 0;
-        for (int k = 7; k >= 0; --k) v = (v << 8) | p_[i_ + static_cast<std::size_t>(k)];
+        const std::uint64_t v = Load<std::uint64_t>();
         i_ += 8;
         double d;
         std::memcpy(&d, &v, sizeof d);
@@ -91,8 +92,13 @@ class TIn {
         return s;
     }
 
-    // A string: CP932 bytes, or UTF-16 code units behind the Unicode marker.
-    std::u16string String(const char* what) {
+    // A string's bytes as stored: CP932, or (wide) UTF-16 code units behind the Unicode marker.
+    struct TRawString {
+        std::string_view bytes;
+        bool wide = false;
+        bool operator==(const TRawString&) const = default;
+    };
+    TRawString RawString(const char* what) {
         const std::uint64_t at = i_;
         bool wide = false;
         std::uint64_t len = U8(what);
@@ -116,11 +122,17 @@ class TIn {
                          " bytes) runs past the end of the file");
             return {};
         }
-        if (!wide) return platform::DecodeCp932(Bytes(static_cast<std::size_t>(bytes), what));
-        std::u16string s(static_cast<std::size_t>(len), u'\0');
-        for (std::size_t k = 0; k < s.size(); ++k) s[k] = static_cast<char16_t>(U16(what));
+        return {Bytes(static_cast<std::size_t>(bytes), what), wide};
+    }
+    static std::u16string Decode(const TRawString& raw) {
+        if (!raw.wide) return platform::DecodeCp932(raw.bytes);
+        std::u16string s(raw.bytes.size() / 2, u'\0');
+        const auto* p = reinterpret_cast<const unsigned char*>(raw.bytes.data());
+        for (std::size_t k = 0; k < s.size(); ++k)
+            s[k] = static_cast<char16_t>(p[2 * k] | (p[2 * k + 1] << 8));
         return s;
     }
+    std::u16string String(const char* what) { return Decode(RawString(what)); }
 
     // A list's count: 16 bits, or 0xFFFF then 32 bits (then 64 when those are all ones). Each
     // element takes at least minBytes, so a count the rest of the file cannot hold is refused
@@ -145,8 +157,26 @@ class TIn {
     }
 
   private:
+    // The little-endian number at the cursor (Need has checked its bytes).
+    template <class T>
+    T Load() const {
+        T v;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p_ + i_, sizeof v);
+        } else {
+            v = 0;
+            for (std::size_t k = sizeof v; k-- > 0;) v = static_cast<T>((v << 8) | p_[i_ + k]);
+        }
+        return v;
+    }
+    [[gnu::cold, gnu::noinline]] void CutShort(std::size_t n, const char* what) {
+        if (failed_) return;
+        Fail(i_, std::string("file cut short in ") + what + " (" + std::to_string(n) +
+                     " bytes needed, " + std::to_string(left()) + " left)");
+    }
+
     const unsigned char* p_;
-    std::size_t n_;
+    std::size_t n_;  // the end; where the reader stood once it failed
     std::size_t i_ = 0;
     bool failed_ = false;
     std::uint64_t errorAt_ = 0;
@@ -180,35 +210,36 @@ using TItem =
                  TJwwEntDim, TJwwEntSld2, TJwwEntSld3, TJwwEntSld4, TRoundC, TRoundD, TInsert>;
 
 template <class T>
-void Append(TJGdata& d, int kind, std::vector<T>& list, const T& e) {
+void Append(TJGdata& d, int kind, std::vector<T>& list, T&& e) {
     d.SetEntNo(kind, TJGdata::Count(list));
-    list.push_back(e);
+    RoomForOne(list);
+    list.push_back(std::move(e));
 }
 
 // Adds one item to the drawing's lists (an insertion is not an entity; the caller handles it).
 struct TPlace {
     TJGdata& d;
-    void operator()(const TJwwEntLine& e) { Append(d, kEntLine, d.EntLine, e); }
-    void operator()(const TJwwEntCircle& e) { Append(d, kEntCircle, d.EntCirc, e); }
-    void operator()(const TJwwEntArc& e) { Append(d, kEntArc, d.EntArc, e); }
-    void operator()(const TJwwEntText& e) { Append(d, kEntText, d.EntText, e); }
-    void operator()(const TJwwEntPnt& e) { Append(d, kEntPnt, d.EntPnt, e); }
-    void operator()(const TJwwEntMark& e) { Append(d, kEntMark, d.EntMark, e); }
-    void operator()(const TJwwEntDim& e) { Append(d, kEntDim, d.EntDim, e); }
-    void operator()(const TJwwEntSld2& e) { Append(d, kEntSld2, d.EntSld2, e); }
-    void operator()(const TJwwEntSld3& e) { Append(d, kEntSld3, d.EntSld3, e); }
-    void operator()(const TJwwEntSld4& e) { Append(d, kEntSld4, d.EntSld4, e); }
-    void operator()(const TRoundC& r) {
+    void operator()(TJwwEntLine e) { Append(d, kEntLine, d.EntLine, std::move(e)); }
+    void operator()(TJwwEntCircle e) { Append(d, kEntCircle, d.EntCirc, std::move(e)); }
+    void operator()(TJwwEntArc e) { Append(d, kEntArc, d.EntArc, std::move(e)); }
+    void operator()(TJwwEntText e) { Append(d, kEntText, d.EntText, std::move(e)); }
+    void operator()(TJwwEntPnt e) { Append(d, kEntPnt, d.EntPnt, std::move(e)); }
+    void operator()(TJwwEntMark e) { Append(d, kEntMark, d.EntMark, std::move(e)); }
+    void operator()(TJwwEntDim e) { Append(d, kEntDim, d.EntDim, std::move(e)); }
+    void operator()(TJwwEntSld2 e) { Append(d, kEntSld2, d.EntSld2, std::move(e)); }
+    void operator()(TJwwEntSld3 e) { Append(d, kEntSld3, d.EntSld3, std::move(e)); }
+    void operator()(TJwwEntSld4 e) { Append(d, kEntSld4, d.EntSld4, std::move(e)); }
+    void operator()(TRoundC r) {
         if (r.kind == kEntSldE)
-            Append(d, kEntSldE, d.EntSldE, r.e);
+            Append(d, kEntSldE, d.EntSldE, std::move(r.e));
         else
-            Append(d, kEntSldC, d.EntSldC, r.e);
+            Append(d, kEntSldC, d.EntSldC, std::move(r.e));
     }
-    void operator()(const TRoundD& r) {
+    void operator()(TRoundD r) {
         if (r.kind == kEntSldG)
-            Append(d, kEntSldG, d.EntSldG, r.e);
+            Append(d, kEntSldG, d.EntSldG, std::move(r.e));
         else
-            Append(d, kEntSldO, d.EntSldO, r.e);
+            Append(d, kEntSldO, d.EntSldO, std::move(r.e));
     }
     void operator()(const TInsert&) {}
 };
@@ -326,6 +357,12 @@ class TJwwReader {
     std::unordered_map<std::uint32_t, std::size_t> defByNumber_;
     std::int64_t visits_ = 0;
     bool expandFailed_ = false;
+    // The face of the last text read (its bytes kept in lastFaceText_) and what it became.
+    TIn::TRawString lastFace_;
+    std::string lastFaceText_;
+    std::uint32_t lastStyle_ = 0;
+    std::u16string lastFo_;
+    bool lastFaceValid_ = false;
 
     void ReadDrawingHeader();
     void ReadPartHeader();
@@ -394,7 +431,16 @@ TJwwEntText TJwwReader::ReadMoji() {
     e.mh = in_.F64("a text's height");
     e.md = in_.F64("a text's spacing");
     in_.F64("a text's angle");  // the end point gives the direction
-    e.fo = FaceWithStyle(in_.String("a text's face name"), (style & 2) != 0, (style & 1) != 0);
+    // Texts mostly share a few faces: the last one is decoded once and copied.
+    const TIn::TRawString face = in_.RawString("a text's face name");
+    if (!lastFaceValid_ || !(face == lastFace_) || style != lastStyle_) {
+        lastFaceText_.assign(face.bytes);
+        lastFace_ = {lastFaceText_, face.wide};
+        lastStyle_ = style;
+        lastFo_ = FaceWithStyle(TIn::Decode(face), (style & 2) != 0, (style & 1) != 0);
+        lastFaceValid_ = true;
+    }
+    e.fo = lastFo_;
     e.st = in_.String("a text's string");
     return e;
 }
@@ -532,7 +578,7 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
             dim.txt = ReadMoji();
             dim.txt.no = 2;
             if (version_ < jww::kDimExtrasVersion) {
-                out(dim);
+                out(std::move(dim));
                 return;
             }
             // From version 420: the SXF mode, the two extension lines, the two end points and
@@ -541,7 +587,7 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
             const bool sxf = in_.U16("a dimension's SXF mode") != 0;
             const TJwwEntLine aux1 = ReadSen(), aux2 = ReadSen();
             const TItem p1 = ReadTen(), p2 = ReadTen(), p3 = ReadTen(), p4 = ReadTen();
-            out(dim);
+            out(std::move(dim));
             if (sxf) {
                 for (const TJwwEntLine& l : {aux1, aux2}) out(l);
                 for (const TItem& p : {p1, p2, p3, p4})
@@ -612,17 +658,18 @@ constexpr std::size_t kMinObjectBytes = 2 + 13;
 void TJwwReader::ReadEntityList() {
     const std::size_t n = in_.Count(kMinObjectBytes, "the entity list");
     if (in_.failed()) return;
-    d_.EntNo.reserve(n);
-    // Once a sixteenth of a long list is read, every kind's list takes room for the whole list
-    // at the mix seen so far, so that the lists grow about once instead of doubling (and copying)
-    // a dozen times.
-    const std::size_t sample = n >= 65536 ? n / 16 : n + 1;
+    ReserveList(d_.EntNo, n);
+    // Once the first 8192 objects of a long list are read, every kind's list takes room for the
+    // whole list at the mix seen so far, so that the lists grow about once instead of doubling
+    // (and copying) a dozen times, and most of them in large pages.
+    constexpr std::size_t kSample = 8192;
+    const std::size_t sample = n >= 8 * kSample ? kSample : n + 1;
     for (std::size_t k = 0; k < n && !in_.failed(); ++k) {
         if (k == sample) d_.ReserveLists(static_cast<double>(n) / static_cast<double>(k), size_);
         const std::uint64_t at = in_.pos();
         TClass cls{};
         if (!ReadObjectTag(cls)) return;
-        ReadEntity(cls, at, [&](const auto& e) {
+        ReadEntity(cls, at, [&](auto&& e) {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, TInsert>) {
                 // The insertion is recorded where it stands; its name and its entities come once
@@ -632,10 +679,10 @@ void TJwwReader::ReadEntityList() {
                 blk.px = e.px;
                 blk.py = e.py;
                 tops_.emplace_back(e, d_.EntBlkN());
-                Append(d_, kEntBlk, d_.EntBlk, blk);
+                Append(d_, kEntBlk, d_.EntBlk, std::move(blk));
                 ++result_.insertions;
             } else {
-                TPlace{d_}(e);
+                TPlace{d_}(std::forward<decltype(e)>(e));
             }
         });
     }
@@ -708,7 +755,7 @@ void TJwwReader::PlaceMapped(T e, const TXform& m) {
     } else if constexpr (std::is_same_v<T, TRoundD>) {
         MapSldD(m, e.e);
     }
-    place(e);
+    place(std::move(e));
 }
 
 void TJwwReader::ExpandInsert(const TInsert& ins, const TXform& parent, int depth) {

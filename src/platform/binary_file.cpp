@@ -1,6 +1,4 @@
 // Whole files as bytes and CP932 strings outside text files, for the binary drawing formats.
-#include <vector>
-
 #include "platform/platform.h"
 #include "platform/textcodec.h"
 
@@ -12,20 +10,31 @@ ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes) {
     std::uint64_t size = 0;
     const ReadStatus status = OpenFileForReading(path, file, size);
     if (status != ReadStatus::Ok) return status;
-    // The size at opening is a hint only: the file may grow or shrink while it is read.
-    if (size < (std::uint64_t{1} << 40)) bytes.reserve(static_cast<std::size_t>(size));
-    std::vector<char> block(256 * 1024);
+    // The size at opening is a hint only: the file may grow or shrink while it is read. The bytes
+    // are read straight into the string, which takes room for the size at opening (and a block
+    // more, so that the end of the file is seen without growing it).
+    constexpr std::size_t kBlock = 256 * 1024;
+    std::size_t have = 0;
+    if (size < (std::uint64_t{1} << 40)) {
+        const std::size_t room = static_cast<std::size_t>(size) + kBlock;
+        bytes.reserve(room);
+        AdviseLargePages(bytes.data(), room);
+    }
     for (;;) {
-        const std::ptrdiff_t n = ReadFileBlock(file, block.data(), block.size());
+        // A block at a time, so that the zeros resize writes are still cached when read() fills
+        // them.
+        bytes.resize(have + kBlock);
+        const std::ptrdiff_t n = ReadFileBlock(file, bytes.data() + have, bytes.size() - have);
         if (n < 0) {
             CloseFileHandle(file);
             bytes.clear();
             return ReadStatus::Unreadable;
         }
         if (n == 0) break;
-        bytes.append(block.data(), static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
     }
     CloseFileHandle(file);
+    bytes.resize(have);
     return ReadStatus::Ok;
 }
 

@@ -168,6 +168,12 @@ void SetEscapeProbeForTesting(std::function<bool()> probe);
 // or why not; `bytes` is empty unless Ok.
 ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes);
 
+// Advice that the memory [p, p + bytes), not yet written, is best backed by large pages, because
+// it is about to be filled in one go (a big list, a whole file): far fewer page faults. Only
+// advice: where the system has no such pages, or the range holds no whole large page, nothing
+// changes.
+void AdviseLargePages(void* p, std::size_t bytes);
+
 // The first n bytes of a file (fewer when it is shorter), to tell formats apart.
 ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head);
 

@@ -1,5 +1,6 @@
 // The streaming line reader: a file read block by block gives the very lines that decoding all its
 // bytes at once gives, wherever a character or a line end falls on a block's edge.
+// The whole-file read of binary files likewise gives the very bytes of the file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -103,4 +104,26 @@ TEST(TextLineReader, LinesLongerThanABlockAndTheEnd) {
     TextLineReader missing;
     EXPECT_EQ(missing.Open(kevra::platform::FromUtf8(path)), ReadStatus::Missing);
     EXPECT_FALSE(missing.NextLine(line));
+}
+
+TEST(ReadFileBytes, TheVeryBytesWhereverTheEndFalls) {
+    // The whole-file read fills its string a block at a time: the end of the file on either side
+    // of a block's edge, and an empty file, give exactly the file's bytes.
+    const std::string path = ::testing::TempDir() + "kevra_read_file_bytes.bin";
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 7}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t k = 0; k < size; ++k)
+            bytes[k] = static_cast<char>((k * 7 + k / 251) & 0xFF);
+        WriteBytes(path, bytes);
+        std::string read = "left over";
+        ASSERT_EQ(ReadFileBytes(kevra::platform::FromUtf8(path), read), ReadStatus::Ok);
+        ASSERT_EQ(read.size(), size);
+        EXPECT_TRUE(read == bytes);
+    }
+    std::remove(path.c_str());
+    std::string read = "left over";
+    EXPECT_EQ(ReadFileBytes(kevra::platform::FromUtf8(path), read), ReadStatus::Missing);
+    EXPECT_TRUE(read.empty());
 }

@@ -1,6 +1,7 @@
 // POSIX platform services for native builds: files, clock, locale, keyboard (always up).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,21 @@ std::ptrdiff_t ReadFileBlock(std::intptr_t handle, char* buffer, std::size_t siz
 
 void CloseFileHandle(std::intptr_t handle) {
     ::close(static_cast<int>(handle));
+}
+
+void AdviseLargePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // Transparent huge pages for the pages of the range; the system uses them for the whole
+    // 2 MB blocks of the mapping that the advice covers.
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
+    const std::uintptr_t end =
+        (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
+    if (bytes > 0) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {

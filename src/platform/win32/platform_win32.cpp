@@ -64,6 +64,10 @@ void CloseFileHandle(std::intptr_t handle) {
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
+void AdviseLargePages(void*, std::size_t) {
+    // Large pages on Windows need a privilege users do not hold; ordinary pages it is.
+}
+
 bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {
     if (path.empty()) return false;
     std::string bytes = "\xEF\xBB\xBF";

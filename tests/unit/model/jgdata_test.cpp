@@ -86,6 +86,32 @@ TEST(JGdata, ManyEntitiesKeepCountsAndListsInStep) {
     EXPECT_EQ(d.EntLine.capacity(), 0u);
 }
 
+TEST(JGdata, ReservedListsKeepTheirEntries) {
+    // Small and large rooms (the latter rounded up to whole large pages): the entries, strings
+    // held on the heap among them, move into the new storage unchanged and in order.
+    for (const std::size_t want : {std::size_t{40}, std::size_t{20000}}) {
+        SCOPED_TRACE(want);
+        std::vector<kevra::TJwwEntText> list;
+        for (int i = 0; i < 30; ++i) {
+            kevra::TJwwEntText& e = list.emplace_back();
+            e.st = u"a text long enough for the heap, number " + std::u16string(1, u'0' + i % 10);
+            e.x1 = i;
+        }
+        const kevra::TJwwEntText* const before = list.data();
+        kevra::ReserveList(list, want);
+        EXPECT_GE(list.capacity(), want);
+        EXPECT_NE(list.data(), before);
+        ASSERT_EQ(list.size(), 30u);
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_EQ(list[i].x1, i);
+            EXPECT_EQ(list[i].st.back(), u'0' + i % 10);
+        }
+        const kevra::TJwwEntText* const after = list.data();
+        kevra::ReserveList(list, 10);  // room enough already: nothing moves
+        EXPECT_EQ(list.data(), after);
+    }
+}
+
 TEST(JGdata, ViewScaleOfALayerGroup) {
     auto d = ReadLines(u"hs 1 1 1 50 1 1 1 1 1 1 1 1 1 1 1 0");
     EXPECT_EQ(500 / d->GetLGrpScale(3), 10);
