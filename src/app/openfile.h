@@ -15,7 +15,7 @@ namespace kevra {
 // The paths of a drop (or of the command line) sorted by what the window does with them.
 struct TDropRequest {
     std::u16string file;                  // the first path that names no folder; empty: none
-    std::vector<std::u16string> folders;  // the folders, in the order given (nothing opens them yet)
+    std::vector<std::u16string> folders;  // the folders, in order (nothing opens them yet)
 };
 
 // Sorts the paths given (in the toolkit's order, empty ones skipped): the first that is no folder

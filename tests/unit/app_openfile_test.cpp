@@ -43,9 +43,13 @@ TEST(OpenFileRules, TheFirstFileOfADropOpensAndFoldersGoApart) {
         {"one file", {u"C:\\a.jww"}, u"C:\\a.jww", {}},
         {"several files: the first", {u"C:\\a.jww", u"C:\\b.jww"}, u"C:\\a.jww", {}},
         {"a folder alone", {u"C:\\dir"}, u"", {u"C:\\dir"}},
-        {"a folder first, then files", {u"C:\\dir", u"C:\\b.jws", u"C:\\c.jww"}, u"C:\\b.jws",
+        {"a folder first, then files",
+         {u"C:\\dir", u"C:\\b.jws", u"C:\\c.jww"},
+         u"C:\\b.jws",
          {u"C:\\dir"}},
-        {"files and folders", {u"C:\\a.txt", u"D:\\dir", u"E:\\dir"}, u"C:\\a.txt",
+        {"files and folders",
+         {u"C:\\a.txt", u"D:\\dir", u"E:\\dir"},
+         u"C:\\a.txt",
          {u"D:\\dir", u"E:\\dir"}},
         {"nothing", {}, u"", {}},
         {"an empty path is skipped", {u"", u"C:\\a.jww"}, u"C:\\a.jww", {}},
@@ -82,7 +86,8 @@ TEST(OpenFileRules, EachFailureHasItsJapaneseReasonAndTheOffsetOfADamagedFile) {
     } cases[] = {
         {TOpenOutcome::Drawing, u"", {}},
         {TOpenOutcome::Empty, u"", {u"図形がありません"}},
-        {TOpenOutcome::Missing, u"図面ファイルを読めません: a.jww\nファイルがありません",
+        {TOpenOutcome::Missing,
+         u"図面ファイルを読めません: a.jww\nファイルがありません",
          {u"図面ファイルを読めません"}},
         {TOpenOutcome::Unreadable,
          u"図面ファイルを読めません: a.jww\nファイルを開けないか、最後まで読めません",
@@ -195,7 +200,11 @@ class OpenFileTest : public ::testing::Test {
         return p.u16string();
     }
     // JWC_TEMP.TXT beside the program: a single line of 10 that no test opens by name.
-    void WriteTempBeside() { Write("JWC_TEMP.TXT", "\xEF\xBB\xBF" "0 0 10 0\r\n"); }
+    void WriteTempBeside() {
+        Write("JWC_TEMP.TXT",
+              "\xEF\xBB\xBF"
+              "0 0 10 0\r\n");
+    }
 
     void Start(std::vector<std::u16string> args = {}) {
         form_->Arguments = std::move(args);
@@ -211,8 +220,7 @@ class OpenFileTest : public ::testing::Test {
     // The view as a fit of the drawing's extent would make it.
     std::vector<double> FittedView() const {
         TView v;
-        v.FitViewToExtent(form_->JG->GetMinMaxZahyo(), host_.paintBox.Width,
-                          host_.paintBox.Height);
+        v.FitViewToExtent(form_->JG->GetMinMaxZahyo(), host_.paintBox.Width, host_.paintBox.Height);
         return {v.ViewScale, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2};
     }
     std::vector<double> View() const {
@@ -330,10 +338,9 @@ TEST_F(OpenFileTest, AFileThatCannotBeReadLeavesAnEmptyDrawingAndOneMessage) {
         form.PaintBox1Paint();
         ASSERT_EQ(host.messages.size(), 1u);
         const std::u16string name = FileNameOf(c.path);
-        EXPECT_EQ(host.messages[0].rfind(u"図面ファイルを読めません: " + name + u"\n" +
-                                             c.reasonStart,
-                                         0),
-                  0u)
+        EXPECT_EQ(
+            host.messages[0].rfind(u"図面ファイルを読めません: " + name + u"\n" + c.reasonStart, 0),
+            0u)
             << platform::ToUtf8(host.messages[0]);
         // The window stays open with nothing in it, and not the exchange file beside it.
         ASSERT_NE(form.JG, nullptr);
@@ -454,8 +461,7 @@ TEST_F(OpenFileTest, NothingIsOpenedBeforeStartUpHasFinished) {
 
 // A drawing saved by Jw_cad: the window finds what kevra-find finds, in real size.
 TEST_F(OpenFileTest, ARealDrawingFileIsSearchedAndItsHitsAreInRealSize) {
-    const std::u16string sample =
-        platform::FromUtf8(std::string(KEVRA_JWW_SAMPLES) + "/Test1.jww");
+    const std::u16string sample = platform::FromUtf8(std::string(KEVRA_JWW_SAMPLES) + "/Test1.jww");
     if (!platform::FileExists(sample)) GTEST_SKIP() << "no samples at " << KEVRA_JWW_SAMPLES;
     Start({sample});
     EXPECT_EQ(host_.caption, u"Test1.jww - Kevra－文字探し");

@@ -161,7 +161,8 @@ class OpenHostTest : public ::testing::Test {
                       dir_ / "JWC_TEMP.TXT");
         // Settings with "完全一致" unticked, so that a keyword finds the texts holding it.
         std::ofstream(dir_ / "kevra.dat", std::ios::binary)
-            << "\xEF\xBB\xBF" "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n0\r\n\r\n";
+            << "\xEF\xBB\xBF"
+               "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n0\r\n\r\n";
     }
     void TearDown() override {
         host_.reset();
@@ -302,8 +303,8 @@ TEST_F(OpenHostTest, AFileDroppedOnTheWindowReplacesTheDrawing) {
     fs::create_directories(dir_ / "folder");
 
     // A folder alone: nothing happens yet.
-    PostMessageW(Win(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({(dir_ / "folder").wstring()})),
-                 0);
+    PostMessageW(Win(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(MakeDrop({(dir_ / "folder").wstring()})), 0);
     Pump();
     EXPECT_EQ(TextOf(Win()), u"Kevra－文字探し");
     EXPECT_EQ(Report(), kReport2);
@@ -357,8 +358,7 @@ HWND WindowOfProcess(DWORD pid) {
                 GetWindowThreadProcessId(w, &owner);
                 wchar_t cls[32] = {};
                 GetClassNameW(w, cls, 32);
-                if (owner != f->pid || std::wcscmp(cls, L"KevraForm1") != 0 ||
-                    !IsWindowVisible(w))
+                if (owner != f->pid || std::wcscmp(cls, L"KevraForm1") != 0 || !IsWindowVisible(w))
                     return TRUE;
                 f->found = w;
                 return FALSE;
