@@ -2,8 +2,8 @@
 #include "app/form1.h"
 
 #include "app/datfile.h"
+#include "app/openfile.h"
 #include "app/placement.h"
-#include "app/search.h"
 #include "attributes/graattr.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
@@ -57,30 +57,15 @@ void TForm1::FormShow() {
     host_.SetMarkHits(false);
 
     JG = std::make_unique<TJGdata>();
-    const std::u16string tempFile = ExeDir + u"JWC_TEMP.TXT";
-    const bool read = JG->OpenTempFile(tempFile);
-    // A start without a drawing stays silent, but the report list says why the view is empty.
-    TTempFileState temp = TTempFileState::Drawing;
-    if (!read)
-        temp = FileExistsAt(tempFile) ? TTempFileState::Unreadable : TTempFileState::Missing;
-    else if (JG->EntN() <= 0)
-        temp = TTempFileState::Empty;
-    host_.SetReportLines(TempFileReportLines(temp));
-
-    // Indicated points switch the grid on, its origin on point 1 as read.
-    if (JG->IPointN > 1) {
-        grd = 1;
-        grdx = JG->IPoints[1].x;
-        grdy = JG->IPoints[1].y;
+    if (Arguments.empty()) {
+        ReadTempFile();
+    } else {
+        const TDropRequest request = SortDroppedPaths(Arguments, platform::FolderExists);
+        if (!request.file.empty()) ReadDrawingFile(request.file);
+        if (!request.folders.empty()) FolderDrop(request.folders);
     }
-
-    // The drawing pass compares with the normalised keyword; nothing shows its counts before
-    // the first search.
-    JG->b_chA = true;
-    JG->b_chC = chA;
-    JG->b_keyw = NormalizeSearchText(keyw);
-
-    JG->TextVars = TextVarsOf(*JG);
+    // Nothing shows the counts of the drawing pass before the first search.
+    PrepareDrawing(chA, keyw);
 
     ZoomFitAll();  // computes the view; draws nothing yet
     FirstDrawFlag = true;

@@ -26,8 +26,9 @@ class TForm1 {
     // --- Life of the window ----------------------------------------------------------------
     // When the window object is made, before it is shown: the attribute tables, the input state.
     void FormCreate();
-    // When the window is shown for the first time: settings, placement, the exchange file, the
-    // grid from indicated points, the text-variable context, the fit. Drawing is allowed after it.
+    // When the window is shown for the first time: settings, placement, the drawing (the file of
+    // the command line, or else JWC_TEMP.TXT beside the program), the grid from indicated points,
+    // the text-variable context, the fit. Drawing is allowed after it.
     void FormShow();
     // When the window closes, by any means: saves the settings unless cancelled, releases all.
     void FormClose();
@@ -44,6 +45,19 @@ class TForm1 {
     // dropped down closes without saving; Enter with the list closed searches and keeps the
     // window open. The host gives Enter in the keyword box here, never to the default button.
     bool ComboBox1KeyPress(char16_t key);
+
+    // --- Opening a drawing file --------------------------------------------------------------
+    // Files and folders dropped on the window, in the toolkit's order: the first file is opened
+    // (OpenDrawing); folders go to FolderDrop. Nothing happens before start-up has finished.
+    void FormDropFiles(const std::vector<std::u16string>& paths);
+    // Replaces the drawing with the file at path, whatever of the three kinds it is: the title
+    // names it, the view fits it, the last search's counts, marks and hits go (the keyword box
+    // keeps its text, the hits window stays open with an empty list). A file that cannot be read
+    // leaves an empty drawing and one message box saying why.
+    void OpenDrawing(std::u16string_view path);
+    // Folders dropped on the window (or named on the command line): ignored for now; a folder
+    // search will take them.
+    void FolderDrop(const std::vector<std::u16string>& folders);
 
     // --- View window ------------------------------------------------------------------------
     // The window's size changed: the view keeps its centre and scale; no redraw.
@@ -137,6 +151,14 @@ class TForm1 {
     bool SearchStopped = false;
     int SearchedTexts = 0, SearchedDims = 0;
 
+    // The program's command-line arguments (the program itself not among them), set before
+    // FormShow. None: the drawing is JWC_TEMP.TXT beside the program, as Jw_cad starts it. Else
+    // the first file among them is opened instead (Explorer passes a file dropped on the program's
+    // icon, opened with it or sent to it this way); folders go to FolderDrop.
+    std::vector<std::u16string> Arguments;
+    // The file the drawing was read from when it was not JWC_TEMP.TXT (empty then).
+    std::u16string DrawingFile;
+
     // The running program's path, from which the program folder and the settings file follow.
     // Taken from the platform when the form is made; tests point it elsewhere before FormShow.
     std::u16string ProgramFile;
@@ -150,6 +172,15 @@ class TForm1 {
     int PaintBoxHeight();
     THostRect OnScreen(const THostRect& clientRect);
     void SetFileDate();
+    // Reads JWC_TEMP.TXT beside the program into JG; the report list says why when it gives
+    // nothing to show.
+    void ReadTempFile();
+    // Reads the file at path into JG: the title, the report list, and a message when it cannot
+    // be read (JG then holds an empty drawing).
+    void ReadDrawingFile(std::u16string_view path);
+    // After a read: the grid from indicated points, the keyword the drawing pass compares with,
+    // the text-variable context.
+    void PrepareDrawing(bool exact, std::u16string_view keyword);
     // Opens the hits window with the last search's hits (beside the main window, or where it was
     // last closed); activate: it takes the keys. Shown already: to the front when activate.
     void OpenHits(bool activate);

@@ -19,6 +19,8 @@
 // - FormMouseWheelDown / Up with the cursor's screen position: down is the wheel turned towards
 //   the user (negative delta), up away from the user; a false result leaves it unhandled.
 // - PaintBox1MouseDown / Move / Up with view pixels and the buttons held after the event.
+// - FormDropFiles with the paths of files and folders dropped on the window (the host accepts
+//   drops once the window exists).
 // - Button1Click, Button3Click for the buttons; Button3Click also for a user's click on the
 //   "マークを付ける" box (not for SetMarkHits).
 // - The hits window's events when the host offers one (HitsHost; see app/hits_host.h).
@@ -102,6 +104,12 @@ class TFormHost {
     // Asks the window to close. The host then calls TForm1::FormClose exactly once, as it does
     // for every other way of closing (close box, system menu), and destroys the window.
     virtual void CloseWindow() = 0;
+    // The window's title (caption bar and task bar).
+    virtual void SetCaption(std::u16string_view text) = 0;
+    // Tells the user something in a message box with an OK button, owned by the window, with the
+    // program's name as its title: at once when the window is on the screen, otherwise as soon as
+    // it is shown (a message from start-up comes after the window has appeared).
+    virtual void ShowMessage(std::u16string_view text) = 0;
 
     // --- Positions for the mouse rules -------------------------------------------------------
     // Mouse cursor, screen pixels.

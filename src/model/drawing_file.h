@@ -11,11 +11,21 @@ namespace kevra {
 
 class TJGdata;
 
+// Why a file gave no drawing.
+enum class TDrawingFileFailure {
+    None,        // read
+    Missing,     // no file at the path (or the path names a folder)
+    Unreadable,  // the file exists but could not be opened or read to its end
+    Damaged,     // a drawing or part file that the reader refused: cut short, damaged, or of a
+                 // version it does not know; error names the byte offset
+};
+
 struct [[nodiscard]] TDrawingFileResult {
     bool ok = false;
     TJwwFormat format = TJwwFormat::None;  // None: read as an exchange file
     TJwwReadResult jww;                    // what the drawing-file reader did, for those files
     std::string error;                     // English, one line, when not ok
+    TDrawingFileFailure failure = TDrawingFileFailure::None;  // when not ok: which kind
     explicit operator bool() const { return ok; }
 };
 

@@ -116,6 +116,8 @@ bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16str
 
 // True when a file (not a folder) exists at the path, following links; false for an empty path.
 bool FileExists(std::u16string_view path);
+// True when a folder exists at the path, following links; false for an empty path.
+bool FolderExists(std::u16string_view path);
 
 bool DeleteFileAt(std::u16string_view path);
 

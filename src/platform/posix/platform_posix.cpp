@@ -120,6 +120,12 @@ bool FileExists(std::u16string_view path) {
     return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool FolderExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    struct stat st;
+    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool DeleteFileAt(std::u16string_view path) {
     return !path.empty() && ::unlink(NativePath(path).c_str()) == 0;
 }

@@ -99,6 +99,12 @@ bool FileExists(std::u16string_view path) {
     return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool FolderExists(std::u16string_view path) {
+    if (path.empty()) return false;
+    const DWORD attrs = GetFileAttributesW(Wide(path).c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool DeleteFileAt(std::u16string_view path) {
     return !path.empty() && DeleteFileW(Wide(path).c_str());
 }

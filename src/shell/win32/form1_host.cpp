@@ -2,8 +2,9 @@
 #include "shell/win32/form1_host.h"
 
 #include <windowsx.h>
-// After <windows.h>, which it needs.
+// After <windows.h>, which they need.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -42,6 +43,8 @@ constexpr int32_t kLabelWidth = form1::kSidePanelWidth - 16;
 constexpr int32_t kKeywordDropHeight = 220;
 // Largest search-area height taken from the settings (the layout shows what fits).
 constexpr int32_t kMaxSearchPanelHeight = 30000;
+// Posted to the window to show the messages waiting (ShowMessage), once the window is shown.
+constexpr UINT kMsgShowMessages = WM_APP + 1;
 
 RECT Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return RECT{left, top, std::max(left, right), std::max(top, bottom)};
@@ -168,7 +171,8 @@ bool TForm1Host::RegisterClasses() {
                0);
 }
 
-bool TForm1Host::Create(std::u16string_view programFile) {
+bool TForm1Host::Create(std::u16string_view programFile,
+                        const std::vector<std::u16string>& arguments) {
     if (hwnd_ || !RegisterClasses()) return false;
     // Cell height 13 px (a positive LOGFONT height), as the canvas makes its fonts.
     font_ = CreateFontW(form1::kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -193,7 +197,10 @@ bool TForm1Host::Create(std::u16string_view programFile) {
     hits_ = std::make_unique<THitsWindow>(instance_, *this);
     form_ = std::make_unique<TForm1>(*this);
     if (!programFile.empty()) form_->ProgramFile = std::u16string(programFile);
+    form_->Arguments = arguments;
     form_->FormCreate();
+    // Files dropped on the window or any of its controls come as WM_DROPFILES to the window.
+    DragAcceptFiles(hwnd_, TRUE);
     return true;
 }
 
@@ -607,6 +614,48 @@ void TForm1Host::Show(int showCommand) {
         if (HWND pb = Control(idPaintBox1)) InvalidateRect(pb, nullptr, FALSE);
     }
     UpdateWindow(hwnd_);
+    // Messages asked for before the window was shown come now that it is on the screen.
+    if (!pendingMessages_.empty()) PostMessageW(hwnd_, kMsgShowMessages, 0, 0);
+}
+
+void TForm1Host::SetCaption(std::u16string_view text) {
+    if (hwnd_) SetText(hwnd_, text);
+}
+
+void TForm1Host::ShowMessage(std::u16string_view text) {
+    pendingMessages_.emplace_back(text);
+    // Shown from the message loop: after the window has appeared, and never inside the event
+    // that asked for it.
+    if (hwnd_ && shown_) PostMessageW(hwnd_, kMsgShowMessages, 0, 0);
+}
+
+void TForm1Host::ShowPendingMessages() {
+    // A box's own message loop may meet another request: it waits for this loop.
+    if (showingMessage_ || !hwnd_) return;
+    showingMessage_ = true;
+    while (!pendingMessages_.empty() && hwnd_) {
+        const std::u16string text = std::move(pendingMessages_.front());
+        pendingMessages_.erase(pendingMessages_.begin());
+        MessageBoxW(hwnd_, W(text).c_str(), W(form1::kCaption).c_str(), MB_OK | MB_ICONWARNING);
+    }
+    showingMessage_ = false;
+}
+
+void TForm1Host::OnDropFiles(WPARAM dropHandle) {
+    HDROP drop = reinterpret_cast<HDROP>(dropHandle);
+    std::vector<std::u16string> paths;
+    const UINT n = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < n; ++i) {
+        const UINT len = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring buf(static_cast<size_t>(len) + 1, L'\0');
+        const UINT got = DragQueryFileW(drop, i, buf.data(), len + 1);
+        buf.resize(std::min(got, len));
+        paths.push_back(U(buf));
+    }
+    DragFinish(drop);
+    if (closed_ || !form_) return;
+    form_->FormDropFiles(paths);
+    PresentView();
 }
 
 void TForm1Host::FormCloseOnce() {
@@ -786,6 +835,12 @@ LRESULT TForm1Host::OnFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_MOUSEWHEEL:
             // Reaches here only from a control that passed it up; the loop has seen it already.
+            return 0;
+        case WM_DROPFILES:
+            OnDropFiles(wp);
+            return 0;
+        case kMsgShowMessages:
+            ShowPendingMessages();
             return 0;
         case WM_CLOSE:
             FormCloseOnce();
@@ -985,9 +1040,10 @@ LRESULT TForm1Host::OnSplitterMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 std::unique_ptr<TForm1Host> CreateMainWindow(HINSTANCE instance, std::u16string_view programFile,
-                                             int showCommand) {
+                                             int showCommand,
+                                             const std::vector<std::u16string>& arguments) {
     auto host = std::make_unique<TForm1Host>(instance);
-    if (!host->Create(programFile)) return nullptr;
+    if (!host->Create(programFile, arguments)) return nullptr;
     host->Show(showCommand);
     return host;
 }

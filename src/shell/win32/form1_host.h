@@ -16,6 +16,9 @@
 // paint their colour, give it to the labels and check boxes through WM_CTLCOLOR*, and pass the
 // notifications of their children up to the main window.
 //
+// Files dropped on the window (or on any of its controls) reach TForm1::FormDropFiles; a message
+// TForm1 asks for waits until the window is on the screen and then shows in a message box.
+//
 // Keyboard: the message loop (PreTranslateMessage) shows every key to TForm1::FormKeyDown before
 // the focused control sees it, routes Enter itself (keyword box: TForm1::ComboBox1KeyPress; a push
 // button: that button; anything else: the default button Button1), turns wheel notches into
@@ -92,8 +95,9 @@ class TForm1Host final : public TFormHost {
     // Creates the window (hidden, at the design size) and its controls, then the behaviour
     // object, and runs TForm1::FormCreate. programFile: the path whose folder holds
     // JWC_TEMP.TXT and whose ".dat" twin is the settings file; empty: the running program.
-    // False when the window cannot be made.
-    bool Create(std::u16string_view programFile);
+    // arguments: the program's command-line arguments (TForm1::Arguments; none: JWC_TEMP.TXT).
+    // The window takes files dropped on it. False when the window cannot be made.
+    bool Create(std::u16string_view programFile, const std::vector<std::u16string>& arguments = {});
     // The first show: TForm1::FormShow (settings, placement, the exchange file, the fit), then
     // the window appears with the keyword box focused and its panels and controls painted; the
     // view's first drawing pass follows at its own paint. Later calls only show the window.
@@ -137,6 +141,8 @@ class TForm1Host final : public TFormHost {
     void SetWindowBounds(const THostRect& bounds) override;
     std::vector<THostRect> MonitorWorkAreas() override;
     void CloseWindow() override;
+    void SetCaption(std::u16string_view text) override;
+    void ShowMessage(std::u16string_view text) override;
     THostPoint CursorPos() override;
     THostPoint ClientOrigin() override;
     THostRect PaintBoxBounds() override;
@@ -177,6 +183,11 @@ class TForm1Host final : public TFormHost {
     void LayoutControls();
     void OnCommand(int id, int code);
     void FormCloseOnce();
+    // Shows the messages waiting in pendingMessages_, one box after the other.
+    void ShowPendingMessages();
+    // WM_DROPFILES: the paths of the drop (an HDROP, freed here), handed to
+    // TForm1::FormDropFiles.
+    void OnDropFiles(WPARAM dropHandle);
     // The report list's context menu at a screen point (keyboard: under the list's corner).
     void ShowReportMenu(LPARAM screenPos);
     // Makes the DIB match the paint box's size (keeping nothing of the old picture).
@@ -210,6 +221,10 @@ class TForm1Host final : public TFormHost {
     bool holdView_ = false;  // the view's paint shows the panel colour only (first show)
     bool closed_ = false;    // FormClose has run
     bool quitOnDestroy_ = false;
+    // Messages for the user not shown yet (ShowMessage before the window is on the screen, or
+    // while another box is open), and whether a box is open.
+    std::vector<std::u16string> pendingMessages_;
+    bool showingMessage_ = false;
     int wheelRemainder_ = 0;  // wheel turn not yet worth a notch (units of WHEEL_DELTA/120)
     HWND focusBeforeDeactivate_ = nullptr;
     // Splitter drag: offset of the grab point below the top of the splitter.
@@ -220,7 +235,9 @@ class TForm1Host final : public TFormHost {
 // Creates the main window for a program at programFile (its folder holds JWC_TEMP.TXT, its
 // ".dat" twin the settings), runs FormCreate and FormShow and shows it. Null when the window
 // cannot be made.
+// arguments: the program's command-line arguments, TForm1::Arguments.
 std::unique_ptr<TForm1Host> CreateMainWindow(HINSTANCE instance, std::u16string_view programFile,
-                                             int showCommand);
+                                             int showCommand,
+                                             const std::vector<std::u16string>& arguments = {});
 
 }  // namespace kevra

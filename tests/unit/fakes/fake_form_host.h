@@ -21,6 +21,9 @@ class FakeFormHost final : public TFormHost {
     // The form to notify on closing; CloseWindow calls its FormClose once.
     TForm1* form = nullptr;
     int closeCount = 0;
+    // The title as last set (untouched: never set), and every message shown, in order.
+    std::u16string caption = u"(untouched)";
+    std::vector<std::u16string> messages;
 
     // Layout: client area at (100, 200) on the screen; the view 400 × 300 at the client's
     // top-left, the side panel to its right.
@@ -64,6 +67,8 @@ class FakeFormHost final : public TFormHost {
         ++closeCount;
         if (form) form->FormClose();
     }
+    void SetCaption(std::u16string_view text) override { caption = text; }
+    void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
     THostPoint CursorPos() override { return cursor; }
     THostPoint ClientOrigin() override { return clientOrigin; }
     THostRect PaintBoxBounds() override { return paintBox; }
