@@ -10,7 +10,6 @@
 #include "common/abort.h"
 #include "graphics/unitgra.h"
 #include "model/jgdata.h"
-#include "platform/platform.h"
 #include "util/myfunc.h"
 
 namespace kevra {
