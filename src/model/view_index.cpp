@@ -18,12 +18,23 @@ int CellOf(double v, double g, double d, int n) {
     return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(n - 1)));
 }
 
+// The float nearest below v, or above it: a box rounded outwards still contains the exact one.
+float Below(double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
+}
+float Above(double v) {
+    const auto f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? std::nextafter(f, HUGE_VALF) : f;
+}
+
 }  // namespace
 
 void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char>& bounded) {
     start_.clear();
     entries_.clear();
     always_.clear();
+    boxes_.clear();
     cols_ = rows_ = 0;
     const int n = static_cast<int>(boxes.size());
     // The grid spans the bounded boxes, about eight entries a cell.
@@ -74,8 +85,9 @@ void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char
     };
     std::vector<char> apart(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
-        if (bounded[i]) {
-            const TCullBox& b = boxes[i];
+        const TCullBox& b = boxes[i];
+        // A box with a NaN in it is no bound (no comparison with it would hold).
+        if (bounded[i] && !std::isnan(b.x1 + b.y1 + b.x2 + b.y2)) {
             const long long cells = (static_cast<long long>(col(b.x2)) - col(b.x1) + 1) *
                                     (static_cast<long long>(row(b.y2)) - row(b.y1) + 1);
             if (cells <= kMaxCellsPerEntry) {
@@ -87,6 +99,11 @@ void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char
         always_.push_back(i);
     }
     for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    boxes_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const TCullBox& b = boxes[i];
+        if (!apart[i]) boxes_[i] = {Below(b.x1), Below(b.y1), Above(b.x2), Above(b.y2)};
+    }
     start_ = count;
     entries_.resize(static_cast<std::size_t>(count.back()));
     for (int i = 0; i < n; ++i) {
@@ -105,9 +122,14 @@ bool TViewIndex::Candidates(double x1, double y1, double x2, double y2,
         long long total = 0;
         for (int r = r1; r <= r2; ++r) total += start_[r * cols_ + c2 + 1] - start_[r * cols_ + c1];
         if (total + static_cast<long long>(always_.size()) > n_ / 4) return false;
-        for (int r = r1; r <= r2; ++r)
-            out.insert(out.end(), entries_.begin() + start_[r * cols_ + c1],
-                       entries_.begin() + start_[r * cols_ + c2 + 1]);
+        // Compared in double: the window is not rounded, only the boxes (outwards).
+        for (int r = r1; r <= r2; ++r) {
+            for (int k = start_[r * cols_ + c1], end = start_[r * cols_ + c2 + 1]; k < end; ++k) {
+                const int i = entries_[k];
+                const TBoxF& b = boxes_[i];
+                if (b.x1 <= x2 && b.x2 >= x1 && b.y1 <= y2 && b.y2 >= y1) out.push_back(i);
+            }
+        }
     }
     out.insert(out.end(), always_.begin(), always_.end());
     std::sort(out.begin(), out.end());
@@ -119,6 +141,7 @@ void TViewIndex::Clear() {
     std::vector<int>().swap(start_);
     std::vector<int>().swap(entries_);
     std::vector<int>().swap(always_);
+    std::vector<TBoxF>().swap(boxes_);
     data_ = nullptr;
     n_ = -1;
     scales_ = 0;

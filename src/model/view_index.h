@@ -33,13 +33,18 @@ class TViewIndex {
         n_ = n;
         scales_ = scales;
     }
-    // The entries, ascending, whose boxes may meet the window [x1, x2] × [y1, y2], every one
-    // without a bound among them. False when the window takes in so much of the index that a
-    // walk over every entry is as cheap (out is then not filled).
+    // The entries, ascending, whose boxes meet the window [x1, x2] × [y1, y2], every one without
+    // a bound among them. False when the window takes in so much of the index that a walk over
+    // every entry is as cheap (out is then not filled). The boxes are kept from Build, so an entry
+    // of a cell the window touches is tested by its box alone, not by its renderer's geometry.
     bool Candidates(double x1, double y1, double x2, double y2, std::vector<int>& out) const;
     void Clear();
 
   private:
+    // A box in single precision, rounded outwards: it contains the box it was made from.
+    struct TBoxF {
+        float x1, y1, x2, y2;
+    };
     void Make(const std::vector<TCullBox>& boxes, const std::vector<char>& bounded);
 
     const void* data_ = nullptr;
@@ -50,6 +55,7 @@ class TViewIndex {
     std::vector<int> start_;    // cell c holds entries_[start_[c] .. start_[c + 1])
     std::vector<int> entries_;  // entry numbers, ascending within a cell
     std::vector<int> always_;   // entries visited whatever the view, ascending
+    std::vector<TBoxF> boxes_;  // the box of every entry (those in always_ unused)
 };
 
 // The grids of every list the drawing pass walks, and the texts that are picture references

@@ -2,6 +2,7 @@
 // nothing; entities far away are skipped, and numbers that are not finite are never skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -265,46 +266,49 @@ class ViewIndexPass : public testing::RenderFixture {
     }
 
   protected:
-    // Reads 6000 random entities of every kind around [-1000, 1000]² (texts "平面図 A<n>").
-    void ReadRandomDrawing(std::mt19937_64& rng) {
+    // Reads 6000 random entities of every kind around [-1000, 1000]² moved by (offset, offset)
+    // (texts "平面図 A<n>"). Far from the origin, coordinates differ only in their last digits.
+    void ReadRandomDrawing(std::mt19937_64& rng, double offset = 0) {
         auto real = [&](double lo, double hi) {
             return std::uniform_real_distribution<double>(lo, hi)(rng);
         };
         std::string file;
         for (int n = 0; n < 6000; ++n) {
-            const double x = real(-1000, 1000), y = real(-1000, 1000);
+            const double x = offset + real(-1000, 1000), y = offset + real(-1000, 1000);
             char line[200];
             switch (n % 8) {
                 case 0:
-                    std::snprintf(line, sizeof line, "ci %g %g %g\n", x, y, real(0, 50));
+                    std::snprintf(line, sizeof line, "ci %.10g %.10g %.10g\n", x, y, real(0, 50));
                     break;
                 case 1:
-                    std::snprintf(line, sizeof line, "ci %g %g %g %g %g %g %g\n", x, y, real(0, 50),
-                                  real(0, 360), real(0, 360), real(0.2, 1), real(0, 180));
+                    std::snprintf(
+                        line, sizeof line, "ci %.10g %.10g %.10g %.10g %.10g %.10g %.10g\n", x, y,
+                        real(0, 50), real(0, 360), real(0, 360), real(0.2, 1), real(0, 180));
                     break;
                 case 2:
-                    std::snprintf(line, sizeof line, "ch %g %g %g %g 平面図 A%d\n", x, y,
-                                  real(-50, 50), real(-50, 50), n);
+                    std::snprintf(line, sizeof line, "ch %.10g %.10g %.10g %.10g 平面図 A%d\n", x,
+                                  y, real(-50, 50), real(-50, 50), n);
                     break;
                 case 3:
-                    std::snprintf(line, sizeof line, "pt %g %g %g %g %d\n", x, y, 1.0, real(0, 360),
-                                  n % 9);
+                    std::snprintf(line, sizeof line, "pt %.10g %.10g %.10g %.10g %d\n", x, y, 1.0,
+                                  real(0, 360), n % 9);
                     break;
                 case 4:
-                    std::snprintf(line, sizeof line, "sl %g %g %g %g %g %g\n", x, y,
-                                  x + real(-40, 40), y, x, y + real(-40, 40));
+                    std::snprintf(line, sizeof line, "sl %.10g %.10g %.10g %.10g %.10g %.10g\n", x,
+                                  y, x + real(-40, 40), y, x, y + real(-40, 40));
                     break;
                 case 5:
-                    std::snprintf(line, sizeof line, "sc %g %g %g 1 0 %g %g %d\n", x, y,
-                                  real(1, 30), real(-3, 3), real(-3, 3), n % 3);
+                    std::snprintf(line, sizeof line, "sc %.10g %.10g %.10g 1 0 %.10g %.10g %d\n", x,
+                                  y, real(1, 30), real(-3, 3), real(-3, 3), n % 3);
                     break;
                 case 6:
-                    std::snprintf(line, sizeof line, "msg\n %g %g %g %g\ncs %g %g 1 0 %d\n", x, y,
+                    std::snprintf(line, sizeof line,
+                                  "msg\n %.10g %.10g %.10g %.10g\ncs %.10g %.10g 1 0 %d\n", x, y,
                                   x + real(0, 80), y, x, y + 5, n);
                     break;
                 default:
-                    std::snprintf(line, sizeof line, " %g %g %g %g\n", x, y, x + real(-60, 60),
-                                  y + real(-60, 60));
+                    std::snprintf(line, sizeof line, " %.10g %.10g %.10g %.10g\n", x, y,
+                                  x + real(-60, 60), y + real(-60, 60));
                     break;
             }
             file += line;
@@ -332,12 +336,56 @@ class ViewIndexPass : public testing::RenderFixture {
     }
 };
 
-TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
+// The grid names every entry whose box meets the window, wherever the drawing lies: a box ending
+// a fraction of a unit inside the window's edge is named however far from the origin it is (its
+// box is kept in single precision, where 3e7 and 3e7 + 0.3 are the same number), and one without
+// a bound always is. Near the origin it names only those.
+TEST(ViewIndex, NamesTheEntriesWhoseBoxesMeetTheWindow) {
+    for (double o : {0.0, 3e7, -1.5e8, 1e12}) {
+        // 400 boxes 0.3 wide in a row, 10 apart; entry 7 has no bound.
+        const auto box = [o](int i) {
+            return TCullBox{o + 10.0 * i, o, o + 10.0 * i + 0.3, o + 0.3};
+        };
+        TViewIndex grid;
+        const int data = 0;
+        grid.Build(&data, 400, 1, [&](int i, TCullBox& b) {
+            b = box(i);
+            return i != 7;
+        });
+        std::vector<int> out;
+        struct Case {
+            double x1, x2;  // the window, from o
+            std::vector<int> named;
+        };
+        for (const Case& c : std::vector<Case>{
+                 {100.29, 100.31, {7, 10}},  // the right edge of entry 10 just inside
+                 {100.31, 109.99, {7}},      // between 10 and 11
+                 {109.99, 110.01, {7, 11}},  // the left edge of entry 11 just inside
+                 {1000.0, 1020.0, {7, 100, 101, 102}},
+             }) {
+            ASSERT_TRUE(grid.Candidates(o + c.x1, o + 0.1, o + c.x2, o + 0.2, out)) << o;
+            if (o == 0) {
+                EXPECT_EQ(out, c.named) << "window from " << c.x1;
+                continue;
+            }
+            for (int i : c.named)
+                EXPECT_TRUE(std::binary_search(out.begin(), out.end(), i))
+                    << "entry " << i << ", offset " << o << ", window from " << c.x1;
+        }
+    }
+}
+
+// Far from the origin the grids keep their boxes in single precision, rounded outwards: an
+// entity ending just inside the view is still drawn.
+class ViewIndexPassAt : public ViewIndexPass, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ViewIndexPassAt, SameCallsAndPollsWithAndWithoutTheGrids) {
     std::mt19937_64 rng(3);
     auto real = [&](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(rng);
     };
-    ReadRandomDrawing(rng);
+    const double offset = GetParam();
+    ReadRandomDrawing(rng, offset);
     jg.LGrpScale[0] = 2;
     Search(u"A1", false);
     // Escape goes down at poll number `stopAt` (never when 0): the pass must stop after the same
@@ -346,7 +394,7 @@ TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
     platform::SetEscapeProbeForTesting([&] { return ++polls == stopAt; });
     for (double zoom : {1.0, 0.3, 0.05, 0.01, 0.002}) {
         // A 200 × 150 view on [-500, 500] scaled down about a random point.
-        const double w = 1000 * zoom, cx = real(-500, 500), cy = real(-500, 500);
+        const double w = 1000 * zoom, cx = offset + real(-500, 500), cy = offset + real(-500, 500);
         SetView(cx - w / 2, cy - w * 0.375, cx + w / 2, cy + w * 0.375, 200 / w, 200, 150);
         for (int stop : {0, 1, 3, 17, 64, 150, 333}) {
             stopAt = stop;
@@ -367,6 +415,7 @@ TEST_F(ViewIndexPass, SameCallsAndPollsWithAndWithoutTheGrids) {
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(Offsets, ViewIndexPassAt, ::testing::Values(0.0, 3e7, -1.5e8));
 
 }  // namespace
 }  // namespace kevra
