@@ -763,5 +763,95 @@ TEST(GdiCanvas, BatchedPixelsLandWhereGdiPutsThem) {
     }
 }
 
+// Characters on a clear background are gathered and drawn font by font; what lands on the surface
+// is what drawing each one at once, in order, gives: texts of several colours and fonts over one
+// another, characters on a filled background, and lines and pixels among them.
+TEST(GdiCanvas, GatheredCharactersDrawWhatOneCallEachDraws) {
+    constexpr int32_t kW = 200, kH = 140;
+    GdiBitmapCanvas c(kW, kH);
+    DibSection ref(kW, kH);
+    c.Fill(clWhite);
+    ref.Fill(clWhite);
+    HDC dc = ref.Dc();
+    SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    Reset(c);
+
+    const FontDesc fonts[] = {
+        FontDesc{u"ＭＳ ゴシック", 16, 8, 0, 400, false, false, false, 77},
+        FontDesc{u"ＭＳ ゴシック", 16, 8, 0, 400, false, false, false, 1},
+        FontDesc{u"ＭＳ 明朝", 22, 11, 0, 700, false, false, false, 77},
+    };
+    HFONT refFonts[3];
+    for (int i = 0; i < 3; ++i) {
+        const LOGFONTW lf = GdiCanvas::MakeLogFont(fonts[i]);
+        refFonts[i] = CreateFontIndirectW(&lf);
+    }
+    const HGDIOBJ origFont = SelectObject(dc, refFonts[0]);
+    const HGDIOBJ origPen = GetCurrentObject(dc, OBJ_PEN);
+    const std::u16string chars = u"字平面図Ａ１あア-W=9ｶ";
+    const TColor colours[] = {clBlack, clRed, clBlue};
+
+    uint32_t seed = 777;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    int font = 0;
+    TColor colour = clBlack, pen = clBlack;
+    bool solid = false;
+    std::vector<HGDIOBJ> pens;
+    for (int step = 0; step < 3000; ++step) {
+        const uint32_t op = next(100);
+        if (op < 10) {
+            font = static_cast<int>(next(3));
+            c.SetFont(fonts[font]);
+        } else if (op < 16) {
+            colour = colours[next(3)];
+            c.SetFontColor(colour);
+        } else if (op < 18) {
+            solid = next(4) == 0;
+            c.SetBrushColor(clAqua);
+            c.SetBrushStyle(solid ? BrushStyle::Solid : BrushStyle::Clear);
+        } else if (op < 80) {
+            const auto x = static_cast<int32_t>(next(kW)) - 10;
+            const auto y = static_cast<int32_t>(next(kH)) - 10;
+            const std::u16string ch(1, chars[next(static_cast<uint32_t>(chars.size()))]);
+            c.SetFont(fonts[font]);
+            c.PutText(x, y, ch);
+            SelectObject(dc, refFonts[font]);
+            SetTextColor(dc, colour);
+            SetBkMode(dc, solid ? OPAQUE : TRANSPARENT);
+            SetBkColor(dc, clAqua);
+            TextOutW(dc, x, y, reinterpret_cast<const wchar_t*>(ch.data()), 1);
+        } else if (op < 90) {
+            pen = colours[next(3)];
+            const TPixPoint a{static_cast<int32_t>(next(kW)), static_cast<int32_t>(next(kH))};
+            const TPixPoint b{static_cast<int32_t>(next(kW)), static_cast<int32_t>(next(kH))};
+            c.SetPenColor(pen);
+            c.MoveTo(a.X, a.Y);
+            c.LineTo(b.X, b.Y);
+            HGDIOBJ p = CreatePen(PS_SOLID, 1, pen);
+            pens.push_back(p);
+            SelectObject(dc, p);
+            SetBkMode(dc, solid ? OPAQUE : TRANSPARENT);
+            MoveToEx(dc, a.X, a.Y, nullptr);
+            ::LineTo(dc, b.X, b.Y);
+        } else {
+            const auto x = static_cast<int32_t>(next(kW)), y = static_cast<int32_t>(next(kH));
+            c.SetPixel(x, y, kGreen);
+            SetPixelV(dc, x, y, kGreen);
+        }
+        if (step % 500 == 499) {
+            GdiFlush();
+            ASSERT_TRUE(std::equal(c.Pixels(), c.Pixels() + kW * kH, ref.Pixels()))
+                << "after step " << step;
+        }
+    }
+    SelectObject(dc, origFont);
+    SelectObject(dc, origPen);
+    for (HFONT f : refFonts) DeleteObject(f);
+    for (HGDIOBJ p : pens) DeleteObject(p);
+}
+
 }  // namespace
 }  // namespace kevra

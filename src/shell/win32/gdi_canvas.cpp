@@ -374,12 +374,42 @@ bool GdiCanvas::PenPaintsOnlyItsColour() const {
 }
 
 void GdiCanvas::OpenBatch(TColor colour) {
+    if (!batchTexts_.empty()) FlushTexts();  // segments and pixels go over the characters
     const std::size_t held = batchSegments_.size() / 2 + batchPixels_.size();
     if (held > 0 && (colour != batchColour_ || held >= kMaxBatch)) Flush();
     batchColour_ = colour;
 }
 
+void GdiCanvas::FlushTexts() {
+    if (appliedBkMode_ != TRANSPARENT) {
+        SetBkMode(dc_, TRANSPARENT);
+        appliedBkMode_ = TRANSPARENT;
+    }
+    if (batchTextColour_ != appliedTextColor_) {
+        SetTextColor(dc_, batchTextColour_);
+        appliedTextColor_ = batchTextColour_;
+    }
+    for (std::size_t f = 0; f < batchFonts_.size(); ++f) {
+        const FontDesc& desc = batchFonts_[f];
+        if (!selFontDesc_ || !(*selFontDesc_ == desc)) {
+            HFONT font = FontFor(desc);
+            if (!font) continue;  // a font that cannot be made draws nothing
+            if (font != selFont_) {
+                SelectObject(dc_, font);
+                selFont_ = font;
+            }
+            selFontDesc_ = desc;
+        }
+        for (const PendingText& t : batchTexts_) {
+            if (t.font == f) TextOutW(dc_, t.x, t.y, Wide(t.text), TextLength(t.text));
+        }
+    }
+    batchTexts_.clear();
+    batchFonts_.clear();
+}
+
 void GdiCanvas::Flush() {
+    if (!batchTexts_.empty()) FlushTexts();
     // Every polyline of a batch has two points.
     static const std::vector<DWORD> twos(kMaxBatch, 2);
     if (!batchSegments_.empty()) {
@@ -553,6 +583,20 @@ void GdiCanvas::Polygon(const TPixPoint* pts, int32_t count) {
 
 void GdiCanvas::PutText(int32_t x, int32_t y, std::u16string_view text) {
     if (text.empty() || !InRange(x) || !InRange(y)) return;
+    if (brush_.style == BrushStyle::Clear) {
+        // Deferred: drawn with the characters of the same colour around it, font by font.
+        if (!batchSegments_.empty() || !batchPixels_.empty() ||
+            (!batchTexts_.empty() &&
+             (fontColor_ != batchTextColour_ || batchTexts_.size() >= kMaxBatch)))
+            Flush();
+        RealizeModes();  // the clear brush: no background
+        batchTextColour_ = fontColor_;
+        std::size_t f = 0;
+        while (f < batchFonts_.size() && !(batchFonts_[f] == font_)) ++f;
+        if (f == batchFonts_.size()) batchFonts_.push_back(font_);
+        batchTexts_.push_back(PendingText{f, x, y, std::u16string(text)});
+        return;
+    }
     FlushIfPending();
     if (!selFontDesc_ || !(*selFontDesc_ == font_)) {
         HFONT font = FontFor(font_);

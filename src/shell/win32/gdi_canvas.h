@@ -175,8 +175,10 @@ class GdiCanvas : public Canvas {
     // another colour or full.
     void OpenBatch(TColor colour);
     void FlushIfPending() {
-        if (!batchSegments_.empty() || !batchPixels_.empty()) Flush();
+        if (!batchSegments_.empty() || !batchPixels_.empty() || !batchTexts_.empty()) Flush();
     }
+    // Draws the deferred characters, font by font.
+    void FlushTexts();
 
     HDC dc_;
     HDC scratch_ = nullptr;  // memory DC for measuring and for bitmap copies
@@ -214,6 +216,19 @@ class GdiCanvas : public Canvas {
     std::vector<POINT> batchSegments_;
     std::vector<POINT> batchPixels_;
     TColor batchColour_ = 0;
+    // The deferred characters: consecutive texts on a clear background in one colour,
+    // batchTextColour_. They are drawn font by font when the batch is flushed, each font selected
+    // once: characters of one colour drawn on a clear background give the same pixels in any
+    // order, and a drawing whose texts mix half- and full-width characters would otherwise
+    // change fonts at every change of width, which costs GDI far more than a character.
+    struct PendingText {
+        std::size_t font;  // index in batchFonts_
+        int32_t x, y;
+        std::u16string text;
+    };
+    std::vector<PendingText> batchTexts_;
+    std::vector<FontDesc> batchFonts_;  // the batch's fonts, in the order first used
+    TColor batchTextColour_ = 0;
     HGDIOBJ selPen_ = nullptr, selBrush_ = nullptr, selFont_ = nullptr;
     ObjectCache<PenDesc> pens_{kMaxPens};
     ObjectCache<BrushDesc> brushes_{kMaxBrushes};
