@@ -99,10 +99,15 @@ void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char
         always_.push_back(i);
     }
     for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    // Entries kept apart for their size keep their boxes too; those without a bound meet every
+    // window.
     boxes_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const TCullBox& b = boxes[i];
-        if (!apart[i]) boxes_[i] = {Below(b.x1), Below(b.y1), Above(b.x2), Above(b.y2)};
+        if (bounded[i] && !std::isnan(b.x1 + b.y1 + b.x2 + b.y2))
+            boxes_[i] = {Below(b.x1), Below(b.y1), Above(b.x2), Above(b.y2)};
+        else
+            boxes_[i] = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
     }
     start_ = count;
     entries_.resize(static_cast<std::size_t>(count.back()));
@@ -115,6 +120,11 @@ bool TViewIndex::Candidates(double x1, double y1, double x2, double y2,
                             std::vector<int>& out) const {
     out.clear();
     if (n_ <= 0) return true;
+    // Compared in double: the window is not rounded, only the boxes (outwards).
+    auto meets = [&](int i) {
+        const TBoxF& b = boxes_[i];
+        return b.x1 <= x2 && b.x2 >= x1 && b.y1 <= y2 && b.y2 >= y1;
+    };
     // Is the window beyond the grid altogether?
     if (cols_ > 0 && !(x2 < gx_ || y2 < gy_ || x1 > gx_ + cw_ * cols_ || y1 > gy_ + ch_ * rows_)) {
         const int c1 = CellOf(x1, gx_, cw_, cols_), c2 = CellOf(x2, gx_, cw_, cols_);
@@ -122,16 +132,14 @@ bool TViewIndex::Candidates(double x1, double y1, double x2, double y2,
         long long total = 0;
         for (int r = r1; r <= r2; ++r) total += start_[r * cols_ + c2 + 1] - start_[r * cols_ + c1];
         if (total + static_cast<long long>(always_.size()) > n_ / 4) return false;
-        // Compared in double: the window is not rounded, only the boxes (outwards).
         for (int r = r1; r <= r2; ++r) {
             for (int k = start_[r * cols_ + c1], end = start_[r * cols_ + c2 + 1]; k < end; ++k) {
-                const int i = entries_[k];
-                const TBoxF& b = boxes_[i];
-                if (b.x1 <= x2 && b.x2 >= x1 && b.y1 <= y2 && b.y2 >= y1) out.push_back(i);
+                if (meets(entries_[k])) out.push_back(entries_[k]);
             }
         }
     }
-    out.insert(out.end(), always_.begin(), always_.end());
+    for (int i : always_)
+        if (meets(i)) out.push_back(i);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;

@@ -55,7 +55,7 @@ class TViewIndex {
     std::vector<int> start_;    // cell c holds entries_[start_[c] .. start_[c + 1])
     std::vector<int> entries_;  // entry numbers, ascending within a cell
     std::vector<int> always_;   // entries visited whatever the view, ascending
-    std::vector<TBoxF> boxes_;  // the box of every entry (those in always_ unused)
+    std::vector<TBoxF> boxes_;  // the box of every entry; all the plane for one without a bound
 };
 
 // The grids of every list the drawing pass walks, and the texts that are picture references

@@ -338,13 +338,18 @@ class ViewIndexPass : public testing::RenderFixture {
 
 // The grid names every entry whose box meets the window, wherever the drawing lies: a box ending
 // a fraction of a unit inside the window's edge is named however far from the origin it is (its
-// box is kept in single precision, where 3e7 and 3e7 + 0.3 are the same number), and one without
-// a bound always is. Near the origin it names only those.
+// box is kept in single precision, where 3e7 and 3e7 + 0.3 are the same number), an entry too
+// large for the cells is named only where its box meets the window, and one without a bound
+// always is. Near the origin it names only those.
 TEST(ViewIndex, NamesTheEntriesWhoseBoxesMeetTheWindow) {
     for (double o : {0.0, 3e7, -1.5e8, 1e12}) {
-        // 400 boxes 0.3 wide in a row, 10 apart; entry 7 has no bound.
+        // 400 boxes 0.3 wide on a square of 20 × 20, 10 apart; entry 7 has no bound; entries 3
+        // and 5 span most of the square's width, 3 in its upper half, 5 along its lower edge.
         const auto box = [o](int i) {
-            return TCullBox{o + 10.0 * i, o, o + 10.0 * i + 0.3, o + 0.3};
+            if (i == 3) return TCullBox{o - 5, o + 100, o + 195, o + 195};
+            if (i == 5) return TCullBox{o - 5, o - 5, o + 195, o + 60};
+            const double x = o + 10.0 * (i % 20), y = o + 10.0 * (i / 20);
+            return TCullBox{x, y, x + 0.3, y + 0.3};
         };
         TViewIndex grid;
         const int data = 0;
@@ -358,10 +363,10 @@ TEST(ViewIndex, NamesTheEntriesWhoseBoxesMeetTheWindow) {
             std::vector<int> named;
         };
         for (const Case& c : std::vector<Case>{
-                 {100.29, 100.31, {7, 10}},  // the right edge of entry 10 just inside
-                 {100.31, 109.99, {7}},      // between 10 and 11
-                 {109.99, 110.01, {7, 11}},  // the left edge of entry 11 just inside
-                 {1000.0, 1020.0, {7, 100, 101, 102}},
+                 {100.29, 100.31, {5, 7, 10}},  // the right edge of entry 10 just inside
+                 {100.31, 109.99, {5, 7}},      // between 10 and 11
+                 {109.99, 110.01, {5, 7, 11}},  // the left edge of entry 11 just inside
+                 {150.0, 170.0, {5, 7, 15, 16, 17}},
              }) {
             ASSERT_TRUE(grid.Candidates(o + c.x1, o + 0.1, o + c.x2, o + 0.2, out)) << o;
             if (o == 0) {
