@@ -15,12 +15,12 @@
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "shell/win32/form1_host.h"
+#include "shell/win32/tool_window.h"
 #include "shell/win32/win32_text.h"
 #include "util/myfunc.h"
 
 namespace kevra {
 
-using win32::Ref;
 using win32::SetText;
 using win32::U;
 using win32::W;
@@ -51,8 +51,6 @@ TFolderWindow::TFolderWindow(HINSTANCE instance, TForm1Host& owner)
 
 TFolderWindow::~TFolderWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
-    if (font_) DeleteObject(font_);
-    if (background_) DeleteObject(background_);
 }
 
 bool TFolderWindow::FormLive() const {
@@ -67,31 +65,10 @@ HWND TFolderWindow::Control(TFolderControlId id) const {
 bool TFolderWindow::Create() {
     if (hwnd_) return true;
     if (!owner_.Window()) return false;
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS;
-    InitCommonControlsEx(&icc);
-
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kFolderClass;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-
-    if (!font_)
-        font_ =
-            CreateFontW(form1::kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, W(form1::kFontFace).c_str());
-    if (!background_) background_ = CreateSolidBrush(Ref(form1::kFormColor));
-
-    // Owned by the main window: above it, hidden and destroyed with it, no task-bar button.
-    HWND hwnd = CreateWindowExW(
-        WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, kFolderClass, W(kFolderCaption).c_str(),
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, 0, 0, 0, 0,
-        owner_.Window(), nullptr, instance_, this);
+    look_.Make();
+    HWND hwnd = win32::CreateToolWindow(instance_, kFolderClass, Proc,
+                                        ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS, kFolderCaption,
+                                        owner_.Window(), this, WS_EX_CONTROLPARENT);
     if (!hwnd) return false;
     {
         std::lock_guard lock(tasksMutex_);
@@ -104,7 +81,7 @@ bool TFolderWindow::Create() {
                                  0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  instance_, nullptr);
         controls_[id - idFolderLabel] = c;
-        if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font()), FALSE);
     };
     make(idFolderLabel, L"STATIC", kFolderFolderLabel, SS_NOPREFIX);
     make(idFolderEdit, L"EDIT", u"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
@@ -187,11 +164,7 @@ void TFolderWindow::ShowFolderWindow(const THostRect& b) {
 }
 
 void TFolderWindow::HideFolderWindow() {
-    if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
-    // The keys go back to the main window rather than to whatever Windows picks.
-    const bool active = GetActiveWindow() == hwnd_;
-    ShowWindow(hwnd_, SW_HIDE);
-    if (active && owner_.Window()) SetActiveWindow(owner_.Window());
+    win32::HideToolWindow(hwnd_, owner_.Window());
 }
 
 bool TFolderWindow::IsFolderWindowShown() {
@@ -199,16 +172,7 @@ bool TFolderWindow::IsFolderWindowShown() {
 }
 
 THostRect TFolderWindow::GetFolderWindowBounds() {
-    if (!hwnd_) return lastBounds_;
-    WINDOWPLACEMENT wp{};
-    wp.length = sizeof(wp);
-    RECT r{};
-    if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &wp)) {
-        r = wp.rcNormalPosition;
-    } else if (!GetWindowRect(hwnd_, &r)) {
-        return {};
-    }
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    return hwnd_ ? win32::ToolWindowBounds(hwnd_) : lastBounds_;
 }
 
 std::u16string TFolderWindow::GetFolderText() {
@@ -454,28 +418,12 @@ LRESULT CALLBACK TFolderWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 }
 
 LRESULT TFolderWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (const auto answer = look_.Answer(hwnd_, msg, wp, lp, kFolderMinWidth, kFolderMinHeight))
+        return *answer;
     switch (msg) {
-        case WM_ERASEBKGND: {
-            RECT r{};
-            GetClientRect(hwnd_, &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, background_);
-            return 1;
-        }
-        case WM_CTLCOLORSTATIC: {
-            HDC dc = reinterpret_cast<HDC>(wp);
-            SetBkColor(dc, Ref(form1::kFormColor));
-            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-            return reinterpret_cast<LRESULT>(background_);
-        }
         case WM_SIZE:
             Layout();
             return 0;
-        case WM_GETMINMAXINFO: {
-            auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
-            mm->ptMinTrackSize.x = kFolderMinWidth;
-            mm->ptMinTrackSize.y = kFolderMinHeight;
-            return 0;
-        }
         case WM_COMMAND:
             OnCommand(LOWORD(wp), HIWORD(wp));
             return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/folder_host.h"
+#include "shell/win32/tool_window.h"
 
 namespace kevra {
 
@@ -93,8 +94,7 @@ class TFolderWindow final : public TFolderHost {
     TForm1Host& owner_;
     HWND hwnd_ = nullptr;
     HWND controls_[idFolderLastControl - idFolderLabel + 1] = {};
-    HFONT font_ = nullptr;
-    HBRUSH background_ = nullptr;
+    win32::TToolWindowLook look_;
     std::vector<TFolderRow> rows_;  // the list's rows (an owner-data list shows them)
     THostRect lastBounds_{};        // the bounds when the window was destroyed
     // Tasks of PostToUi, and the window their messages go to (null once it is gone).
