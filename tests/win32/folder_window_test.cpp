@@ -25,18 +25,15 @@
 #include "shell/win32/folder_window.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/hits_window.h"
+#include "window_test_support.h"
 
 namespace kevra {
 namespace {
 
+using testing::TextOf;
+
 using Lines = std::vector<std::u16string>;
 namespace fs = std::filesystem;
-
-std::u16string TextOf(HWND hwnd) {
-    wchar_t buf[512] = {};
-    GetWindowTextW(hwnd, buf, 512);
-    return std::u16string(buf, buf + wcslen(buf));
-}
 
 // Threads of this process now.
 int ThreadCount() {
@@ -74,14 +71,8 @@ class FolderWindowTest : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::path(::testing::TempDir()) / (std::string("kevra_folderw_") + info->name());
-        fs::remove_all(dir_);
+        testing::MakeProgramFolder(dir_);  // "完全一致" unticked: 洋室 finds 洋室A
         fs::create_directories(dir_ / "drawings");
-        fs::copy_file(fs::path(KEVRA_FIXTURES) / "win32" / "host.JWC_TEMP.TXT",
-                      dir_ / "JWC_TEMP.TXT");
-        // "完全一致" unticked, so that 洋室 finds 洋室A.
-        std::ofstream(dir_ / "kevra.dat", std::ios::binary)
-            << "\xEF\xBB\xBF"
-               "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n0\r\n\r\n";
     }
     void TearDown() override {
         host_.reset();
@@ -103,13 +94,7 @@ class FolderWindowTest : public ::testing::Test {
         ASSERT_TRUE(IsWindowVisible(Folder().Window()));
     }
     bool PumpUntil(const std::function<bool()>& cond) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            if (host_) host_->PumpPending();
-            if (cond()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
+        return testing::PumpUntil(host_.get(), cond, 20);
     }
     TFolderWindow& Folder() { return host_->Folder(); }
     TFolderForm& Form() { return *host_->Form().FolderForm(); }
