@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <mutex>
 
 #include "app/folderdat.h"
@@ -35,7 +36,8 @@ struct TFolderForm::TRun {
 std::u16string FolderSummaryText(std::size_t searched, std::size_t withHits, std::size_t unreadable,
                                  bool cancelled) {
     auto n = [](std::size_t v) {
-        return IntToText(static_cast<int>(std::min<std::size_t>(v, 2147483647)));
+        return IntToText(static_cast<int>(
+            std::min<std::size_t>(v, static_cast<std::size_t>(std::numeric_limits<int>::max()))));
     };
     std::u16string text = u"検索 " + n(searched) + u" 件、該当 " + n(withHits) + u" 件";
     if (unreadable > 0) text += u"、読めない " + n(unreadable) + u" 件";
@@ -97,10 +99,19 @@ void TFolderForm::StartClick() {
     request.keyword = host_.GetFolderKeyword();
     request.exact = host_.GetFolderExact();
     request.wildcard = host_.GetFolderWildcard();
-    if (folder.empty()) return host_.SetFolderStatus(kFolderNoFolderText);
-    if (!platform::FolderExists(folder))
-        return host_.SetFolderStatus(std::u16string(kFolderMissingText) + folder);
-    if (request.keyword.empty()) return host_.SetFolderStatus(kFolderNoKeywordText);
+    // Nothing to search: the status line says why, and a search still running goes on.
+    std::u16string refusal;
+    if (folder.empty()) {
+        refusal = kFolderNoFolderText;
+    } else if (!platform::FolderExists(folder)) {
+        refusal = std::u16string(kFolderMissingText) + folder;
+    } else if (request.keyword.empty()) {
+        refusal = kFolderNoKeywordText;
+    }
+    if (!refusal.empty()) {
+        host_.SetFolderStatus(refusal);
+        return;
+    }
 
     StopAndJoin();
     request_ = request;
