@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "app/datfile.h"
+#include "app/folder_form.h"
 #include "app/openfile.h"
 #include "app/placement.h"
 #include "attributes/graattr.h"
@@ -57,18 +58,21 @@ void TForm1::FormShow() {
     host_.SetMarkHits(false);
 
     JG = std::make_unique<TJGdata>();
+    std::vector<std::u16string> folders;
     if (Arguments.empty()) {
         ReadTempFile();
     } else {
         const TDropRequest request = SortDroppedPaths(Arguments, platform::FolderExists);
         if (!request.file.empty()) ReadDrawingFile(request.file);
-        if (!request.folders.empty()) FolderDrop(request.folders);
+        folders = request.folders;
     }
     // Nothing shows the counts of the drawing pass before the first search.
     PrepareDrawing(chA, keyw);
 
     ZoomFitAll();  // computes the view; draws nothing yet
     FirstDrawFlag = true;
+    // The folder search window comes after start-up, the keyword box filled.
+    if (!folders.empty()) FolderDrop(folders);
 }
 
 void TForm1::FormClose() {
@@ -83,8 +87,10 @@ void TForm1::FormClose() {
         keyw = host_.GetKeywordText();
         SaveDatFile();
     }
-    // The hits window goes with the main window; its place is kept as the settings are.
+    // The hits window goes with the main window; its place is kept as the settings are. So does
+    // the folder search window, whose threads are stopped and waited for.
     CloseHits(OKflag);
+    if (Folder) Folder->Close(OKflag);
     Searched = false;
     SearchStopped = false;
     RepBmp.reset();

@@ -14,6 +14,7 @@
 
 namespace kevra {
 
+class TFolderForm;
 class TJGdata;
 
 class TForm1 {
@@ -55,9 +56,22 @@ class TForm1 {
     // keeps its text, the hits window stays open with an empty list). A file that cannot be read
     // leaves an empty drawing and one message box saying why.
     void OpenDrawing(std::u16string_view path);
-    // Folders dropped on the window (or named on the command line): ignored for now; a folder
-    // search will take them.
+    // Folders dropped on the window (or named on the command line, once start-up has finished):
+    // the folder search window opens with the first of them and the keyword box's text and
+    // "完全一致", and searches when the keyword is not empty.
     void FolderDrop(const std::vector<std::u16string>& folders);
+
+    // --- Folder search window (nothing happens while the host has none) ---------------------
+    // The system menu's item "フォルダ内を検索..." and Ctrl+Shift+F: opens the folder search
+    // window with the keyword box's text, or brings it to the front.
+    void OpenFolderSearch();
+    // The window's behaviour, made at its first use; null when the host has no such window.
+    TFolderForm* FolderForm();
+    // A drawing found by the folder search, opened as a dropped file is, then searched for
+    // keyword as the search command does (with wildcard, as a wildcard pattern), the hits marked
+    // and the hits window shown with them, so that F3 walks them.
+    void OpenFoundDrawing(std::u16string_view path, std::u16string_view keyword, bool exact,
+                          bool wildcard);
 
     // --- View window ------------------------------------------------------------------------
     // The window's size changed: the view keeps its centre and scale; no redraw.
@@ -115,6 +129,7 @@ class TForm1 {
     void StepHit(bool back, bool activate);
 
     // --- Fields -----------------------------------------------------------------------------
+    std::unique_ptr<TFolderForm> Folder;  // the folder search window's behaviour, once used
     std::u16string DatFile;                        // full path of the settings file
     bool OKflag = false;                           // closing saves the settings
     int Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 480;  // window left, top, outer width, height
@@ -181,6 +196,8 @@ class TForm1 {
     // After a read: the grid from indicated points, the keyword the drawing pass compares with,
     // the text-variable context.
     void PrepareDrawing(bool exact, std::u16string_view keyword);
+    // The search command on the keyword box's text; with wildcard it is a wildcard pattern.
+    void SearchKeyword(bool wildcard);
     // Opens the hits window with the last search's hits (beside the main window, or where it was
     // last closed); activate: it takes the keys. Shown already: to the front when activate.
     void OpenHits(bool activate);

@@ -2,6 +2,7 @@
 // the command line) and replacing it by a file dropped on the window.
 #include <algorithm>
 
+#include "app/folder_form.h"
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "app/openfile.h"
@@ -63,8 +64,34 @@ void TForm1::FormDropFiles(const std::vector<std::u16string>& paths) {
     if (!request.file.empty()) OpenDrawing(request.file);
 }
 
-void TForm1::FolderDrop(const std::vector<std::u16string>&) {
-    // Nothing yet: a later change opens a search over the folders' drawings in its own window.
+void TForm1::FolderDrop(const std::vector<std::u16string>& folders) {
+    if (!Running() || folders.empty() || !FolderForm()) return;
+    // One search window, one folder: the first folder of a drop of several.
+    Folder->Open(folders.front(), host_.GetKeywordText(), host_.GetExactMatch(), true,
+                 host_.GetWindowBounds(), host_.MonitorWorkAreas());
+}
+
+void TForm1::OpenFolderSearch() {
+    if (!Running() || !FolderForm()) return;
+    Folder->Open(u"", host_.GetKeywordText(), host_.GetExactMatch(), false, host_.GetWindowBounds(),
+                 host_.MonitorWorkAreas());
+}
+
+TFolderForm* TForm1::FolderForm() {
+    TFolderHost* h = host_.FolderHost();
+    if (!Folder && h) Folder = std::make_unique<TFolderForm>(*this, *h, ExeDir);
+    return Folder.get();
+}
+
+void TForm1::OpenFoundDrawing(std::u16string_view path, std::u16string_view keyword, bool exact,
+                              bool wildcard) {
+    if (!Running()) return;
+    OpenDrawing(path);
+    host_.SetKeywordText(keyword);
+    host_.SetExactMatch(exact);
+    host_.SetMarkHits(true);
+    SearchKeyword(wildcard);
+    OpenHits(false);  // the keys stay where they are; F3 in the main window walks the hits
 }
 
 void TForm1::OpenDrawing(std::u16string_view path) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/file_search.h"
 #include "app/search.h"
 #include "app/viewbackground.h"
 #include "attributes/graattr.h"
@@ -55,14 +56,16 @@ void TForm1::PaintBox1Paint() {
 }
 
 void TForm1::Button3Click() {
+    SearchKeyword(false);
+}
+
+void TForm1::SearchKeyword(bool wildcard) {
     if (!JG) return;
     const std::u16string t = host_.GetKeywordText();
     if (!t.empty()) host_.SetKeywordHistory(PutKeywordFirst(host_.GetKeywordHistory(), t));
     host_.SetKeywordText(t);  // changing the list can empty the edit field
 
-    JG->b_chA = true;
-    JG->b_chC = host_.GetExactMatch();
-    JG->b_keyw = NormalizeSearchText(t);
+    SetSearch(*JG, t, host_.GetExactMatch(), true, wildcard);
     HitIndex = -1;  // the old hit is no hit of the new search
     RedrawView();
     host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2, LastPassStopped));

@@ -2,6 +2,7 @@
 // and the key, wheel and mouse rules on the view.
 #include "app/form1.h"
 
+#include "app/folder_host.h"
 #include "app/hits_host.h"
 #include "app/viewnav.h"
 #include "attributes/graattr.h"
@@ -89,6 +90,12 @@ bool TForm1::FormKeyDown(int key, TShiftState shift) {
     // wherever the cursor is, and the keys stay in the main window.
     if (key == vkF3 && host_.HitsHost()) {
         StepHit((shift & ssShift) != 0, false);
+        return true;
+    }
+    // Ctrl+Shift+F has no meaning among the view's keys either.
+    if (key == vkFolderKey && (shift & (ssCtrl | ssShift | ssAlt)) == (ssCtrl | ssShift) &&
+        host_.FolderHost()) {
+        OpenFolderSearch();
         return true;
     }
     const THostPoint cursor = host_.CursorPos();

@@ -24,6 +24,8 @@
 // - Button1Click, Button3Click for the buttons; Button3Click also for a user's click on the
 //   "マークを付ける" box (not for SetMarkHits).
 // - The hits window's events when the host offers one (HitsHost; see app/hits_host.h).
+// - The folder search window's events when the host offers one (FolderHost; app/folder_host.h),
+//   and OpenFolderSearch for the system menu's item "フォルダ内を検索...".
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,7 @@
 
 namespace kevra {
 
+class TFolderHost;
 class THitsHost;
 
 // A point in pixels (screen or client coordinates, as the accessor says).
@@ -153,6 +156,10 @@ class TFormHost {
     // --- Hits window -------------------------------------------------------------------------
     // The tool window that lists the hits, or null when the host has none.
     virtual THitsHost* HitsHost() { return nullptr; }
+
+    // --- Folder search window ----------------------------------------------------------------
+    // The tool window that searches a folder's drawings, or null when the host has none.
+    virtual TFolderHost* FolderHost() { return nullptr; }
 };
 
 }  // namespace kevra

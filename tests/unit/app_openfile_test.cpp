@@ -404,7 +404,7 @@ TEST_F(OpenFileTest, ADroppedFileReplacesTheDrawingAndTheLastSearchGoes) {
     EXPECT_TRUE(fs::exists(dir_ / "kevra.dat"));
 }
 
-TEST_F(OpenFileTest, ADropOfSeveralFilesOpensTheFirstAndFoldersAreLeftAlone) {
+TEST_F(OpenFileTest, ADropOfSeveralFilesOpensTheFirstAndAFolderGoesToTheFolderSearch) {
     WriteTempBeside();
     Start();
     TJGdata* before = form_->JG.get();
@@ -415,6 +415,8 @@ TEST_F(OpenFileTest, ADropOfSeveralFilesOpensTheFirstAndFoldersAreLeftAlone) {
     EXPECT_EQ(form_->JG.get(), before);
     EXPECT_EQ(host_.caption, u"(untouched)");
     EXPECT_TRUE(host_.messages.empty());
+    EXPECT_TRUE(host_.folder.shown);
+    EXPECT_EQ(host_.folder.folder, folder);
 
     const std::u16string exchange = Write("a.txt", std::string("\xEF\xBB\xBF") + kExchange);
     const std::u16string plan = Write("b.jww", PlanBytes());
@@ -424,7 +426,7 @@ TEST_F(OpenFileTest, ADropOfSeveralFilesOpensTheFirstAndFoldersAreLeftAlone) {
     EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST_F(OpenFileTest, AFolderAloneOnTheCommandLineOpensNothing) {
+TEST_F(OpenFileTest, AFolderAloneOnTheCommandLineOpensNoDrawingButTheFolderSearch) {
     WriteTempBeside();
     fs::create_directories(dir_ / "folder");
     Start({(dir_ / "folder").u16string()});
@@ -432,6 +434,8 @@ TEST_F(OpenFileTest, AFolderAloneOnTheCommandLineOpensNothing) {
     EXPECT_EQ(form_->JG->EntN(), 0);
     EXPECT_TRUE(host_.messages.empty());
     EXPECT_TRUE(form_->FirstDrawFlag);
+    EXPECT_TRUE(host_.folder.shown);
+    EXPECT_EQ(host_.folder.folder, (dir_ / "folder").u16string());
 }
 
 TEST_F(OpenFileTest, ADroppedFileThatCannotBeReadEmptiesTheWindowWithOneMessage) {

@@ -24,9 +24,12 @@
 #include "platform/platform.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/gdi_canvas.h"
+#include "window_test_support.h"
 
 namespace kevra {
 namespace {
+
+using testing::TextOf;
 
 using Lines = std::vector<std::u16string>;
 namespace fs = std::filesystem;
@@ -78,12 +81,6 @@ std::wstring W(std::u16string_view s) {
 }
 std::u16string U(std::wstring_view s) {
     return std::u16string(s.begin(), s.end());
-}
-
-std::u16string TextOf(HWND hwnd) {
-    wchar_t buf[512] = {};
-    GetWindowTextW(hwnd, buf, 512);
-    return U(buf);
 }
 
 // A child's rectangle in its parent's client coordinates.
@@ -156,13 +153,7 @@ class HostTest : public ::testing::Test {
 
     // Handles the messages of this thread until cond holds; false after 10 s without it.
     bool PumpUntil(const std::function<bool()>& cond) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            if (host_) host_->PumpPending();
-            if (cond()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
+        return testing::PumpUntil(host_.get(), cond);
     }
     // Handles every message already queued (the effects of messages posted before).
     void Pump() {

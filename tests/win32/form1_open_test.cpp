@@ -26,9 +26,12 @@
 #include "platform/platform.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/hits_window.h"
+#include "window_test_support.h"
 
 namespace kevra {
 namespace {
+
+using testing::TextOf;
 
 using Lines = std::vector<std::u16string>;
 namespace fs = std::filesystem;
@@ -41,12 +44,6 @@ std::wstring W(std::u16string_view s) {
 std::u16string U(std::wstring_view s) {
     return std::u16string(s.begin(), s.end());
 }
-std::u16string TextOf(HWND hwnd) {
-    wchar_t buf[512] = {};
-    GetWindowTextW(hwnd, buf, 512);
-    return U(buf);
-}
-
 // A drawing file at 1:100 in paper millimetres: a 200 × 100 frame and "洋室A" at (20, 30), "洋室B"
 // at (150, 60), "和室" at (100, 50).
 std::string PlanBytes() {
@@ -154,15 +151,7 @@ class OpenHostTest : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::path(::testing::TempDir()) / (std::string("kevra_open_") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        // JWC_TEMP.TXT beside the program: three texts "窓の外", "窓口", "ドア".
-        fs::copy_file(fs::path(KEVRA_FIXTURES) / "win32" / "host.JWC_TEMP.TXT",
-                      dir_ / "JWC_TEMP.TXT");
-        // Settings with "完全一致" unticked, so that a keyword finds the texts holding it.
-        std::ofstream(dir_ / "kevra.dat", std::ios::binary)
-            << "\xEF\xBB\xBF"
-               "50\r\n50\r\n480\r\n480\r\n300\r\n0\r\n10\r\n0\r\n\r\n";
+        testing::MakeProgramFolder(dir_);
     }
     void TearDown() override {
         host_.reset();
@@ -185,13 +174,7 @@ class OpenHostTest : public ::testing::Test {
             << "the view was never painted";
     }
     bool PumpUntil(const std::function<bool()>& cond) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            if (host_) host_->PumpPending();
-            if (cond()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
+        return testing::PumpUntil(host_.get(), cond);
     }
     // Handles what is queued, and a little more: a message posted while handling comes too.
     void Pump() {

@@ -26,18 +26,15 @@
 #include "platform/platform.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/hits_window.h"
+#include "window_test_support.h"
 
 namespace kevra {
 namespace {
 
+using testing::TextOf;
+
 using Lines = std::vector<std::u16string>;
 namespace fs = std::filesystem;
-
-std::u16string TextOf(HWND hwnd) {
-    wchar_t buf[512] = {};
-    GetWindowTextW(hwnd, buf, 512);
-    return std::u16string(buf, buf + wcslen(buf));
-}
 
 LPARAM Lp(int x, int y) {
     return static_cast<LPARAM>(
@@ -68,13 +65,7 @@ class HitsHostTest : public ::testing::Test {
             << "the view was never painted";
     }
     bool PumpUntil(const std::function<bool()>& cond) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            if (host_) host_->PumpPending();
-            if (cond()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        }
+        return testing::PumpUntil(host_.get(), cond);
     }
     void Pump() {
         if (host_) host_->PumpPending();

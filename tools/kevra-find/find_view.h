@@ -5,27 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "app/file_search.h"
 #include "graphics/canvas.h"
 #include "model/jgdata.h"
 
 namespace kevra::tools {
 
-// A drawing read from path (an exchange file, or a Jw_cad drawing or part file, by its first
-// bytes), with the attribute tables and the text-variable context set up as at the window's
-// start-up. Null when the file cannot be read; why then says why.
-std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why = nullptr);
+// Reading and searching a drawing are the window's (app/file_search.h).
+using kevra::CountHits;
+using kevra::LoadDrawing;
+using kevra::SetSearch;
 
 // "error: cannot read PATH" and the reason when there is one, with a line end.
 std::string CannotRead(const std::u16string& path, const std::string& why);
-
-// Sets the search state as the search command does: the keyword normalised, the exact-match
-// switch, drawing on or off. With wildcard the keyword is a wildcard pattern (TWildcard).
-void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw,
-               bool wildcard = false);
-
-// The hits of the keyword set by SetSearch, counted without drawing; b_out1 and b_out2 hold the
-// counts afterwards, as after a pass of the window.
-void CountHits(TJGdata& d);
 
 // Fits the drawing extent to a width × height view, then draws as the window's redraw does:
 // background, frame and origin mark, the drawing pass (which counts), and the hit marks when

@@ -1,9 +1,9 @@
 // kevra-find PATH... KEYWORD over several files or folders: each file read and searched on a pool
 // of threads, one line per file with a hit in the order of the paths, grep's exit status.
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "app/file_search.h"
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
 #include "platform/platform.h"
@@ -15,26 +15,25 @@ namespace fs = std::filesystem;
 TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request) {
     TFileReport r;
     const std::string shown = DisplayPath(file.path);
-    // Everything below is local to this call: the drawing, its search forms, the hit list.
-    std::string why;
-    const std::unique_ptr<TJGdata> d = LoadDrawing(platform::FromUtf8(shown), &why);
-    if (!d) {
+    const TFileSearchResult found =
+        SearchDrawingFile(platform::FromUtf8(shown),
+                          {request.keyword, request.exact, request.wildcard, request.hits});
+    if (!found.read) {
         r.outcome = TFileReport::Outcome::Unreadable;
-        r.err = "warning: cannot read " + shown + (why.empty() ? "" : ": " + why) + "\n";
+        r.err =
+            "warning: cannot read " + shown + (found.why.empty() ? "" : ": " + found.why) + "\n";
         return r;
     }
-    SetSearch(*d, request.keyword, request.exact, false, request.wildcard);
-    CountHits(*d);
     r.outcome = TFileReport::Outcome::Searched;
-    r.hit = d->b_out1 > 0 || d->b_out2 > 0;
+    r.texts = found.texts;
+    r.dims = found.dims;
+    r.hit = found.texts > 0 || found.dims > 0;
     if (!r.hit) return r;
-    r.out = shown + "\t" + std::to_string(d->b_out1) + "\t" + std::to_string(d->b_out2) + "\n";
-    if (request.hits) {
-        for (const THit& hit : CollectHits(*d, d->b_out1, d->b_out2)) {
-            r.out += shown;
-            r.out += '\t';
-            AppendHitLine(r.out, hit);
-        }
+    r.out = shown + "\t" + std::to_string(found.texts) + "\t" + std::to_string(found.dims) + "\n";
+    for (const THit& hit : found.hits) {
+        r.out += shown;
+        r.out += '\t';
+        AppendHitLine(r.out, hit);
     }
     return r;
 }

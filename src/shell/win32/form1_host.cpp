@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
+#include "app/folder_host.h"
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "app/hits_host.h"
+#include "shell/win32/folder_window.h"
 #include "shell/win32/gdi_canvas.h"
 #include "shell/win32/hits_window.h"
 #include "shell/win32/win32_text.h"
@@ -124,9 +126,11 @@ TForm1Layout ComputeForm1Layout(int32_t clientWidth, int32_t clientHeight,
 TForm1Host::TForm1Host(HINSTANCE instance) : instance_(instance) {}
 
 TForm1Host::~TForm1Host() {
-    if (hwnd_) DestroyWindow(hwnd_);  // the hits window, which it owns, goes with it
+    if (hwnd_) DestroyWindow(hwnd_);  // the tool windows, which it owns, go with it
     hits_.reset();
+    // The folder search's threads are joined by the form's closing, before its host goes.
     form_.reset();
+    folder_.reset();
     ReleaseViewBuffer();
     panels_.clear();
     if (font_) DeleteObject(font_);
@@ -195,6 +199,11 @@ bool TForm1Host::Create(std::u16string_view programFile,
     LayoutControls();
 
     hits_ = std::make_unique<THitsWindow>(instance_, *this);
+    folder_ = std::make_unique<TFolderWindow>(instance_, *this);
+    if (HMENU sys = GetSystemMenu(hwnd, FALSE)) {
+        AppendMenuW(sys, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(sys, MF_STRING, idSysMenuFolder, W(kFolderMenuText).c_str());
+    }
     form_ = std::make_unique<TForm1>(*this);
     if (!programFile.empty()) form_->ProgramFile = std::u16string(programFile);
     form_->Arguments = arguments;
@@ -414,6 +423,10 @@ Canvas& TForm1Host::ViewCanvas() {
 
 THitsHost* TForm1Host::HitsHost() {
     return hits_.get();
+}
+
+TFolderHost* TForm1Host::FolderHost() {
+    return folder_.get();
 }
 
 TColor TForm1Host::ViewPixel(int32_t x, int32_t y) const {
@@ -716,6 +729,7 @@ bool TForm1Host::RouteWheel(const MSG& msg) {
 bool TForm1Host::PreTranslateMessage(MSG& msg) {
     if (closed_ || !form_) return false;
     if (hits_ && hits_->PreTranslateMessage(msg)) return true;
+    if (folder_ && folder_->PreTranslateMessage(msg)) return true;
     if (!IsOurWindow(msg.hwnd)) return false;
     switch (msg.message) {
         case WM_KEYDOWN:
@@ -839,6 +853,12 @@ LRESULT TForm1Host::OnFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_DROPFILES:
             OnDropFiles(wp);
             return 0;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xFFF0) == idSysMenuFolder) {
+                if (form_ && !closed_) form_->OpenFolderSearch();
+                return 0;
+            }
+            return DefWindowProcW(hwnd, msg, wp, lp);
         case kMsgShowMessages:
             ShowPendingMessages();
             return 0;

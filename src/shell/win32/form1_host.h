@@ -19,6 +19,9 @@
 // Files dropped on the window (or on any of its controls) reach TForm1::FormDropFiles; a message
 // TForm1 asks for waits until the window is on the screen and then shows in a message box.
 //
+// The system menu holds "フォルダ内を検索..." (TForm1::OpenFolderSearch), which opens the folder
+// search window; so does Ctrl+Shift+F, one of TForm1::FormKeyDown's keys.
+//
 // Keyboard: the message loop (PreTranslateMessage) shows every key to TForm1::FormKeyDown before
 // the focused control sees it, routes Enter itself (keyword box: TForm1::ComboBox1KeyPress; a push
 // button: that button; anything else: the default button Button1), turns wheel notches into
@@ -43,6 +46,7 @@ namespace kevra {
 
 class TForm1;
 class GdiCanvas;
+class TFolderWindow;
 class THitsWindow;
 
 // Control identifiers (WM_COMMAND, GetDlgCtrlID). Above IDOK / IDCANCEL, which IsDialogMessage
@@ -70,6 +74,9 @@ enum TForm1ControlId : int {
     idLastControl = idButton2,
     // The report list's context-menu item "検索結果一覧(&L)" (a command, not a control).
     idMenuHits = 200,
+    // The system menu's item "フォルダ内を検索..." (WM_SYSCOMMAND: below 0xF000, the low four
+    // bits clear, as Windows keeps those for itself).
+    idSysMenuFolder = 0x0110,
 };
 
 // Where the controls go for a client area and a search-area height (client coordinates of each
@@ -127,6 +134,8 @@ class TForm1Host final : public TFormHost {
     int32_t SearchPanelHeightStored() const { return p4h_; }
     // The hits window (made at the first showing; its Window() is null until then).
     THitsWindow& Hits() { return *hits_; }
+    // The folder search window (made at the first showing; its Window() is null until then).
+    TFolderWindow& Folder() { return *folder_; }
     // The tooltip of the report list.
     HWND ReportTip() const { return reportTip_; }
     // The report list's context menu (the caller destroys it).
@@ -162,6 +171,7 @@ class TForm1Host final : public TFormHost {
     void SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) override;
     Canvas& ViewCanvas() override;
     THitsHost* HitsHost() override;
+    TFolderHost* FolderHost() override;
 
   private:
     struct PanelInfo;
@@ -206,6 +216,7 @@ class TForm1Host final : public TFormHost {
     HBRUSH memoBrush_ = nullptr;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<THitsWindow> hits_;
+    std::unique_ptr<TFolderWindow> folder_;
     HWND reportTip_ = nullptr;
 
     // The view's picture.

@@ -10,11 +10,11 @@
 #include "app/form1_layout.h"
 #include "app/hitsdat.h"
 #include "shell/win32/form1_host.h"
+#include "shell/win32/tool_window.h"
 #include "shell/win32/win32_text.h"
 
 namespace kevra {
 
-using win32::Ref;
 using win32::W;
 
 namespace {
@@ -41,8 +41,6 @@ THitsWindow::THitsWindow(HINSTANCE instance, TForm1Host& owner)
 
 THitsWindow::~THitsWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
-    if (font_) DeleteObject(font_);
-    if (background_) DeleteObject(background_);
 }
 
 bool THitsWindow::FormLive() const {
@@ -52,32 +50,9 @@ bool THitsWindow::FormLive() const {
 bool THitsWindow::Create() {
     if (hwnd_) return true;
     if (!owner_.Window()) return false;
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_LISTVIEW_CLASSES;
-    InitCommonControlsEx(&icc);
-
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kHitsClass;
-    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
-
-    if (!font_)
-        font_ =
-            CreateFontW(form1::kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, W(form1::kFontFace).c_str());
-    if (!background_) background_ = CreateSolidBrush(Ref(form1::kFormColor));
-
-    // Owned by the main window: above it, hidden and destroyed with it, no button of its own in
-    // the task bar.
-    HWND hwnd =
-        CreateWindowExW(WS_EX_TOOLWINDOW, kHitsClass, W(kHitsCaption).c_str(),
-                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, 0, 0,
-                        0, 0, owner_.Window(), nullptr, instance_, this);
+    look_.Make();
+    HWND hwnd = win32::CreateToolWindow(instance_, kHitsClass, Proc, ICC_LISTVIEW_CLASSES,
+                                        kHitsCaption, owner_.Window(), this);
     if (!hwnd) return false;
     title_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
                              hwnd, nullptr, instance_, nullptr);
@@ -89,8 +64,8 @@ bool THitsWindow::Create() {
         DestroyWindow(hwnd);
         return false;
     }
-    SendMessageW(title_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(title_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font()), FALSE);
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font()), FALSE);
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     const std::u16string_view headings[3] = {kHitsKindHeading, kHitsTextHeading, kHitsPointHeading};
     for (int c = 0; c < 3; ++c) {
@@ -132,11 +107,7 @@ void THitsWindow::ShowHitsWindow(const THostRect& b, bool activate) {
 }
 
 void THitsWindow::HideHitsWindow() {
-    if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
-    // The keys go back to the main window rather than to whatever Windows picks.
-    const bool active = GetActiveWindow() == hwnd_;
-    ShowWindow(hwnd_, SW_HIDE);
-    if (active && owner_.Window()) SetActiveWindow(owner_.Window());
+    win32::HideToolWindow(hwnd_, owner_.Window());
 }
 
 bool THitsWindow::IsHitsWindowShown() {
@@ -145,17 +116,7 @@ bool THitsWindow::IsHitsWindowShown() {
 
 THostRect THitsWindow::GetHitsWindowBounds() {
     // The main window destroys the windows it owns before its own last messages.
-    if (!hwnd_) return lastBounds_;
-    RECT r{};
-    if (IsIconic(hwnd_)) {
-        WINDOWPLACEMENT wp{};
-        wp.length = sizeof(wp);
-        if (!GetWindowPlacement(hwnd_, &wp)) return {};
-        r = wp.rcNormalPosition;
-    } else if (!GetWindowRect(hwnd_, &r)) {
-        return {};
-    }
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    return hwnd_ ? win32::ToolWindowBounds(hwnd_) : lastBounds_;
 }
 
 void THitsWindow::SetHitsRows(const std::vector<THitRow>& rows) {
@@ -303,28 +264,12 @@ LRESULT CALLBACK THitsWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT THitsWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (const auto answer = look_.Answer(hwnd_, msg, wp, lp, kHitsMinWidth, kHitsMinHeight))
+        return *answer;
     switch (msg) {
-        case WM_ERASEBKGND: {
-            RECT r{};
-            GetClientRect(hwnd_, &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, background_);
-            return 1;
-        }
-        case WM_CTLCOLORSTATIC: {
-            HDC dc = reinterpret_cast<HDC>(wp);
-            SetBkColor(dc, Ref(form1::kFormColor));
-            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-            return reinterpret_cast<LRESULT>(background_);
-        }
         case WM_SIZE:
             Layout();
             return 0;
-        case WM_GETMINMAXINFO: {
-            auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
-            mm->ptMinTrackSize.x = kHitsMinWidth;
-            mm->ptMinTrackSize.y = kHitsMinHeight;
-            return 0;
-        }
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE && list_) SetFocus(list_);
             return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/hits_host.h"
+#include "shell/win32/tool_window.h"
 
 namespace kevra {
 
@@ -60,8 +61,7 @@ class THitsWindow final : public THitsHost {
     HWND hwnd_ = nullptr;
     HWND title_ = nullptr;
     HWND list_ = nullptr;
-    HFONT font_ = nullptr;
-    HBRUSH background_ = nullptr;
+    win32::TToolWindowLook look_;
     // The window's outer bounds when it was destroyed (with the main window), for a late
     // GetHitsWindowBounds.
     THostRect lastBounds_{};

@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "app/host.h"
+#include "fake_folder_host.h"
 #include "fake_hits_host.h"
 #include "graphics/recording_canvas.h"
 
@@ -43,6 +44,7 @@ class FakeFormHost final : public TFormHost {
 
     RecordingCanvas canvas;
     FakeHitsHost hits;
+    FakeFolderHost folder;
 
     // Puts the cursor over a pixel of the view / of the side panel.
     void CursorOverView(int x, int y) {
@@ -91,6 +93,7 @@ class FakeFormHost final : public TFormHost {
     }
     Canvas& ViewCanvas() override { return canvas; }
     THitsHost* HitsHost() override { return &hits; }
+    TFolderHost* FolderHost() override { return &folder; }
 };
 
 }  // namespace kevra::testing

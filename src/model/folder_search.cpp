@@ -1,24 +1,17 @@
 // The walk of files and folders, the kind of a file from its first bytes, and the ordered pool of
 // threads for searching many files.
-#include "kevra-find/folder_search.h"
+#include "model/folder_search.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace kevra::tools {
+namespace kevra {
 
 namespace fs = std::filesystem;
 
@@ -225,6 +218,16 @@ TWalkResult WalkPaths(const std::vector<fs::path>& paths, const std::atomic<bool
 
 TSearchSummary RunFilePool(const std::vector<TFoundFile>& files, const TPerFile& perFile,
                            const TSink& sink, const TPoolOptions& options) {
+    return RunFilePool(
+        files, perFile,
+        [&sink](const TFoundFile&, TFileReport&& report) {
+            if (!report.out.empty() || !report.err.empty()) sink(report.out, report.err);
+        },
+        options);
+}
+
+TSearchSummary RunFilePool(const std::vector<TFoundFile>& files, const TPerFile& perFile,
+                           const TReportSink& sink, const TPoolOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     static const std::atomic<bool> kNever{false};
@@ -292,6 +295,7 @@ TSearchSummary RunFilePool(const std::vector<TFoundFile>& files, const TPerFile&
         const std::size_t doneNow = done;
         const std::uintmax_t bytesNow = bytes;
         std::optional<TFileReport> report;
+        const std::size_t at = written;
         if (slots[written % window].ready) {
             Slot& s = slots[written % window];
             report = std::move(s.report);
@@ -313,7 +317,7 @@ TSearchSummary RunFilePool(const std::vector<TFoundFile>& files, const TPerFile&
                     summary.error = true;
                     break;
             }
-            if (!report->out.empty() || !report->err.empty()) sink(report->out, report->err);
+            sink(files[at], std::move(*report));
         }
         if (Clock::now() - lastProgress >= kTick) {
             lastProgress = Clock::now();
@@ -352,30 +356,4 @@ std::string TSearchSummary::Line() const {
            std::to_string(withHits) + ", unreadable " + std::to_string(unreadable) + "\n";
 }
 
-bool StderrIsTerminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(fileno(stderr)) != 0;
-#endif
-}
-
-namespace {
-constexpr std::size_t kProgressWidth = 60;  // characters a progress line is padded to
-}
-
-std::string ProgressLine(const TProgress& p) {
-    const double rate = p.seconds > 0 ? static_cast<double>(p.bytes) / 1e6 / p.seconds : 0.0;
-    char text[96];
-    std::snprintf(text, sizeof text, "files: %zu / %zu, %.1f MB/s", p.done, p.total, rate);
-    std::string line = "\r";
-    line += text;
-    if (line.size() < kProgressWidth + 1) line.append(kProgressWidth + 1 - line.size(), ' ');
-    return line;
-}
-
-std::string ClearProgressLine() {
-    return "\r" + std::string(kProgressWidth, ' ') + "\r";
-}
-
-}  // namespace kevra::tools
+}  // namespace kevra

@@ -1,0 +1,51 @@
+// One drawing file searched on its own, as kevra-find and the folder search window do for each file
+// they find: read into a drawing of its own, searched without drawing, the counts (and, when asked
+// for, the hits) handed back. Shares nothing writable, so several run at once on worker threads.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/hits.h"
+#include "model/jgdata.h"
+
+namespace kevra {
+
+// A drawing read from path (an exchange file, or a Jw_cad drawing or part file, by its first
+// bytes), with the attribute tables and the text-variable context set up as at the window's
+// start-up. Null when the file cannot be read; why then says why (empty for an exchange file,
+// whose reader gives no reason).
+std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why = nullptr);
+
+// Sets the search state as the search command does: the keyword normalised, the exact-match
+// switch, drawing on or off. With wildcard the keyword is a wildcard pattern (TWildcard).
+void SetSearch(TJGdata& d, std::u16string_view keyword, bool exact, bool draw,
+               bool wildcard = false);
+
+// The hits of the keyword set by SetSearch, counted without drawing; b_out1 and b_out2 hold the
+// counts afterwards, as after a pass of the window.
+void CountHits(TJGdata& d);
+
+// What to look for in each file.
+struct TFileSearchRequest {
+    std::u16string keyword;
+    bool exact = false;
+    bool wildcard = false;  // the keyword is a wildcard pattern
+    bool hits = false;      // collect the hits themselves, not only their counts
+};
+
+// What one file gave.
+struct TFileSearchResult {
+    bool read = false;       // false: the file could not be read, `why` may say why
+    std::string why;         // the reader's reason (English, UTF-8); may be empty
+    int texts = 0;           // matching texts
+    int dims = 0;            // matching dimension texts
+    std::vector<THit> hits;  // with request.hits: the hits the counts count, texts first
+};
+
+// Reads the file at path and searches it.
+TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearchRequest& request);
+
+}  // namespace kevra

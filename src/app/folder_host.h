@@ -1,0 +1,88 @@
+// The folder search window's host: what TFolderForm needs from the toolkit to show the search of a
+// folder's drawings in a tool window owned by the main window. The main window's host hands it out
+// (TFormHost::FolderHost); a host without one offers no folder search.
+//
+// Event wiring the host provides (TFolderForm methods, reached through TForm1::FolderForm):
+// - StartClick for "検索" and for Enter in the keyword box; StopClick for "中止".
+// - KeyDown for every key-down of the window and its controls before they see it; a true result
+//   swallows the key (Escape).
+// - ColumnClick when the user clicks a column heading of the list (0 to 3).
+// - RowDblClick when the user double-clicks a row of the list (its index as shown).
+// - FormClose when the user closes the window (close box, system menu), before it goes.
+// - The "参照..." button is the host's own: it asks for a folder and puts it in the folder box.
+// - Every task given to PostToUi, run on the user-interface thread in the order given.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/host.h"
+
+namespace kevra {
+
+inline constexpr std::u16string_view kFolderCaption = u"フォルダ検索";
+// The main window's system-menu item and its key (Ctrl+Shift+F).
+inline constexpr std::u16string_view kFolderMenuText = u"フォルダ内を検索...\tCtrl+Shift+F";
+inline constexpr int vkFolderKey = 'F';
+// Labels of the window's controls.
+inline constexpr std::u16string_view kFolderFolderLabel = u"フォルダ:";
+inline constexpr std::u16string_view kFolderBrowseText = u"参照...";
+inline constexpr std::u16string_view kFolderKeywordLabel = u"キーワード:";
+inline constexpr std::u16string_view kFolderExactText = u"完全一致";
+inline constexpr std::u16string_view kFolderWildcardText = u"ワイルドカード";
+inline constexpr std::u16string_view kFolderStartText = u"検索";
+inline constexpr std::u16string_view kFolderStopText = u"中止";
+// Column headings of the list.
+inline constexpr std::u16string_view kFolderHeadings[4] = {u"ファイル名", u"フォルダ", u"文字",
+                                                           u"寸法"};
+
+// One row of the list: a file with at least one hit.
+struct TFolderRow {
+    std::u16string name;    // the file's name
+    std::u16string folder;  // the folder it is in
+    int texts = 0;          // matching texts
+    int dims = 0;           // matching dimension texts
+    bool operator==(const TFolderRow&) const = default;
+};
+
+class TFolderHost {
+  public:
+    virtual ~TFolderHost() = default;
+
+    // Shows the window at bounds (outer, screen pixels) as a tool window owned by the main window
+    // and gives it the keys. Shown already: bounds kept, brought to the front.
+    virtual void ShowFolderWindow(const THostRect& bounds) = 0;
+    // Hides the window (no FormClose).
+    virtual void HideFolderWindow() = 0;
+    virtual bool IsFolderWindowShown() = 0;
+    // Outer bounds, screen pixels (the restored bounds while minimised).
+    virtual THostRect GetFolderWindowBounds() = 0;
+
+    // The folder box, the keyword box and the two options.
+    virtual std::u16string GetFolderText() = 0;
+    virtual void SetFolderText(std::u16string_view text) = 0;
+    virtual std::u16string GetFolderKeyword() = 0;
+    virtual void SetFolderKeyword(std::u16string_view text) = 0;
+    virtual bool GetFolderExact() = 0;
+    virtual void SetFolderExact(bool checked) = 0;
+    virtual bool GetFolderWildcard() = 0;
+    virtual void SetFolderWildcard(bool checked) = 0;
+
+    // Replaces the rows of the list, in the order to show; nothing is selected afterwards.
+    virtual void SetFolderRows(const std::vector<TFolderRow>& rows) = 0;
+    // The progress bar: done of total files (total 0: empty bar).
+    virtual void SetFolderProgress(std::size_t done, std::size_t total) = 0;
+    // While running, "中止" is enabled and "検索" is not; the other way round when idle.
+    virtual void SetFolderRunning(bool running) = 0;
+    // The status line under the list.
+    virtual void SetFolderStatus(std::u16string_view text) = 0;
+
+    // Runs task on the user-interface thread as soon as it handles its messages. Called from any
+    // thread; never runs the task inside the call. Tasks still waiting when the window goes are
+    // dropped.
+    virtual void PostToUi(std::function<void()> task) = 0;
+};
+
+}  // namespace kevra

@@ -1,0 +1,348 @@
+// The folder search window through the fake hosts: the rows and counts of a search over a real
+// folder on worker threads, the options, sorting by column, stopping, closing and a new search
+// while one runs (the worker joined, no task of an old search showing), a double-click opening the
+// drawing in the main window with its hits, the ways the window opens, and its settings file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/datfile.h"
+#include "app/folder_form.h"
+#include "app/folderdat.h"
+#include "app/form1.h"
+#include "app/search.h"
+#include "fakes/fake_form_host.h"
+#include "model/jgdata.h"
+#include "tools/drawing_folder.h"
+#include "tools/folder_tree.h"
+
+namespace kevra {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeFolderHost;
+using testing::FakeFormHost;
+
+// An exchange file with one text 洋室 and two dimensions whose text is 洋室.
+const std::string kDimsFile =
+    "\xEF\xBB\xBFhq\r\nlg0\r\nch 0 0 100 0 \"洋室\r\n"
+    "msg\r\n 0 -10 100 -10\r\ncs 50 -9 10 0 \"洋室\r\nmsg\r\n 0 -20 100 -20\r\ncs 50 -19 10 0 "
+    "\"洋室\r\n";
+
+class FolderSearchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        program_ = std::make_unique<TFolderTree>(std::string("folder_prog_") + info->name());
+        tree_ = std::make_unique<TFolderTree>(std::string("folder_") + info->name());
+        // The mixed folder of kevra-find's tests, and a file with dimension hits.
+        testing::WriteMixedFolder(*tree_);
+        tree_->Write("z/dims.txt", kDimsFile);
+        form_ = std::make_unique<TForm1>(host_);
+        host_.form = form_.get();
+        form_->ProgramFile = (program_->root() / "kevra.exe").u16string();
+    }
+    void TearDown() override { form_.reset(); }
+
+    void Start(std::vector<std::u16string> args = {}) {
+        form_->Arguments = std::move(args);
+        form_->FormCreate();
+        form_->FormShow();
+        form_->PaintBox1Paint();
+    }
+    std::u16string Root() const { return tree_->root().u16string(); }
+    TFolderForm& Folder() { return *form_->FolderForm(); }
+    FakeFolderHost& Window() { return host_.folder; }
+    // Types into the window's fields, presses 検索 and waits for the end of the search.
+    void Search(std::u16string_view keyword, bool exact = false, bool wildcard = false) {
+        Window().folder = Root();
+        Window().keyword = keyword;
+        Window().exact = exact;
+        Window().wildcard = wildcard;
+        Folder().StartClick();
+        ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
+    }
+    // The names and counts of the rows as shown.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const TFolderRow& r : host_.folder.rows) {
+            const std::u16string n = r.name;
+            out.push_back(std::string(n.begin(), n.end()) + " " + std::to_string(r.texts) + " " +
+                          std::to_string(r.dims));
+        }
+        return out;
+    }
+
+    FakeFormHost host_;
+    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<TFolderTree> program_, tree_;
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(FolderSearchTest, EachFileWithHitsIsARowWithItsCountsAndTheSummarySaysWhatWasSearched) {
+    Start();
+    form_->OpenFolderSearch();
+    ASSERT_TRUE(Window().shown);
+    struct Case {
+        const char16_t* keyword;
+        bool exact, wildcard;
+        Rows rows;
+        std::u16string status;
+    };
+    const Case cases[] = {
+        // Five files searched (the empty file and the note are no drawings), the cut one
+        // unreadable.
+        {u"洋室",
+         false,
+         false,
+         {"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2"},
+         u"検索 5 件、該当 3 件、読めない 1 件"},
+        {u"洋室",
+         true,
+         false,
+         {"house.jww 1 0", "dims.txt 1 2"},
+         u"検索 5 件、該当 2 件、読めない 1 件"},
+        // The pattern as kevra-find --wildcard reads it: "洋　室 (2)" matches without its blank.
+        {u"洋室 (#)", false, true, {"plan.txt 2 0"}, u"検索 5 件、該当 1 件、読めない 1 件"},
+        {u"洋室 (#)", false, false, {}, u"検索 5 件、該当 0 件、読めない 1 件"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::u16string(c.keyword).size());
+        Search(c.keyword, c.exact, c.wildcard);
+        EXPECT_EQ(Shown(), c.rows);
+        EXPECT_EQ(Window().status, c.status);
+        EXPECT_FALSE(Window().running);
+        EXPECT_EQ(Window().done, 8u);
+        EXPECT_EQ(Window().total, 8u);
+    }
+    // A row's path is the whole of it.
+    Search(u"洋室 (#)", false, true);
+    EXPECT_EQ(Folder().RowPath(0), (tree_->root() / "plan.txt").u16string());
+}
+
+TEST_F(FolderSearchTest, ColumnsSortNumbersAsNumbersASecondClickReversesAndNewRowsKeepTheOrder) {
+    Start();
+    form_->OpenFolderSearch();
+    // Chosen before the search: the rows arrive in it.
+    Folder().ColumnClick(2);
+    Folder().ColumnClick(2);
+    Search(u"洋室");
+    EXPECT_EQ(Shown(), (Rows{"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2"}));
+    EXPECT_TRUE(Folder().SortDescending());
+    struct Case {
+        int column;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {2, {"house.jww 1 0", "dims.txt 1 2", "plan.txt 2 0"}},  // ties keep the order of paths
+        {3, {"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2"}},
+        {3, {"dims.txt 1 2", "house.jww 1 0", "plan.txt 2 0"}},
+        {0, {"dims.txt 1 2", "house.jww 1 0", "plan.txt 2 0"}},
+        {0, {"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2"}},
+        {1, {"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2"}},  // root, root/a, root/z
+    };
+    for (const Case& c : cases) {
+        Folder().ColumnClick(c.column);
+        EXPECT_EQ(Shown(), c.rows) << c.column;
+    }
+    // The double-click takes the row as shown.
+    EXPECT_EQ(Folder().RowPath(2), (tree_->root() / "z" / "dims.txt").u16string());
+}
+
+TEST_F(FolderSearchTest, AnEmptyFieldOrAMissingFolderOnlySaysSo) {
+    Start();
+    form_->OpenFolderSearch();
+    struct Case {
+        std::u16string folder, keyword, status;
+    };
+    const Case cases[] = {
+        {u"", u"洋室", std::u16string(kFolderNoFolderText)},
+        {Root() + u"/none", u"洋室", std::u16string(kFolderMissingText) + Root() + u"/none"},
+        {Root(), u"", std::u16string(kFolderNoKeywordText)},
+    };
+    for (const Case& c : cases) {
+        Window().folder = c.folder;
+        Window().keyword = c.keyword;
+        Folder().StartClick();
+        EXPECT_EQ(Window().status, c.status);
+        EXPECT_FALSE(Folder().Running());
+        EXPECT_EQ(Window().Posted(), 0);
+    }
+}
+
+// A folder of many small drawings, so that a search is still running when it is stopped.
+void WriteManyFiles(const TFolderTree& tree, int n) {
+    const std::string file = testing::ExchangeFileOf({"洋室", "居間"});
+    for (int i = 0; i < n; ++i) tree.Write("many/" + std::to_string(i) + ".txt", file);
+}
+
+TEST_F(FolderSearchTest, StopEndsTheSearchWithItsThreadsJoinedAndSaysSo) {
+    WriteManyFiles(*tree_, 1500);
+    Start();
+    form_->OpenFolderSearch();
+    Folder().Jobs = 1;
+    Window().folder = Root();
+    Window().keyword = u"洋室";
+    Folder().StartClick();
+    EXPECT_TRUE(Window().running);
+    EXPECT_TRUE(form_->FolderForm()->KeyDown(vkEscape, 0));  // Escape is 中止 while it runs
+    EXPECT_EQ(Window().status, kFolderStoppingText);
+    EXPECT_TRUE(Window().shown);
+    ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
+    EXPECT_FALSE(Window().running);
+    EXPECT_EQ(Window().status.substr(0, 6), u"中止しました");
+    EXPECT_LT(Window().rows.size(), 1500u);
+    // Nothing more comes once it has ended; Escape now closes the window.
+    const int posted = Window().Posted();
+    EXPECT_EQ(Window().Pump(), 0);
+    EXPECT_EQ(Window().Posted(), posted);
+    EXPECT_TRUE(Folder().KeyDown(vkEscape, 0));
+    EXPECT_FALSE(Window().shown);
+}
+
+TEST_F(FolderSearchTest, ANewSearchStopsTheOldOneWhoseResultsNeverShow) {
+    WriteManyFiles(*tree_, 1500);
+    TFolderTree small("folder_small");
+    small.Write("only.txt", testing::ExchangeFileOf({"洋室"}));
+    Start();
+    form_->OpenFolderSearch();
+    Window().folder = Root();
+    Window().keyword = u"洋室";
+    Folder().StartClick();
+    Window().folder = small.root().u16string();
+    Folder().StartClick();  // the first search's threads are joined before the second starts
+    ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
+    EXPECT_EQ(Shown(), (Rows{"only.txt 1 0"}));
+    EXPECT_EQ(Window().status, u"検索 1 件、該当 1 件");
+}
+
+TEST_F(FolderSearchTest, ClosingTheMainWindowWhileASearchRunsJoinsItAndKeepsThePlace) {
+    WriteManyFiles(*tree_, 1500);
+    Start();
+    form_->OpenFolderSearch();
+    Window().bounds = {30, 40, 500, 400};
+    Window().folder = Root();
+    Window().keyword = u"洋室";
+    Folder().StartClick();
+    form_->Button1Click();  // closes the main window
+    EXPECT_FALSE(Window().shown);
+    EXPECT_FALSE(form_->Folder->Running());
+    // What the search posted before it stopped shows nothing now.
+    const std::vector<TFolderRow> rows = Window().rows;
+    Window().Pump();
+    EXPECT_EQ(Window().rows, rows);
+    const std::optional<TFolderSettings> saved =
+        LoadFolderSettings((program_->root() / "kevra-folder.dat").u16string());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, (TFolderSettings{{30, 40, 500, 400}, Root()}));
+    form_.reset();
+    EXPECT_EQ(Window().Pump(), 0);
+}
+
+TEST_F(FolderSearchTest, ADoubleClickOpensTheDrawingSearchedWithItsHitsReadyForF3) {
+    Start();
+    form_->OpenFolderSearch();
+    Search(u"洋室 (#)", false, true);
+    ASSERT_EQ(Shown(), (Rows{"plan.txt 2 0"}));
+    host_.keywordText = u"other";
+    Folder().RowDblClick(0);
+    EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");
+    EXPECT_EQ(host_.keywordText, u"洋室 (#)");
+    EXPECT_EQ(host_.history.front(), u"洋室 (#)");
+    EXPECT_TRUE(host_.markHits);
+    EXPECT_EQ(host_.reportLines, SearchReportLines(2, 0));
+    EXPECT_TRUE(host_.hits.shown);
+    ASSERT_EQ(host_.hits.rows.size(), 2u);
+    EXPECT_EQ(host_.hits.rows[1].text, u"洋　室 (2)");
+    // F3 in the main window walks them.
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
+    EXPECT_EQ(host_.hits.selected, 0);
+    EXPECT_EQ(form_->HitIndex, 0);
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
+    EXPECT_EQ(host_.hits.selected, 1);
+    // The main window's own search takes the keyword literally again.
+    form_->Button3Click();
+    EXPECT_EQ(host_.reportLines, SearchReportLines(0, 0));
+    // Out of range: nothing happens.
+    Folder().RowDblClick(5);
+    EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");
+}
+
+TEST_F(FolderSearchTest, TheWindowOpensFromTheKeysADropOrTheCommandLineAndOtherwiseStaysAway) {
+    // The keyword of the settings file is in the keyword box after start-up.
+    TDatSettings dat;
+    dat.chA = false;
+    dat.keyw = u"洋室";
+    SaveDatSettings((program_->root() / "kevra.dat").u16string(), dat);
+    Start({Root()});
+    EXPECT_TRUE(Window().shown);
+    EXPECT_EQ(Window().folder, Root());
+    EXPECT_EQ(Window().keyword, u"洋室");
+    ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
+    EXPECT_EQ(Shown(), (Rows{"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2"}));
+    form_->FormClose();
+
+    // Without arguments nothing opens, nor for Ctrl+F or Ctrl+Alt+Shift+F; Ctrl+Shift+F does,
+    // with the last folder and the keyword box's text, and searches nothing yet.
+    form_ = std::make_unique<TForm1>(host_);
+    host_.form = form_.get();
+    form_->ProgramFile = (program_->root() / "kevra.exe").u16string();
+    Window().shown = false;
+    Window().folder.clear();
+    Start();
+    EXPECT_FALSE(Window().shown);
+    EXPECT_EQ(form_->Folder, nullptr);
+    form_->FormKeyDown('F', ssCtrl);
+    form_->FormKeyDown('F', ssCtrl | ssShift | ssAlt);
+    EXPECT_FALSE(Window().shown);
+    host_.keywordText = u"和室";
+    EXPECT_TRUE(form_->FormKeyDown('F', ssCtrl | ssShift));
+    EXPECT_TRUE(Window().shown);
+    EXPECT_EQ(Window().folder, Root());
+    EXPECT_EQ(Window().keyword, u"和室");
+    EXPECT_FALSE(Folder().Running());
+
+    // A folder dropped on the main window searches it with the keyword box's text.
+    TFolderTree other("folder_dropped");
+    other.Write("x.txt", testing::ExchangeFileOf({"和室"}));
+    form_->FormDropFiles({other.root().u16string()});
+    EXPECT_EQ(Window().folder, other.root().u16string());
+    ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
+    EXPECT_EQ(Shown(), (Rows{"x.txt 1 0"}));
+}
+
+TEST(FolderSettings, RoundTripAndFilesThatHoldNoPlace) {
+    TFolderTree dir("folder_settings");
+    const std::u16string path = (dir.root() / "kevra-folder.dat").u16string();
+    EXPECT_FALSE(LoadFolderSettings(path));  // missing
+    const TFolderSettings s{{-20, 30, 600, 450}, u"C:\\図面\\2024"};
+    ASSERT_TRUE(SaveFolderSettings(path, s));
+    EXPECT_EQ(LoadFolderSettings(path), s);
+    // UTF-8 with a byte-order mark, CR LF.
+    std::ifstream in(dir.root() / "kevra-folder.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes.substr(0, 12), "\xEF\xBB\xBF-20\r\n30\r\n");
+
+    struct Case {
+        std::string bytes;
+        std::optional<TFolderSettings> want;
+    };
+    const Case cases[] = {
+        {"1\r\n2\r\n", std::nullopt},
+        {"\x89PNG\r\n\x1A\n", std::nullopt},
+        // A size too small is raised to the smallest; no folder line: empty.
+        {"5\r\n6\r\n10\r\nx\r\n", TFolderSettings{{5, 6, kFolderMinWidth, kFolderMinHeight}, u""}},
+    };
+    for (const Case& c : cases) {
+        dir.Write("kevra-folder.dat", c.bytes);
+        EXPECT_EQ(LoadFolderSettings(path), c.want);
+    }
+}
+
+}  // namespace
+}  // namespace kevra

@@ -1,0 +1,200 @@
+// The real folder search window: opened from the main window's system menu, a search started by
+// Enter in its keyword box and stopped by Escape or by closing the window with every worker thread
+// gone (the process's threads counted), its list sorted by a heading, and a double-click on a row
+// opening that drawing in the main window with the search's hits marked and listed.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+// After <windows.h>, which they need.
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/folder_form.h"
+#include "app/form1.h"
+#include "model/jgdata.h"
+#include "model/jww_writer.h"
+#include "platform/platform.h"
+#include "shell/win32/folder_window.h"
+#include "shell/win32/form1_host.h"
+#include "shell/win32/hits_window.h"
+#include "window_test_support.h"
+
+namespace kevra {
+namespace {
+
+using testing::TextOf;
+
+using Lines = std::vector<std::u16string>;
+namespace fs = std::filesystem;
+
+// Threads of this process now.
+int ThreadCount() {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    int n = 0;
+    THREADENTRY32 te{};
+    te.dwSize = sizeof(te);
+    for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te))
+        if (te.th32OwnerProcessID == GetCurrentProcessId()) ++n;
+    CloseHandle(snap);
+    return n;
+}
+
+// A drawing file with the texts "洋室A", "洋室B" and "和室".
+std::string PlanBytes() {
+    TJGdata d;
+    d.LGrpScale[0] = 100;
+    double x = 0;
+    for (const char16_t* st : {u"洋室A", u"洋室B", u"和室"}) {
+        TJwwEntText t;
+        t.fo = u"<ＭＳ ゴシック>";
+        t.st = st;
+        t.mw = t.mh = 3;
+        t.x1 = x += 10;
+        t.x2 = x + 9;
+        d.SetEntNo(kEntText, d.EntTextN());
+        d.EntText.push_back(t);
+    }
+    return WriteJwwBytes(d);
+}
+
+class FolderWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) / (std::string("kevra_folderw_") + info->name());
+        testing::MakeProgramFolder(dir_);  // "完全一致" unticked: 洋室 finds 洋室A
+        fs::create_directories(dir_ / "drawings");
+    }
+    void TearDown() override {
+        host_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Write(const fs::path& name, const std::string& bytes) {
+        fs::create_directories((dir_ / "drawings" / name).parent_path());
+        std::ofstream(dir_ / "drawings" / name, std::ios::binary) << bytes;
+    }
+    void Open() {
+        host_ = CreateMainWindow(GetModuleHandleW(nullptr), (dir_ / "kevra.exe").u16string(),
+                                 SW_SHOWNORMAL);
+        ASSERT_TRUE(host_) << "the main window could not be made";
+        ASSERT_TRUE(PumpUntil([&] { return host_->Form().RepBmp != nullptr; }));
+        // The system menu's item opens the window.
+        SendMessageW(host_->Window(), WM_SYSCOMMAND, idSysMenuFolder, 0);
+        ASSERT_TRUE(IsWindowVisible(Folder().Window()));
+    }
+    bool PumpUntil(const std::function<bool()>& cond) {
+        return testing::PumpUntil(host_.get(), cond, 20);
+    }
+    TFolderWindow& Folder() { return host_->Folder(); }
+    TFolderForm& Form() { return *host_->Form().FolderForm(); }
+    HWND C(TFolderControlId id) { return Folder().Control(id); }
+    // Types the folder and keyword and presses Enter in the keyword box.
+    void StartSearch(std::u16string_view keyword) {
+        SetWindowTextW(C(idFolderEdit), (dir_ / "drawings").wstring().c_str());
+        SetWindowTextW(C(idFolderKeyword), std::wstring(keyword.begin(), keyword.end()).c_str());
+        Key(C(idFolderKeyword), VK_RETURN);
+    }
+    // A key as the message loop handles it (nothing else is pumped: the search's tasks wait).
+    void Key(HWND to, WPARAM key) {
+        MSG msg{};
+        msg.hwnd = to;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        msg.lParam = 1;
+        host_->HandleMessage(msg);
+    }
+    void Notify(UINT code, int item, int subItem) {
+        NMITEMACTIVATE nm{};
+        nm.hdr.hwndFrom = C(idFolderList);
+        nm.hdr.idFrom = idFolderList;
+        nm.hdr.code = code;
+        nm.iItem = item;
+        nm.iSubItem = subItem;
+        SendMessageW(Folder().Window(), WM_NOTIFY, idFolderList, reinterpret_cast<LPARAM>(&nm));
+    }
+
+    fs::path dir_;
+    std::unique_ptr<TForm1Host> host_;
+};
+
+TEST_F(FolderWindowTest, EscapeOrClosingStopsTheSearchAndLeavesNoThreadRunning) {
+    // Enough drawings that the search is still running when it is stopped.
+    std::string big = "\xEF\xBB\xBFhq\r\n";
+    for (int i = 0; i < 800; ++i) big += "ch 0 " + std::to_string(i) + " 3 0 \"洋室 居間\r\n";
+    for (int i = 0; i < 300; ++i) Write("many/" + std::to_string(i) + ".txt", big);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(GetWindow(Folder().Window(), GW_OWNER), host_->Window());
+    EXPECT_TRUE(GetWindowLongPtrW(Folder().Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    const int before = ThreadCount();
+    ASSERT_GT(before, 0);
+
+    StartSearch(u"洋室");
+    ASSERT_TRUE(Form().Running()) << platform::ToUtf8(TextOf(C(idFolderStatus)));
+    EXPECT_GT(ThreadCount(), before);  // the count sees the search's threads
+    EXPECT_FALSE(IsWindowEnabled(C(idFolderStart)));
+    EXPECT_TRUE(IsWindowEnabled(C(idFolderStop)));
+    Key(C(idFolderKeyword), VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !Form().Running(); }));
+    EXPECT_EQ(TextOf(C(idFolderStatus)).substr(0, 6), u"中止しました");
+    EXPECT_LT(Folder().RowCount(), 300);
+    EXPECT_TRUE(IsWindowEnabled(C(idFolderStart)));
+    EXPECT_FALSE(IsWindowEnabled(C(idFolderStop)));
+    EXPECT_TRUE(IsWindowVisible(Folder().Window()));
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() <= before; }))
+        << ThreadCount() << " > " << before;
+
+    // Closing the window while a search runs stops it at once, its threads joined.
+    StartSearch(u"洋室");
+    ASSERT_TRUE(Form().Running());
+    SendMessageW(Folder().Window(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Form().Running());
+    EXPECT_FALSE(IsWindowVisible(Folder().Window()));
+    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() <= before; }))
+        << ThreadCount() << " > " << before;
+    EXPECT_TRUE(fs::exists(dir_ / "kevra-folder.dat"));
+}
+
+TEST_F(FolderWindowTest, ADoubleClickOpensThatDrawingWithTheHitsMarkedAndListed) {
+    Write("plan.jww", PlanBytes());
+    Write("sub/note.txt",
+          "\xEF\xBB\xBFhq\r\nch 0 0 3 0 \"洋室\r\nch 0 10 3 0 \"洋室\r\nch 0 20 3 0 \"洋室\r\n");
+    Write("sub/none.txt", "\xEF\xBB\xBFhq\r\nch 0 0 3 0 \"和室\r\n");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    StartSearch(u"洋室");
+    ASSERT_TRUE(PumpUntil([&] { return !Form().Running(); }));
+    ASSERT_EQ(Folder().RowCount(), 2);
+    const std::u16string drawings = (dir_ / "drawings").u16string();
+    EXPECT_EQ(Folder().RowTexts(0), (Lines{u"plan.jww", drawings, u"2", u"0"}));
+    EXPECT_EQ(TextOf(C(idFolderStatus)), u"検索 3 件、該当 2 件");
+    // A click on the heading of the texts, twice: the most hits first.
+    Notify(LVN_COLUMNCLICK, -1, 2);
+    Notify(LVN_COLUMNCLICK, -1, 2);
+    EXPECT_EQ(Folder().RowTexts(0)[0], u"note.txt");
+    EXPECT_EQ(Folder().RowTexts(1)[0], u"plan.jww");
+
+    Notify(NM_DBLCLK, 1, 0);
+    host_->PumpPending();
+    EXPECT_EQ(TextOf(host_->Window()), u"plan.jww - Kevra－文字探し");
+    EXPECT_EQ(TextOf(host_->Control(idComboBox1)), u"洋室");
+    EXPECT_EQ(SendMessageW(host_->Control(idCheckBoxB), BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_TRUE(IsWindowVisible(host_->Hits().Window()));
+    ASSERT_EQ(host_->Hits().RowCount(), 2);
+    EXPECT_EQ(host_->Hits().RowTexts(1)[1], u"洋室B");
+    // F3 in the main window goes to the first hit.
+    PostMessageW(host_->Control(idComboBox1), WM_KEYDOWN, VK_F3, 1);
+    ASSERT_TRUE(PumpUntil([&] { return host_->Form().HitIndex == 0; }));
+}
+
+}  // namespace
+}  // namespace kevra
