@@ -37,6 +37,16 @@ void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char
     boxes_.clear();
     cols_ = rows_ = 0;
     const int n = static_cast<int>(boxes.size());
+    // Every entry keeps its box, those kept apart for their size too; one without a bound meets
+    // every window.
+    boxes_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const TCullBox& b = boxes[i];
+        if (bounded[i] && !std::isnan(b.x1 + b.y1 + b.x2 + b.y2))
+            boxes_[i] = {Below(b.x1), Below(b.y1), Above(b.x2), Above(b.y2)};
+        else
+            boxes_[i] = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
+    }
     // The grid spans the bounded boxes, about eight entries a cell.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool any = false;
@@ -99,16 +109,6 @@ void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char
         always_.push_back(i);
     }
     for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-    // Entries kept apart for their size keep their boxes too; those without a bound meet every
-    // window.
-    boxes_.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const TCullBox& b = boxes[i];
-        if (bounded[i] && !std::isnan(b.x1 + b.y1 + b.x2 + b.y2))
-            boxes_[i] = {Below(b.x1), Below(b.y1), Above(b.x2), Above(b.y2)};
-        else
-            boxes_[i] = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
-    }
     start_ = count;
     entries_.resize(static_cast<std::size_t>(count.back()));
     for (int i = 0; i < n; ++i) {
