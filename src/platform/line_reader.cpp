@@ -113,7 +113,12 @@ bool TextLineReader::Refill() {
 }
 
 void TextLineReader::Reserve(std::size_t units) {
-    if (line_.size() < units) line_.resize(std::max(units, 2 * line_.size()));
+    if (lineCap_ >= units) return;
+    const std::size_t cap = std::max(units, 2 * lineCap_);
+    std::unique_ptr<char16_t[]> wider(new char16_t[cap]);
+    if (lineLen_ > 0) std::memcpy(wider.get(), line_.get(), lineLen_ * sizeof(char16_t));
+    line_ = std::move(wider);
+    lineCap_ = cap;
 }
 
 bool TextLineReader::NextLine(std::u16string_view& line) {
@@ -125,7 +130,7 @@ bool TextLineReader::NextLine(std::u16string_view& line) {
         Reserve(lineLen_ + avail);
         const LineStep s = DecodeLineStep(
             encoding_, std::string_view(reinterpret_cast<const char*>(data_) + next_, avail),
-            atEnd_, line_.data() + lineLen_);
+            atEnd_, line_.get() + lineLen_);
         next_ += s.bytes;
         lineLen_ += s.units;
         if (s.bytes > 0) {
@@ -138,12 +143,12 @@ bool TextLineReader::NextLine(std::u16string_view& line) {
         }
         if (s.end != 0) {
             afterCr_ = s.end == u'\r';
-            line = std::u16string_view(line_.data(), lineLen_);
+            line = std::u16string_view(line_.get(), lineLen_);
             return true;
         }
         if (atEnd_ && next_ == end_) {
             if (!started) return false;
-            line = std::u16string_view(line_.data(), lineLen_);
+            line = std::u16string_view(line_.get(), lineLen_);
             return true;
         }
         if (!Refill()) return false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,8 +101,10 @@ class TextLineReader {
     bool failed_ = false;
     bool afterCr_ = false;  // the last line ended with CR, so a LF next belongs to that end
     TextEncoding encoding_ = TextEncoding::Cp932;
-    std::vector<char16_t> line_;  // decoded units of the current line; size() is its capacity
-    std::size_t lineLen_ = 0;
+    // Decoded units of the current line, lineCap_ of them; left uninitialised, so that only the
+    // units a line fills are ever touched.
+    std::unique_ptr<char16_t[]> line_;
+    std::size_t lineCap_ = 0, lineLen_ = 0;
 };
 
 // Reads a whole text file by the rules of TextLineReader (for small files such as the settings).
