@@ -330,6 +330,8 @@ class TJGdata {
     int w_PtCol, w_SlCol;
 
     void ReadTempTokens(const TTempTokens& t);
+    // A straight line (or the pending dimension line) of the four numbers x1 y1 x2 y2.
+    void ReadSegment(const double (&v)[4]);
     void ReadTextOrDim(const TTempTokens& t, int kind);
     void ReadSolid(const TTempTokens& t);
     void FillText(TJwwEntText& e, const TTempTokens& t, int kind) const;

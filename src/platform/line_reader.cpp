@@ -121,6 +121,23 @@ void TextLineReader::Reserve(std::size_t units) {
     lineCap_ = cap;
 }
 
+std::string_view TextLineReader::Ahead(bool& final) {
+    final = atEnd_;
+    if (failed_ || encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE)
+        return {};
+    if (afterCr_) {
+        if (next_ == end_) return {};  // whether a LF completes the last line end is not known
+        if (data_[next_] == '\n') ++next_;
+        afterCr_ = false;
+    }
+    return std::string_view(reinterpret_cast<const char*>(data_) + next_, end_ - next_);
+}
+
+void TextLineReader::Skip(std::size_t bytes) {
+    next_ += bytes;
+    afterCr_ = bytes > 0 && data_[next_ - 1] == '\r';
+}
+
 bool TextLineReader::NextLine(std::u16string_view& line) {
     lineLen_ = 0;
     bool started = false;  // some bytes of this line have been consumed

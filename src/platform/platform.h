@@ -82,6 +82,13 @@ class TextLineReader {
     bool NextLine(std::u16string_view& line);
     // True when a read failed after Open: the lines handed out were only part of the file.
     bool failed() const { return failed_; }
+    // For a caller that reads plain ASCII lines itself: the bytes from the start of the next line
+    // to the end of those read so far, and whether the input ends with them. Empty for UTF-16 (and
+    // when the next line's start is not known yet); in CP932 and UTF-8 a byte below 0x80 is the
+    // character it stands for. A caller that takes one whole line from them hands its length, line
+    // end included, to Skip; otherwise it calls NextLine, which decodes the same line as usual.
+    std::string_view Ahead(bool& final);
+    void Skip(std::size_t bytes);
     // The input's length in bytes as it was when opened, and how many bytes have been decoded;
     // their ratio tells a caller how much of the input is still to come.
     std::uint64_t size() const { return size_; }
