@@ -4,6 +4,22 @@
 
 namespace kevra::platform {
 
+FileBytesReader::~FileBytesReader() {
+    if (file_ != -1) CloseFileHandle(file_);
+}
+
+ReadStatus FileBytesReader::Open(std::u16string_view path) {
+    if (file_ != -1) CloseFileHandle(file_);
+    file_ = -1;
+    const ReadStatus status = OpenFileForReading(path, file_, size_);
+    if (status != ReadStatus::Ok) file_ = -1;
+    return status;
+}
+
+std::ptrdiff_t FileBytesReader::Read(char* buffer, std::size_t n) {
+    return file_ == -1 ? -1 : ReadFileBlock(file_, buffer, n);
+}
+
 ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes) {
     bytes.clear();
     std::intptr_t file = -1;

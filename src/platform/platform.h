@@ -176,6 +176,26 @@ void SetLocaleForTesting(std::optional<LocaleFormat> locale);
 // Called at every poll of the Escape key instead of the keyboard; returns whether Escape is down.
 void SetEscapeProbeForTesting(std::function<bool()> probe);
 
+// A file's bytes front to back, as many at a time as the caller has room for (binary formats read
+// in one pass, without holding the whole file).
+class FileBytesReader {
+  public:
+    FileBytesReader() = default;
+    ~FileBytesReader();
+    FileBytesReader(const FileBytesReader&) = delete;
+    FileBytesReader& operator=(const FileBytesReader&) = delete;
+
+    ReadStatus Open(std::u16string_view path);
+    // The file's length in bytes when it was opened (it may change while it is read).
+    std::uint64_t size() const { return size_; }
+    // Bytes read into buffer, 0 at the end of the file, -1 when the read failed.
+    std::ptrdiff_t Read(char* buffer, std::size_t n);
+
+  private:
+    std::intptr_t file_ = -1;  // the platform's handle; -1 for none
+    std::uint64_t size_ = 0;
+};
+
 // Reads a whole file's bytes (binary formats such as Jw_cad's drawing files). Ok with the bytes,
 // or why not; `bytes` is empty unless Ok.
 ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes);
