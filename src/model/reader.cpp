@@ -99,31 +99,29 @@ const char* PlainDecimal(const char* p, const char* end, double& value) {
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
     std::uint64_t m = 0;
-    int digits = 0, fraction = 0;
-    bool point = false;
-    for (;;) {
+    int digits = 0;
+    // Takes a run of digits into m, eight at a time while they come; how many, or -1 past 19.
+    auto run = [&]() -> int {
+        const int before = digits;
         std::uint64_t eight;
-        if (digits <= 11 && end - p >= 8 && EightDigits(p, eight)) {
+        while (digits <= 11 && end - p >= 8 && EightDigits(p, eight)) {
             m = m * 100000000 + eight;
             digits += 8;
-            if (point) fraction += 8;
             p += 8;
-            continue;
         }
-        if (p == end) break;
-        const unsigned d = static_cast<unsigned char>(*p) - '0';
-        if (d <= 9) {
-            if (digits == 19) return nullptr;
+        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) {
+            if (digits == 19) return -1;
             m = m * 10 + d;
             ++digits;
-            if (point) ++fraction;
-            ++p;
-        } else if (*p == '.' && !point) {
-            point = true;
-            ++p;
-        } else {
-            break;
         }
+        return digits - before;
+    };
+    if (run() < 0) return nullptr;
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        fraction = run();
+        if (fraction < 0) return nullptr;
     }
     if (digits == 0 || m > (std::uint64_t{1} << 53)) return nullptr;
     const double v = static_cast<double>(m) / kPow10[fraction];
