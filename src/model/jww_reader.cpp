@@ -64,9 +64,23 @@ class TIn {
     bool Need(std::size_t n, const char* what) {
         if (n <= n_ - i_) [[likely]]
             return true;
-        if (Fill(n)) return true;
-        CutShort(n, what);
-        return false;
+        return More(n, what);
+    }
+    // True when n more bytes are there, reading more of a file when the cursor has too few: the
+    // record readers then take them with Take, checked once for the whole record.
+    bool Has(std::size_t n) { return n <= n_ - i_ || Fill(n); }
+    // The number at the cursor; the caller has made sure of its bytes with Has.
+    template <class T>
+    T Take() {
+        const T v = Load<T>();
+        i_ += sizeof(T);
+        return v;
+    }
+    double TakeF64() {
+        const std::uint64_t v = Take<std::uint64_t>();
+        double d;
+        std::memcpy(&d, &v, sizeof d);
+        return d;
     }
     // Up to n bytes at the cursor, without consuming them or failing when there are fewer.
     std::string_view Peek(std::size_t n) {
@@ -185,13 +199,18 @@ class TIn {
         }
         return v;
     }
+    [[gnu::noinline]] bool More(std::size_t n, const char* what) {
+        if (Fill(n)) return true;
+        CutShort(n, what);
+        return false;
+    }
     [[gnu::cold, gnu::noinline]] void CutShort(std::size_t n, const char* what) {
         if (failed_) return;
         Fail(pos(), std::string("file cut short in ") + what + " (" + std::to_string(n) +
                         " bytes needed, " + std::to_string(left()) + " left)");
     }
     // Reads from the file until n bytes are held at the cursor or the file ends; whether they are.
-    [[gnu::noinline]] bool Fill(std::size_t n) {
+    bool Fill(std::size_t n) {
         if (!file_ || atEnd_) return false;
         const std::size_t held = n_ - i_;
         if (std::max(n, kBlock) > cap_) {
@@ -234,6 +253,23 @@ class TIn {
     bool failed_ = false;
     std::uint64_t errorAt_ = 0;
     std::string error_;
+};
+
+// The numbers of a record read one by one with their checks, or taken unchecked once Has has
+// made sure of the whole record.
+struct TChecked {
+    TIn& in;
+    std::uint8_t U8(const char* what) { return in.U8(what); }
+    std::uint16_t U16(const char* what) { return in.U16(what); }
+    std::uint32_t U32(const char* what) { return in.U32(what); }
+    double F64(const char* what) { return in.F64(what); }
+};
+struct TTaken {
+    TIn& in;
+    std::uint8_t U8(const char*) { return in.Take<std::uint8_t>(); }
+    std::uint16_t U16(const char*) { return in.Take<std::uint16_t>(); }
+    std::uint32_t U32(const char*) { return in.Take<std::uint32_t>(); }
+    double F64(const char*) { return in.TakeF64(); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -429,6 +465,14 @@ class TJwwReader {
     void PlaceMapped(T e, const TXform& m);
 
     bool ReadObjectTag(TClass& cls);
+    // The fields of a record, read with the checks of each number (TChecked) or, when the bytes
+    // of the whole record are there, without (TTaken). The checked reads name the field a file
+    // cut short stops in.
+    std::size_t BaseBytes() const;
+    template <class Get>
+    TBase ReadBaseWith(Get in);
+    template <class Get>
+    TJwwEntLine ReadSenWith(Get in);
     TBase ReadBase();
     TJwwEntLine ReadSen();
     TJwwEntText ReadMoji();
@@ -439,29 +483,45 @@ class TJwwReader {
     void ReadEntity(TClass cls, std::uint64_t at, Out&& out);
 };
 
-TBase TJwwReader::ReadBase() {
+template <class Get>
+TBase TJwwReader::ReadBaseWith(Get in) {
     TBase b;
-    b.group = in_.U32("an entity's curve number");
-    b.style = in_.U8("an entity's line type");
+    b.group = in.U32("an entity's curve number");
+    b.style = in.U8("an entity's line type");
     b.att.Ltp = b.style;
-    b.att.Col = in_.U16("an entity's pen");
-    if (version_ >= jww::kWidthVersion) b.att.Wid = in_.U16("an entity's line width");
-    b.att.Lay = Layer16(in_.U16("an entity's layer"));
-    b.att.LGrp = Layer16(in_.U16("an entity's layer group"));
-    b.flags = in_.U16("an entity's flags");
+    b.att.Col = in.U16("an entity's pen");
+    if (version_ >= jww::kWidthVersion) b.att.Wid = in.U16("an entity's line width");
+    b.att.Lay = Layer16(in.U16("an entity's layer"));
+    b.att.LGrp = Layer16(in.U16("an entity's layer group"));
+    b.flags = in.U16("an entity's flags");
     return b;
 }
 
-TJwwEntLine TJwwReader::ReadSen() {
-    const TBase b = ReadBase();
+template <class Get>
+TJwwEntLine TJwwReader::ReadSenWith(Get in) {
+    const TBase b = ReadBaseWith(in);
     TJwwEntLine e;
     e.att = b.att;
     e.CrvNo = b.group <= 0x7FFFFFFFu ? static_cast<int>(b.group) : 0;
-    e.x1 = in_.F64("a line");
-    e.y1 = in_.F64("a line");
-    e.x2 = in_.F64("a line");
-    e.y2 = in_.F64("a line");
+    e.x1 = in.F64("a line");
+    e.y1 = in.F64("a line");
+    e.x2 = in.F64("a line");
+    e.y2 = in.F64("a line");
     return e;
+}
+
+std::size_t TJwwReader::BaseBytes() const {
+    return version_ >= jww::kWidthVersion ? 15 : 13;
+}
+
+TBase TJwwReader::ReadBase() {
+    if (in_.Has(BaseBytes())) return ReadBaseWith(TTaken{in_});
+    return ReadBaseWith(TChecked{in_});
+}
+
+TJwwEntLine TJwwReader::ReadSen() {
+    if (in_.Has(BaseBytes() + 4 * 8)) return ReadSenWith(TTaken{in_});
+    return ReadSenWith(TChecked{in_});
 }
 
 TJwwEntText TJwwReader::ReadMoji() {
