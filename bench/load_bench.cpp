@@ -1,6 +1,6 @@
 // Loading synthetic exchange files of 10 k, 100 k and 1 M entities: the whole load from disk, its
 // parts (decoding, reading the lines into the model), the extent, and a plain line count of the
-// same bytes as the floor.
+// same bytes as the floor; and the same drawings as Jw_cad drawing files.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +13,8 @@
 #include "common/view.h"
 #include "exchange_gen.h"
 #include "model/jgdata.h"
+#include "model/jww_reader.h"
+#include "model/jww_writer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -88,6 +90,48 @@ void BM_ReadTempText(benchmark::State& state) {
     SetCounters(state, bytes.size());
 }
 
+// Reading lines as a file is read, from bytes in memory: lines of plain numbers straight from the
+// bytes, the rest decoded and split (against BM_ReadTempText, which decodes every line).
+void BM_ReadTempLines(benchmark::State& state) {
+    const std::string& bytes = Bytes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto d = std::make_unique<kevra::TJGdata>();
+        kevra::platform::TextLineReader in;
+        in.OpenBytes(bytes);
+        d->ReadTempLines(in);
+        benchmark::DoNotOptimize(d->EntN());
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+    SetCounters(state, bytes.size());
+}
+
+// The same drawing as a Jw_cad drawing file, read from disk a block at a time.
+void BM_ReadJwwFile(benchmark::State& state) {
+    const int entities = static_cast<int>(state.range(0));
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kevra_load_bench_" + std::to_string(entities) + ".jww");
+    std::string bytes;
+    {
+        kevra::TJGdata d;
+        d.ReadTempText(kevra::platform::DecodeText(Bytes(entities)));
+        bytes = kevra::WriteJwwBytes(d);
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::u16string name = kevra::platform::FromUtf8(path.string());
+    for (auto _ : state) {
+        auto d = std::make_unique<kevra::TJGdata>();
+        const bool ok = kevra::ReadJwwFile(name, *d).ok;
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+    SetCounters(state, bytes.size());
+}
+
 // The whole load as the program does it: read the file, decode, interpret.
 void BM_OpenTempFile(benchmark::State& state) {
     const std::u16string path =
@@ -117,7 +161,9 @@ void BM_GetMinMaxZahyo(benchmark::State& state) {
 BENCHMARK(BM_CountLines) KEVRA_SIZES;
 BENCHMARK(BM_DecodeText) KEVRA_SIZES;
 BENCHMARK(BM_ReadTempText) KEVRA_SIZES;
+BENCHMARK(BM_ReadTempLines) KEVRA_SIZES;
 BENCHMARK(BM_OpenTempFile) KEVRA_SIZES;
+BENCHMARK(BM_ReadJwwFile) KEVRA_SIZES;
 BENCHMARK(BM_GetMinMaxZahyo) KEVRA_SIZES;
 
 }  // namespace

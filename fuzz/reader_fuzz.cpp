@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "common/view.h"
@@ -41,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < d.EntTextN(); ++i) {
         if (streamed.EntText[i].st != d.EntText[i].st) __builtin_trap();
     }
+    // Lines of plain numbers are read from the bytes on the streamed path: the very same bits.
+    const auto sameLine = [](const kevra::TJwwEntLine& a, const kevra::TJwwEntLine& b) {
+        const double pa[] = {a.x1, a.y1, a.x2, a.y2}, pb[] = {b.x1, b.y1, b.x2, b.y2};
+        return std::memcmp(pa, pb, sizeof pa) == 0 && a.CrvNo == b.CrvNo &&
+               a.att.Attr == b.att.Attr && a.att.IPNo == b.att.IPNo;
+    };
+    for (int i = 0; i < d.EntLineN(); ++i) {
+        if (!sameLine(streamed.EntLine[i], d.EntLine[i])) __builtin_trap();
+    }
+    if (!sameLine(streamed.EntSunLine, d.EntSunLine)) __builtin_trap();
 
     if (!kevra::fuzzing::IndexMatchesLists(d)) __builtin_trap();
     for (const auto& e : d.EntLine) {

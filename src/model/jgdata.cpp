@@ -1,6 +1,8 @@
 // The drawing object's life cycle: initial values, release of storage, the entity index.
 #include "model/jgdata.h"
 
+#include <memory>
+
 #include "model/entity_kinds.h"
 
 namespace kevra {
@@ -13,12 +15,16 @@ void Release(std::vector<T>& list) {
 }
 
 template <class T>
-void ReserveFor(std::vector<T>& list, double scale, std::uint64_t bytes) {
+void ReserveFor(std::vector<T>& list, double scale, std::uint64_t bytes,
+                std::vector<std::shared_ptr<void>>& old) {
     double want = static_cast<double>(list.size()) * scale * 1.1;
     const double limit = 4.0 * static_cast<double>(bytes) / sizeof(T);
     if (want > limit) want = limit;
-    if (want > static_cast<double>(list.capacity()))
-        ReserveList(list, static_cast<std::size_t>(want));
+    if (want > static_cast<double>(list.capacity())) {
+        auto previous = std::make_shared<std::vector<T>>();
+        ReserveList(list, static_cast<std::size_t>(want), previous.get());
+        old.push_back(std::move(previous));
+    }
 }
 
 }  // namespace
@@ -111,8 +117,12 @@ void TJGdata::DataFree() {
 
 void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
     if (!(scale > 1.0)) return;
-    ReserveFor(EntNo, scale, bytes);
-    WalkKinds(TAllKinds{}, [&](auto kind) { ReserveFor(kind.List(*this), scale, bytes); });
+    // The lists' old storage is freed only once every list has its new one. The C library's
+    // allocator serves a request from its own heap, where large pages rarely fit, when a block as
+    // large has been freed before, and the old storage of a large list is such a block.
+    std::vector<std::shared_ptr<void>> old;
+    ReserveFor(EntNo, scale, bytes, old);
+    WalkKinds(TAllKinds{}, [&](auto kind) { ReserveFor(kind.List(*this), scale, bytes, old); });
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {

@@ -31,8 +31,9 @@ void AdviseLargePages(void* p, std::size_t bytes);
 // large pages before the entries move into it, so that filling it faults a page per 2 MB, not per
 // 4 KB; its size is rounded up to just under a whole number of large pages (the allocator's few
 // bytes of bookkeeping fill the rest), which lets the system align it to them.
+// The storage the entries left is freed, or with `old` handed there, for the caller to free later.
 template <class T>
-void ReserveList(std::vector<T>& list, std::size_t want) {
+void ReserveList(std::vector<T>& list, std::size_t want, std::vector<T>* old = nullptr) {
     if (want <= list.capacity()) return;
     constexpr std::size_t kLarge = std::size_t{2} << 20, kBookkeeping = 64;
     const bool large = want <= SIZE_MAX / 2 / sizeof(T) && want * sizeof(T) >= kLarge / 4;
@@ -46,6 +47,7 @@ void ReserveList(std::vector<T>& list, std::size_t want) {
     fresh.insert(fresh.end(), std::make_move_iterator(list.begin()),
                  std::make_move_iterator(list.end()));
     list.swap(fresh);
+    if (old) old->swap(fresh);
 }
 
 // Room for one more entry, doubling as the standard growth does (through ReserveList).
@@ -328,6 +330,8 @@ class TJGdata {
     int w_PtCol, w_SlCol;
 
     void ReadTempTokens(const TTempTokens& t);
+    // A straight line (or the pending dimension line) of the four numbers x1 y1 x2 y2.
+    void ReadSegment(const double (&v)[4]);
     void ReadTextOrDim(const TTempTokens& t, int kind);
     void ReadSolid(const TTempTokens& t);
     void FillText(TJwwEntText& e, const TTempTokens& t, int kind) const;

@@ -3,10 +3,12 @@
 // and reference checked against the bytes that remain before it is used.
 #include "model/jww_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -28,18 +30,25 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // ---------------------------------------------------------------------------------------------
 // Bytes
 
-// A cursor over the file's bytes. The first failure is kept with its offset; every read after it
-// gives zeros and consumes nothing (the end is moved to where the reader stands, so that every
-// later Need fails without a test of its own), and parsing can run on to the next check of
-// failed().
+// A cursor over the file's bytes: all of them in memory, or a file read a block at a time into a
+// buffer of the cursor's own (the views it hands out then last until the next read). The first
+// failure is kept with its offset; every read after it gives zeros and consumes nothing (the end
+// is moved to where the reader stands, so that every later Need fails without a test of its own),
+// and parsing can run on to the next check of failed().
 class TIn {
   public:
     explicit TIn(std::string_view b)
-        : p_(reinterpret_cast<const unsigned char*>(b.data())), n_(b.size()) {}
+        : p_(reinterpret_cast<const unsigned char*>(b.data())), n_(b.size()), total_(b.size()) {}
+    explicit TIn(platform::FileBytesReader& file) : file_(&file), total_(file.size()) {}
 
     bool failed() const { return failed_; }
-    std::uint64_t pos() const { return i_; }
-    std::size_t left() const { return n_ - i_; }
+    std::uint64_t pos() const { return base_ + i_; }
+    // The bytes still to come: those held, and of a file the rest of its length when opened.
+    std::uint64_t left() const {
+        const std::uint64_t held = n_ - i_;
+        const std::uint64_t rest = total_ > pos() ? total_ - pos() : 0;
+        return atEnd_ || rest < held ? held : rest;
+    }
     const std::string& error() const { return error_; }
     std::uint64_t errorAt() const { return errorAt_; }
 
@@ -47,6 +56,7 @@ class TIn {
         if (failed_) return;
         failed_ = true;
         n_ = i_;
+        atEnd_ = true;
         errorAt_ = at;
         error_ = "offset " + std::to_string(at) + ": " + what;
     }
@@ -54,8 +64,28 @@ class TIn {
     bool Need(std::size_t n, const char* what) {
         if (n <= n_ - i_) [[likely]]
             return true;
-        CutShort(n, what);
-        return false;
+        return More(n, what);
+    }
+    // True when n more bytes are there, reading more of a file when the cursor has too few: the
+    // record readers then take them with Take, checked once for the whole record.
+    bool Has(std::size_t n) { return n <= n_ - i_ || Fill(n); }
+    // The number at the cursor; the caller has made sure of its bytes with Has.
+    template <class T>
+    T Take() {
+        const T v = Load<T>();
+        i_ += sizeof(T);
+        return v;
+    }
+    double TakeF64() {
+        const std::uint64_t v = Take<std::uint64_t>();
+        double d;
+        std::memcpy(&d, &v, sizeof d);
+        return d;
+    }
+    // Up to n bytes at the cursor, without consuming them or failing when there are fewer.
+    std::string_view Peek(std::size_t n) {
+        if (n > n_ - i_) Fill(n);
+        return std::string_view(reinterpret_cast<const char*>(p_ + i_), std::min(n, n_ - i_));
     }
 
     std::uint8_t U8(const char* what) {
@@ -99,7 +129,7 @@ class TIn {
         bool operator==(const TRawString&) const = default;
     };
     TRawString RawString(const char* what) {
-        const std::uint64_t at = i_;
+        const std::uint64_t at = pos();
         bool wide = false;
         std::uint64_t len = U8(what);
         if (len == 0xFF) {
@@ -138,7 +168,7 @@ class TIn {
     // element takes at least minBytes, so a count the rest of the file cannot hold is refused
     // before anything is reserved for it.
     std::size_t Count(std::size_t minBytes, const char* what) {
-        const std::uint64_t at = i_;
+        const std::uint64_t at = pos();
         std::uint64_t c = U16(what);
         if (c == 0xFFFF) {
             c = U32(what);
@@ -169,18 +199,77 @@ class TIn {
         }
         return v;
     }
+    [[gnu::noinline]] bool More(std::size_t n, const char* what) {
+        if (Fill(n)) return true;
+        CutShort(n, what);
+        return false;
+    }
     [[gnu::cold, gnu::noinline]] void CutShort(std::size_t n, const char* what) {
         if (failed_) return;
-        Fail(i_, std::string("file cut short in ") + what + " (" + std::to_string(n) +
-                     " bytes needed, " + std::to_string(left()) + " left)");
+        Fail(pos(), std::string("file cut short in ") + what + " (" + std::to_string(n) +
+                        " bytes needed, " + std::to_string(left()) + " left)");
+    }
+    // Reads from the file until n bytes are held at the cursor or the file ends; whether they are.
+    bool Fill(std::size_t n) {
+        if (!file_ || atEnd_) return false;
+        const std::size_t held = n_ - i_;
+        if (std::max(n, kBlock) > cap_) {
+            cap_ = std::max(n, kBlock);
+            std::unique_ptr<unsigned char[]> wider(new unsigned char[cap_]);
+            if (held > 0) std::memcpy(wider.get(), p_ + i_, held);
+            buf_ = std::move(wider);
+        } else if (held > 0) {
+            std::memmove(buf_.get(), p_ + i_, held);
+        }
+        p_ = buf_.get();
+        base_ += i_;
+        i_ = 0;
+        n_ = held;
+        while (n_ < n) {
+            const std::ptrdiff_t got =
+                file_->Read(reinterpret_cast<char*>(buf_.get()) + n_, cap_ - n_);
+            if (got <= 0) {
+                atEnd_ = true;
+                if (got < 0) Fail(pos(), "the file could not be read");
+                break;
+            }
+            n_ += static_cast<std::size_t>(got);
+        }
+        return n <= n_;
     }
 
-    const unsigned char* p_;
-    std::size_t n_;  // the end; where the reader stood once it failed
+    // Bytes a file is read at a time: few reads, and a buffer that stays in the processor's cache.
+    static constexpr std::size_t kBlock = 256 * 1024;
+
+    const unsigned char* p_ = nullptr;
+    std::size_t n_ = 0;  // the end of the bytes held; where the reader stood once it failed
     std::size_t i_ = 0;
+    platform::FileBytesReader* file_ = nullptr;  // none: every byte is held from the start
+    std::unique_ptr<unsigned char[]> buf_;       // a file's bytes held, cap_ of room
+    std::size_t cap_ = 0;
+    std::uint64_t base_ = 0;   // the offset in the file of p_[0]
+    std::uint64_t total_ = 0;  // the input's length (a file's when opened)
+    bool atEnd_ = false;       // no byte beyond n_ will come
     bool failed_ = false;
     std::uint64_t errorAt_ = 0;
     std::string error_;
+};
+
+// The numbers of a record read one by one with their checks, or taken unchecked once Has has
+// made sure of the whole record.
+struct TChecked {
+    TIn& in;
+    std::uint8_t U8(const char* what) { return in.U8(what); }
+    std::uint16_t U16(const char* what) { return in.U16(what); }
+    std::uint32_t U32(const char* what) { return in.U32(what); }
+    double F64(const char* what) { return in.F64(what); }
+};
+struct TTaken {
+    TIn& in;
+    std::uint8_t U8(const char*) { return in.Take<std::uint8_t>(); }
+    std::uint16_t U16(const char*) { return in.Take<std::uint16_t>(); }
+    std::uint32_t U32(const char*) { return in.Take<std::uint32_t>(); }
+    double F64(const char*) { return in.TakeF64(); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -336,10 +425,11 @@ struct TDefinition {
 
 class TJwwReader {
   public:
-    TJwwReader(std::string_view bytes, TJGdata& d, const TJwwLimits& limits)
-        : in_(bytes), d_(d), limits_(limits), size_(bytes.size()) {}
+    template <class Source>
+    TJwwReader(Source& source, TJGdata& d, const TJwwLimits& limits)
+        : in_(source), d_(d), limits_(limits), size_(in_.left()) {}
 
-    TJwwReadResult Read(std::string_view bytes);
+    TJwwReadResult Read();
 
   private:
     TIn in_;
@@ -375,6 +465,14 @@ class TJwwReader {
     void PlaceMapped(T e, const TXform& m);
 
     bool ReadObjectTag(TClass& cls);
+    // The fields of a record, read with the checks of each number (TChecked) or, when the bytes
+    // of the whole record are there, without (TTaken). The checked reads name the field a file
+    // cut short stops in.
+    std::size_t BaseBytes() const;
+    template <class Get>
+    TBase ReadBaseWith(Get in);
+    template <class Get>
+    TJwwEntLine ReadSenWith(Get in);
     TBase ReadBase();
     TJwwEntLine ReadSen();
     TJwwEntText ReadMoji();
@@ -385,29 +483,45 @@ class TJwwReader {
     void ReadEntity(TClass cls, std::uint64_t at, Out&& out);
 };
 
-TBase TJwwReader::ReadBase() {
+template <class Get>
+TBase TJwwReader::ReadBaseWith(Get in) {
     TBase b;
-    b.group = in_.U32("an entity's curve number");
-    b.style = in_.U8("an entity's line type");
+    b.group = in.U32("an entity's curve number");
+    b.style = in.U8("an entity's line type");
     b.att.Ltp = b.style;
-    b.att.Col = in_.U16("an entity's pen");
-    if (version_ >= jww::kWidthVersion) b.att.Wid = in_.U16("an entity's line width");
-    b.att.Lay = Layer16(in_.U16("an entity's layer"));
-    b.att.LGrp = Layer16(in_.U16("an entity's layer group"));
-    b.flags = in_.U16("an entity's flags");
+    b.att.Col = in.U16("an entity's pen");
+    if (version_ >= jww::kWidthVersion) b.att.Wid = in.U16("an entity's line width");
+    b.att.Lay = Layer16(in.U16("an entity's layer"));
+    b.att.LGrp = Layer16(in.U16("an entity's layer group"));
+    b.flags = in.U16("an entity's flags");
     return b;
 }
 
-TJwwEntLine TJwwReader::ReadSen() {
-    const TBase b = ReadBase();
+template <class Get>
+TJwwEntLine TJwwReader::ReadSenWith(Get in) {
+    const TBase b = ReadBaseWith(in);
     TJwwEntLine e;
     e.att = b.att;
     e.CrvNo = b.group <= 0x7FFFFFFFu ? static_cast<int>(b.group) : 0;
-    e.x1 = in_.F64("a line");
-    e.y1 = in_.F64("a line");
-    e.x2 = in_.F64("a line");
-    e.y2 = in_.F64("a line");
+    e.x1 = in.F64("a line");
+    e.y1 = in.F64("a line");
+    e.x2 = in.F64("a line");
+    e.y2 = in.F64("a line");
     return e;
+}
+
+std::size_t TJwwReader::BaseBytes() const {
+    return version_ >= jww::kWidthVersion ? 15 : 13;
+}
+
+TBase TJwwReader::ReadBase() {
+    if (in_.Has(BaseBytes())) return ReadBaseWith(TTaken{in_});
+    return ReadBaseWith(TChecked{in_});
+}
+
+TJwwEntLine TJwwReader::ReadSen() {
+    if (in_.Has(BaseBytes() + 4 * 8)) return ReadSenWith(TTaken{in_});
+    return ReadSenWith(TChecked{in_});
 }
 
 TJwwEntText TJwwReader::ReadMoji() {
@@ -887,9 +1001,9 @@ void TJwwReader::ReadTrailer() {
     // are left unread.
 }
 
-TJwwReadResult TJwwReader::Read(std::string_view bytes) {
+TJwwReadResult TJwwReader::Read() {
     d_.DataInit();
-    result_.format = DetectJwwFormat(bytes);
+    result_.format = DetectJwwFormat(in_.Peek(jww::kDrawingMagic.size()));
     if (result_.format == TJwwFormat::None) {
         in_.Fail(0, "not a Jw_cad drawing or part file (no JwwData. or JwsData. at the start)");
     } else {
@@ -955,19 +1069,20 @@ const char* JwwFormatName(TJwwFormat format) {
 }
 
 TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits) {
-    return TJwwReader(bytes, d, limits).Read(bytes);
+    return TJwwReader(bytes, d, limits).Read();
 }
 
 TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d) {
-    std::string bytes;
-    const platform::ReadStatus status = platform::ReadFileBytes(path, bytes);
+    // Read a block at a time as it is parsed, never held whole.
+    platform::FileBytesReader file;
+    const platform::ReadStatus status = file.Open(path);
     if (status != platform::ReadStatus::Ok) {
         d.DataInit();
         TJwwReadResult r;
         r.error = status == platform::ReadStatus::Missing ? "no such file" : "cannot read the file";
         return r;
     }
-    return ReadJwwBytes(bytes, d);
+    return TJwwReader(file, d, TJwwLimits{}).Read();
 }
 
 }  // namespace kevra

@@ -1,7 +1,10 @@
 // Reader of the exchange file JWC_TEMP.TXT: one pass over the lines, each split once into tokens
 // and matched against the line kinds in a fixed order; attribute lines set a running state that
 // every following entity takes.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "model/jgdata.h"
 #include "model/temp_tokens.h"
@@ -64,6 +67,86 @@ std::u16string_view From(std::u16string_view s, std::size_t index) {
     return index < s.size() ? s.substr(index) : std::u16string_view();
 }
 
+// When the eight bytes at p are all decimal digits, their value as an eight-digit number.
+inline bool EightDigits(const char* p, std::uint64_t& value) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    // Every byte in 0x30..0x3F, and still there after adding 6: 0x30..0x39.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    if ((w & kHigh) != kOnes * 0x30 || ((w + kOnes * 6) & kHigh) != kOnes * 0x30) return false;
+    std::uint64_t d = w - kOnes * 0x30;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Bytes d0..d7 from the lowest, d0 the first digit: pairs, then fours, then the whole.
+        d = d * 10 + (d >> 8);
+        d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+        value = d;
+    } else {
+        value = 0;
+        for (int k = 0; k < 8; ++k) value = value * 10 + static_cast<unsigned char>(p[k] - '0');
+    }
+    return true;
+}
+
+// One plain decimal token of a line of bytes starting at p ("-123.456": a sign, at most 19 digits
+// with at most one point among them), with the value TextToReal gives it: m / 10^k, exact for
+// m <= 2^53 and k <= 19. Where the token ends, or nullptr for any other token, which the general
+// path then reads.
+const char* PlainDecimal(const char* p, const char* end, double& value) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    std::uint64_t m = 0;
+    int digits = 0;
+    // Takes a run of digits into m, eight at a time while they come; how many, or -1 past 19.
+    auto run = [&]() -> int {
+        const int before = digits;
+        std::uint64_t eight;
+        while (digits <= 11 && end - p >= 8 && EightDigits(p, eight)) {
+            m = m * 100000000 + eight;
+            digits += 8;
+            p += 8;
+        }
+        for (unsigned d; p < end && (d = static_cast<unsigned char>(*p) - '0') <= 9; ++p) {
+            if (digits == 19) return -1;
+            m = m * 10 + d;
+            ++digits;
+        }
+        return digits - before;
+    };
+    if (run() < 0) return nullptr;
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        fraction = run();
+        if (fraction < 0) return nullptr;
+    }
+    if (digits == 0 || m > (std::uint64_t{1} << 53)) return nullptr;
+    const double v = static_cast<double>(m) / kPow10[fraction];
+    value = negative ? -v : v;
+    return p;
+}
+
+// A line of four plain decimals "x1 y1 x2 y2", a straight line and most of a drawing, read
+// straight from the bytes ahead of the reader: its length with the line end, or 0 when the line is
+// anything else, or does not end within the bytes while more are to come.
+std::size_t FourNumberLine(std::string_view bytes, bool final, double (&v)[4]) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (int k = 0; k < 4; ++k) {
+        while (p < end && blank(*p)) ++p;
+        if (k > 0 && !blank(p[-1])) return 0;  // tokens are apart
+        p = PlainDecimal(p, end, v[k]);
+        if (!p) return 0;
+    }
+    if (p == end) return final ? bytes.size() : 0;
+    if (*p != '\r' && *p != '\n') return 0;  // blanks after the last token make a fifth one
+    return static_cast<std::size_t>(p + 1 - bytes.data());
+}
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(std::u16string_view fn) {
@@ -86,9 +169,18 @@ bool TJGdata::ReadTempLines(platform::TextLineReader& in) {
     bool reserved = in.size() < 4 * kSampleBytes;
     TTempTokens tokens;
     std::u16string_view line;
-    while (in.NextLine(line)) {
-        tokens.Split(line);
-        ReadTempTokens(tokens);
+    for (;;) {
+        bool final = false;
+        double v[4];
+        if (const std::size_t n = FourNumberLine(in.Ahead(final), final, v)) {
+            in.Skip(n);
+            ReadSegment(v);
+        } else if (in.NextLine(line)) {
+            tokens.Split(line);
+            ReadTempTokens(tokens);
+        } else {
+            break;
+        }
         if (!reserved && in.position() >= kSampleBytes) {
             reserved = true;
             ReserveLists(static_cast<double>(in.size()) / static_cast<double>(in.position()),
@@ -546,25 +638,25 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
         }
     }
 
-    // Four tokens are a line, whatever token 0 is (a keyword reads as 0); inside a dimension
-    // it is the dimension's line, kept until the value text arrives.
+    // Four tokens are a line, whatever token 0 is (a keyword reads as 0).
     if (n == 4) {
-        TJwwEntLine* e;
-        if (w_DimFl) {
-            e = &EntSunLine;
-        } else {
-            e = &AddEnt(EntLine, kEntLine);
-        }
-        SetEntAttr(e->att);
-        e->CrvNo = (!w_DimFl && w_CrvFl) ? w_CrvNo : 0;
-        e->x1 = R(0);
-        e->y1 = R(1);
-        e->x2 = R(2);
-        e->y2 = R(3);
-        // Polyline and dimension state carry on to the next segment.
-        w_Attr = 0;
-        w_IPNo = 0;
+        const double v[4] = {R(0), R(1), R(2), R(3)};
+        ReadSegment(v);
     }
+}
+
+void TJGdata::ReadSegment(const double (&v)[4]) {
+    // Inside a dimension it is the dimension's line, kept until the value text arrives.
+    TJwwEntLine& e = w_DimFl ? EntSunLine : AddEnt(EntLine, kEntLine);
+    SetEntAttr(e.att);
+    e.CrvNo = (!w_DimFl && w_CrvFl) ? w_CrvNo : 0;
+    e.x1 = v[0];
+    e.y1 = v[1];
+    e.x2 = v[2];
+    e.y2 = v[3];
+    // Polyline and dimension state carry on to the next segment.
+    w_Attr = 0;
+    w_IPNo = 0;
 }
 
 }  // namespace kevra

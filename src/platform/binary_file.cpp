@@ -1,8 +1,26 @@
 // Whole files as bytes and CP932 strings outside text files, for the binary drawing formats.
+#include <iterator>
+
 #include "platform/platform.h"
 #include "platform/textcodec.h"
 
 namespace kevra::platform {
+
+FileBytesReader::~FileBytesReader() {
+    if (file_ != -1) CloseFileHandle(file_);
+}
+
+ReadStatus FileBytesReader::Open(std::u16string_view path) {
+    if (file_ != -1) CloseFileHandle(file_);
+    file_ = -1;
+    const ReadStatus status = OpenFileForReading(path, file_, size_);
+    if (status != ReadStatus::Ok) file_ = -1;
+    return status;
+}
+
+std::ptrdiff_t FileBytesReader::Read(char* buffer, std::size_t n) {
+    return file_ == -1 ? -1 : ReadFileBlock(file_, buffer, n);
+}
 
 ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes) {
     bytes.clear();
@@ -61,17 +79,19 @@ ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& he
     return ReadStatus::Ok;
 }
 
-std::u16string DecodeCp932(std::string_view bytes) {
+namespace {
+
+// Decodes into out, which has room for bytes.size() units; the units written.
+std::size_t DecodeCp932Into(std::string_view bytes, char16_t* out) {
     static const Cp932Table& t = GetCp932Table();
-    std::u16string out;
-    out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    std::size_t o = 0;
     for (std::size_t i = 0; i < n;) {
         const unsigned c = p[i];
         const char16_t s = t.single[c];
         if (s != 0 || c == 0) {
-            out.push_back(s);
+            out[o++] = s;
             ++i;
             continue;
         }
@@ -79,14 +99,28 @@ std::u16string DecodeCp932(std::string_view bytes) {
         if (i + 1 < n) {
             const char16_t u = t.pair[c - 0x80][p[i + 1]];
             if (u != u'\uFFFD') {
-                out.push_back(u);
+                out[o++] = u;
                 i += 2;
                 continue;
             }
         }
-        out.push_back(u'\uFFFD');
+        out[o++] = u'\uFFFD';
         ++i;
     }
+    return o;
+}
+
+}  // namespace
+
+std::u16string DecodeCp932(std::string_view bytes) {
+    // A short string (most of a drawing's) is decoded on the stack and copied at its length in
+    // characters, not bytes: one of a few double-byte characters then fits in the string itself,
+    // with nothing on the heap.
+    char16_t local[256];
+    if (bytes.size() <= std::size(local))
+        return std::u16string(local, DecodeCp932Into(bytes, local));
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(DecodeCp932Into(bytes, out.data()));
     return out;
 }
 

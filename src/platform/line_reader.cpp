@@ -113,7 +113,29 @@ bool TextLineReader::Refill() {
 }
 
 void TextLineReader::Reserve(std::size_t units) {
-    if (line_.size() < units) line_.resize(std::max(units, 2 * line_.size()));
+    if (lineCap_ >= units) return;
+    const std::size_t cap = std::max(units, 2 * lineCap_);
+    std::unique_ptr<char16_t[]> wider(new char16_t[cap]);
+    if (lineLen_ > 0) std::memcpy(wider.get(), line_.get(), lineLen_ * sizeof(char16_t));
+    line_ = std::move(wider);
+    lineCap_ = cap;
+}
+
+std::string_view TextLineReader::Ahead(bool& final) {
+    final = atEnd_;
+    if (failed_ || encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE)
+        return {};
+    if (afterCr_) {
+        if (next_ == end_) return {};  // whether a LF completes the last line end is not known
+        if (data_[next_] == '\n') ++next_;
+        afterCr_ = false;
+    }
+    return std::string_view(reinterpret_cast<const char*>(data_) + next_, end_ - next_);
+}
+
+void TextLineReader::Skip(std::size_t bytes) {
+    next_ += bytes;
+    afterCr_ = bytes > 0 && data_[next_ - 1] == '\r';
 }
 
 bool TextLineReader::NextLine(std::u16string_view& line) {
@@ -125,7 +147,7 @@ bool TextLineReader::NextLine(std::u16string_view& line) {
         Reserve(lineLen_ + avail);
         const LineStep s = DecodeLineStep(
             encoding_, std::string_view(reinterpret_cast<const char*>(data_) + next_, avail),
-            atEnd_, line_.data() + lineLen_);
+            atEnd_, line_.get() + lineLen_);
         next_ += s.bytes;
         lineLen_ += s.units;
         if (s.bytes > 0) {
@@ -138,12 +160,12 @@ bool TextLineReader::NextLine(std::u16string_view& line) {
         }
         if (s.end != 0) {
             afterCr_ = s.end == u'\r';
-            line = std::u16string_view(line_.data(), lineLen_);
+            line = std::u16string_view(line_.get(), lineLen_);
             return true;
         }
         if (atEnd_ && next_ == end_) {
             if (!started) return false;
-            line = std::u16string_view(line_.data(), lineLen_);
+            line = std::u16string_view(line_.get(), lineLen_);
             return true;
         }
         if (!Refill()) return false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,13 @@ class TextLineReader {
     bool NextLine(std::u16string_view& line);
     // True when a read failed after Open: the lines handed out were only part of the file.
     bool failed() const { return failed_; }
+    // For a caller that reads plain ASCII lines itself: the bytes from the start of the next line
+    // to the end of those read so far, and whether the input ends with them. Empty for UTF-16 (and
+    // when the next line's start is not known yet); in CP932 and UTF-8 a byte below 0x80 is the
+    // character it stands for. A caller that takes one whole line from them hands its length, line
+    // end included, to Skip; otherwise it calls NextLine, which decodes the same line as usual.
+    std::string_view Ahead(bool& final);
+    void Skip(std::size_t bytes);
     // The input's length in bytes as it was when opened, and how many bytes have been decoded;
     // their ratio tells a caller how much of the input is still to come.
     std::uint64_t size() const { return size_; }
@@ -100,8 +108,10 @@ class TextLineReader {
     bool failed_ = false;
     bool afterCr_ = false;  // the last line ended with CR, so a LF next belongs to that end
     TextEncoding encoding_ = TextEncoding::Cp932;
-    std::vector<char16_t> line_;  // decoded units of the current line; size() is its capacity
-    std::size_t lineLen_ = 0;
+    // Decoded units of the current line, lineCap_ of them; left uninitialised, so that only the
+    // units a line fills are ever touched.
+    std::unique_ptr<char16_t[]> line_;
+    std::size_t lineCap_ = 0, lineLen_ = 0;
 };
 
 // Reads a whole text file by the rules of TextLineReader (for small files such as the settings).
@@ -165,6 +175,26 @@ void SetNowForTesting(std::optional<DateTime> now);
 void SetLocaleForTesting(std::optional<LocaleFormat> locale);
 // Called at every poll of the Escape key instead of the keyboard; returns whether Escape is down.
 void SetEscapeProbeForTesting(std::function<bool()> probe);
+
+// A file's bytes front to back, as many at a time as the caller has room for (binary formats read
+// in one pass, without holding the whole file).
+class FileBytesReader {
+  public:
+    FileBytesReader() = default;
+    ~FileBytesReader();
+    FileBytesReader(const FileBytesReader&) = delete;
+    FileBytesReader& operator=(const FileBytesReader&) = delete;
+
+    ReadStatus Open(std::u16string_view path);
+    // The file's length in bytes when it was opened (it may change while it is read).
+    std::uint64_t size() const { return size_; }
+    // Bytes read into buffer, 0 at the end of the file, -1 when the read failed.
+    std::ptrdiff_t Read(char* buffer, std::size_t n);
+
+  private:
+    std::intptr_t file_ = -1;  // the platform's handle; -1 for none
+    std::uint64_t size_ = 0;
+};
 
 // Reads a whole file's bytes (binary formats such as Jw_cad's drawing files). Ok with the bytes,
 // or why not; `bytes` is empty unless Ok.

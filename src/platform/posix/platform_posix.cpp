@@ -12,6 +12,10 @@
 
 #include "platform/platform.h"
 
+#if defined(__linux__) && !defined(MADV_COLLAPSE)
+#define MADV_COLLAPSE 25  // Linux 6.1 on; older C library headers do not name it
+#endif
+
 namespace kevra::platform {
 
 namespace {
@@ -74,11 +78,20 @@ void AdviseLargePages(void* p, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     // Transparent huge pages for the pages of the range; the system uses them for the whole
     // 2 MB blocks of the mapping that the advice covers.
-    constexpr std::uintptr_t kPage = 4096;
+    constexpr std::uintptr_t kPage = 4096, kLarge = std::uintptr_t{2} << 20;
     const auto begin = reinterpret_cast<std::uintptr_t>(p) & ~(kPage - 1);
     const std::uintptr_t end =
         (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
-    if (bytes > 0) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    if (bytes == 0 || ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) != 0)
+        return;
+#ifdef MADV_COLLAPSE
+    // A fresh block from the allocator starts at a large page with the allocator's few bytes of
+    // bookkeeping, written before the advice: that first page is an ordinary one, and the rest of
+    // its 2 MB would follow as ordinary pages too, 512 faults instead of one. Made a large page
+    // now (only advice, like the rest: older systems refuse it).
+    if (begin % kLarge == 0 && end - begin >= kLarge)
+        ::madvise(reinterpret_cast<void*>(begin), kLarge, MADV_COLLAPSE);
+#endif
 #else
     (void)p;
     (void)bytes;

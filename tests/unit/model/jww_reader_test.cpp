@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "jww_test_util.h"
 #include "model/jgdata.h"
@@ -201,6 +204,47 @@ TEST(JwwErrors, EveryCutOfAFileIsRefusedAtOrBeforeTheCut) {
         EXPECT_NE(r.error.find("offset " + std::to_string(r.offset) + ":"), std::string::npos);
         EXPECT_EQ(d.EntN(), 0);
     }
+}
+
+TEST(JwwErrors, AFileReadABlockAtATimeReadsAsItsBytesInMemory) {
+    // Long enough for several blocks, with strings across their ends and one longer than a block.
+    auto drawing = SmallDrawing();
+    for (int i = 0; i < 6000; ++i) {
+        TJwwEntText t = drawing->EntText[0];
+        t.st = std::u16string(static_cast<std::size_t>(i % 40), u'字') + u"|" +
+               std::u16string(static_cast<std::size_t>(i % 7), u'a');
+        t.x1 = i;
+        drawing->SetEntNo(kEntText, drawing->EntTextN());
+        drawing->EntText.push_back(t);
+        TJwwEntLine l = drawing->EntLine[0];
+        l.y2 = i;
+        drawing->SetEntNo(kEntLine, drawing->EntLineN());
+        drawing->EntLine.push_back(l);
+    }
+    drawing->EntText[3000].st = std::u16string(300000, u'長');
+    const std::string whole = WriteJwwBytes(*drawing);
+    ASSERT_GT(whole.size(), 1u << 20);
+    // The whole file, cuts about the block ends and in the long text, and a spread of others.
+    std::vector<std::size_t> cuts = {whole.size(), 0, 3, 8, 12};
+    for (std::size_t block = 1; block <= whole.size() >> 18; ++block)
+        for (std::size_t d = 0; d < 24; d += 5) cuts.push_back((block << 18) - 12 + d);
+    for (std::size_t n = 1000; n < whole.size(); n += whole.size() / 23) cuts.push_back(n);
+    const std::string path = ::testing::TempDir() + "kevra_jww_blocks.jww";
+    for (const std::size_t n : cuts) {
+        SCOPED_TRACE(n);
+        const std::string_view bytes = std::string_view(whole).substr(0, n);
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        TJGdata fromFile, fromBytes;
+        const TJwwReadResult a = ReadJwwFile(platform::FromUtf8(path), fromFile);
+        const TJwwReadResult b = ReadJwwBytes(bytes, fromBytes);
+        EXPECT_EQ(a.ok, n == whole.size());
+        EXPECT_EQ(a.ok, b.ok);
+        EXPECT_EQ(a.offset, b.offset);
+        EXPECT_EQ(a.error, b.error);
+        EXPECT_EQ(testing::DumpEntities(fromFile), testing::DumpEntities(fromBytes));
+    }
+    std::remove(path.c_str());
 }
 
 TEST(JwwErrors, FaultsAreNamedWithTheirOffsets) {

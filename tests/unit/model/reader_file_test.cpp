@@ -1,6 +1,7 @@
 // Reading whole exchange files: the same drawing in CP932, UTF-8 and UTF-16, and missing files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -126,4 +127,126 @@ TEST(ReaderFile, MissingFileLeavesTheModelEmpty) {
         EXPECT_EQ(d.EntN(), 0);
         EXPECT_EQ(d.LGrpScale[0], 1.0);
     }
+}
+
+namespace {
+
+// Lines of four plain numbers are read straight from the file's bytes; whatever a line holds, the
+// drawing must be the one that decoding the whole text first and reading its lines gives. A
+// mismatch names the first entity that differs.
+void ExpectSameAsDecodedText(const std::string& bytes, const TJGdata& read) {
+    TJGdata decoded;
+    decoded.ReadTempText(kevra::platform::DecodeText(bytes));
+    ASSERT_EQ(read.EntN(), decoded.EntN());
+    for (int i = 0; i < decoded.EntN(); ++i) {
+        const auto& e = decoded.EntNo[static_cast<std::size_t>(i)];
+        ASSERT_EQ(kevra::testing::DumpEntity(read, e.yn, e.no),
+                  kevra::testing::DumpEntity(decoded, e.yn, e.no))
+            << "entity " << i;
+    }
+    EXPECT_EQ(DumpEntities(read), DumpEntities(decoded));  // -0 and 0 print apart
+    EXPECT_EQ(read.EntSunLine.x1, decoded.EntSunLine.x1);
+}
+
+}  // namespace
+
+TEST(ReaderFile, NumberLinesReadAsTheGeneralRulesReadThem) {
+    // Forms next to the plain decimal, each as the first number of a line and as the last.
+    const char* const kNumbers[] = {"0",
+                                    "-0",
+                                    "+0",
+                                    "+1.5",
+                                    "-.5",
+                                    "5.",
+                                    ".",
+                                    "-",
+                                    "+",
+                                    "--1",
+                                    "+-1",
+                                    "1.2.3",
+                                    "1-2",
+                                    "1e5",
+                                    "1E-5",
+                                    "0x10",
+                                    "inf",
+                                    "nan",
+                                    "12345678.12345678",
+                                    "1234567890123456789",
+                                    "12345678901234567890",
+                                    "-9007199254740992",
+                                    "9007199254740993",
+                                    "0.1234567890123456789",
+                                    "0.12345678901234567890",
+                                    "00000000000000000001",
+                                    "0000000000000000000.1",
+                                    "99999999",
+                                    "123456789",
+                                    "1234567.1",
+                                    "47100.2753586796",
+                                    "-5564.07829442279",
+                                    "1\x01",
+                                    "\x01"
+                                    "1",
+                                    "\x82\x50",
+                                    "1\x82\x50",
+                                    "\"1",
+                                    "1=",
+                                    "1,5",
+                                    "1_5"};
+    // Line ends, separators and the spaces before and after.
+    const char* const kEnds[] = {"\n", "\r\n", "\r"};
+    const char* const kSeparators[] = {" ", "\t", "  \t "};
+    std::string bytes;
+    int k = 0;
+    for (const char* n : kNumbers) {
+        const char* end = kEnds[k % 3];
+        const char* sep = kSeparators[k % 3];
+        ++k;
+        bytes += std::string(n) + sep + "1" + sep + "2.5" + sep + "-3" + end;
+        bytes += std::string(" 1 2.5 -3") + sep + n + end;
+        bytes += std::string("\t") + n + " " + n + " " + n + " " + n + end;
+    }
+    // Three, five and a trailing blank (a fifth token); a dimension's line; a polyline.
+    bytes +=
+        "1 2 3\n1 2 3 4 5\n1 2 3 4 \nmsg\n 0 0 100 0\ncs 50 10 5 0 \"100\npl\n0 0 1 1\n1 1 2 "
+        "2\n#\n";
+    // Random plain decimals of every length, signs and points anywhere.
+    std::uint64_t s = 12345;
+    auto next = [&s] { return (s = s * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+    for (int line = 0; line < 3000; ++line) {
+        for (int t = 0; t < 4; ++t) {
+            std::string token = next() % 4 == 0 ? "-" : "";
+            const int digits = 1 + static_cast<int>(next() % 21);
+            const int point = static_cast<int>(next() % (digits + 2));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point) token += '.';
+                token += static_cast<char>('0' + next() % 10);
+            }
+            bytes += token + (t < 3 ? " " : "");
+        }
+        bytes += kEnds[line % 3];
+    }
+    bytes += "7 8 9 10";  // the last line, without a line end
+
+    kevra::platform::TextLineReader in;
+    in.OpenBytes(bytes);
+    TJGdata d;
+    ASSERT_TRUE(d.ReadTempLines(in));
+    EXPECT_GT(d.EntLineN(), 3000);
+    ExpectSameAsDecodedText(bytes, d);
+
+    // The same from a file, whose blocks end inside lines and between CR and LF.
+    std::string big;
+    while (big.size() < 3 * kevra::platform::TextLineReader::kBlockSize) big += bytes + "\r\n";
+    const std::string path = ::testing::TempDir() + "kevra_reader_numbers.txt";
+    for (std::size_t shift : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{37}}) {
+        SCOPED_TRACE(shift);
+        const std::string shifted = std::string(shift, '\n') + big;
+        std::ofstream(path, std::ios::binary)
+            .write(shifted.data(), static_cast<std::streamsize>(shifted.size()));
+        TJGdata f;
+        ASSERT_TRUE(f.OpenTempFile(FromUtf8(path)));
+        ExpectSameAsDecodedText(shifted, f);
+    }
+    std::remove(path.c_str());
 }
