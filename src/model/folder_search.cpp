@@ -236,7 +236,7 @@ TSearchSummary RunFilePool(const std::vector<TFoundFile>& files, const TPerFile&
     const std::size_t n = files.size();
     const std::size_t jobs = std::clamp<std::size_t>(
         static_cast<std::size_t>(std::max(options.jobs, 1)), 1, std::max<std::size_t>(n, 1));
-    const std::size_t window = std::max(options.window ? options.window : 4 * jobs, jobs);
+    const std::size_t window = std::max(options.window ? options.window : 32 * jobs, jobs);
 
     // Reports land in slot i % window; file i may be taken only while i < written + window, so a
     // slot is free again by the time the file that reuses it is taken.

@@ -103,7 +103,10 @@ struct TProgress {
 
 struct TPoolOptions {
     int jobs = 1;            // worker threads; at least 1
-    std::size_t window = 0;  // files read or waiting to be written at most; 0: 4 per thread
+    // Files read or waiting to be written at most; 0: 32 per thread. Only `jobs` files are read at
+    // once; the others wait as their reports, so a wide window costs little memory and keeps the
+    // threads busy while one large file holds up the order.
+    std::size_t window = 0;
     const std::atomic<bool>* cancel = nullptr;  // set from anywhere to stop; null: never
     // Called on the calling thread as files finish, at most every 100 ms, and once at the end.
     std::function<void(const TProgress&)> progress;
