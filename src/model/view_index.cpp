@@ -37,12 +37,17 @@ void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char
     boxes_.clear();
     cols_ = rows_ = 0;
     const int n = static_cast<int>(boxes.size());
+    // A box with a NaN in it is no bound (no comparison with it would hold).
+    auto hasBound = [&](int i) {
+        const TCullBox& b = boxes[i];
+        return bounded[i] && !std::isnan(b.x1 + b.y1 + b.x2 + b.y2);
+    };
     // Every entry keeps its box, those kept apart for their size too; one without a bound meets
     // every window.
     boxes_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const TCullBox& b = boxes[i];
-        if (bounded[i] && !std::isnan(b.x1 + b.y1 + b.x2 + b.y2))
+        if (hasBound(i))
             boxes_[i] = {Below(b.x1), Below(b.y1), Above(b.x2), Above(b.y2)};
         else
             boxes_[i] = {-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
@@ -95,9 +100,8 @@ void TViewIndex::Make(const std::vector<TCullBox>& boxes, const std::vector<char
     };
     std::vector<char> apart(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
-        const TCullBox& b = boxes[i];
-        // A box with a NaN in it is no bound (no comparison with it would hold).
-        if (bounded[i] && !std::isnan(b.x1 + b.y1 + b.x2 + b.y2)) {
+        if (hasBound(i)) {
+            const TCullBox& b = boxes[i];
             const long long cells = (static_cast<long long>(col(b.x2)) - col(b.x1) + 1) *
                                     (static_cast<long long>(row(b.y2)) - row(b.y1) + 1);
             if (cells <= kMaxCellsPerEntry) {
