@@ -76,12 +76,8 @@ std::vector<HWND> WaitingForPaint(HWND top, HWND except) {
     return walk.waiting;
 }
 
-std::wstring W(std::u16string_view s) {
-    return std::wstring(s.begin(), s.end());
-}
-std::u16string U(std::wstring_view s) {
-    return std::u16string(s.begin(), s.end());
-}
+using win32::U;
+using win32::W;
 
 // A child's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND child) {
@@ -190,17 +186,7 @@ class HostTest : public ::testing::Test {
     bool Open_() const { return host_ && host_->IsOpen(); }
 
     void SetKeyword(std::u16string_view text) { SetWindowTextW(C(idComboBox1), W(text).c_str()); }
-    Lines Report() {
-        Lines out;
-        HWND list = C(idListBox1);
-        const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < n; ++i) {
-            wchar_t buf[256] = {};
-            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
-            out.push_back(U(buf));
-        }
-        return out;
-    }
+    Lines Report() { return testing::ListBoxLines(C(idListBox1)); }
     Lines History() {
         Lines out;
         HWND combo = C(idComboBox1);

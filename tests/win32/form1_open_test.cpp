@@ -38,12 +38,8 @@ namespace fs = std::filesystem;
 
 const Lines kReport2 = {u"Report:", u"該当文字要素数　　：2", u"該当寸法図形要素数：0"};
 
-std::wstring W(std::u16string_view s) {
-    return std::wstring(s.begin(), s.end());
-}
-std::u16string U(std::wstring_view s) {
-    return std::u16string(s.begin(), s.end());
-}
+using win32::U;
+using win32::W;
 // A drawing file at 1:100 in paper millimetres: a 200 × 100 frame and "洋室A" at (20, 30), "洋室B"
 // at (150, 60), "和室" at (100, 50).
 std::string PlanBytes() {
@@ -193,17 +189,7 @@ class OpenHostTest : public ::testing::Test {
         SendMessageW(C(idButton3), BM_CLICK, 0, 0);
         Pump();
     }
-    Lines Report() {
-        Lines out;
-        HWND list = C(idListBox1);
-        const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < n; ++i) {
-            wchar_t buf[256] = {};
-            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
-            out.push_back(U(buf));
-        }
-        return out;
-    }
+    Lines Report() { return testing::ListBoxLines(C(idListBox1)); }
     std::vector<double> View() {
         const TView& v = Form().View;
         return {v.ViewScale, v.ViewX1, v.ViewY1, v.ViewX2, v.ViewY2};

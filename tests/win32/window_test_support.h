@@ -1,5 +1,5 @@
-// What the tests of the real windows share: a window's text, and handling this thread's messages
-// through the main window's loop until a condition holds.
+// What the tests of the real windows share: a window's text, a list box's lines, and handling this
+// thread's messages through the main window's loop until a condition holds.
 #pragma once
 
 #include <windows.h>
@@ -10,15 +10,29 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/win32/form1_host.h"
+#include "shell/win32/win32_text.h"
 
 namespace kevra::testing {
 
 inline std::u16string TextOf(HWND hwnd) {
-    wchar_t buf[512] = {};
-    GetWindowTextW(hwnd, buf, 512);
-    return std::u16string(buf, buf + std::wcslen(buf));
+    return win32::WindowText(hwnd);
+}
+
+// The lines of a list box, top to bottom.
+inline std::vector<std::u16string> ListBoxLines(HWND list) {
+    std::vector<std::u16string> out;
+    const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        const LRESULT len = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+        std::wstring buf(static_cast<std::size_t>(len > 0 ? len : 0) + 1, L'\0');
+        const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf.data()));
+        buf.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+        out.push_back(win32::U(buf));
+    }
+    return out;
 }
 
 // Handles the messages of this thread (through host's loop, when there is one) until cond holds;
