@@ -81,6 +81,7 @@ void TJGdata::DataInit() {
     w_MjsC = 1;
     w_Mbs = 0;
     w_Font = u"<ＭＳ ゴシック>";
+    w_FontShared = w_Font;
     w_Attr = 0;
     w_CrvNo = 0;
     w_CrvFl = false;

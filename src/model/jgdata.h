@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/shared_text.h"
 #include "common/textvars.h"
 #include "common/view.h"
 #include "model/search_forms.h"
@@ -104,7 +105,7 @@ struct TJwwEntText {
     double mw = 0, mh = 0, md = 0;  // character width, height, spacing (view units)
     double x1 = 0, y1 = 0;          // start point
     double x2 = 0, y2 = 0;          // vector from the start point to the end of the text line
-    std::u16string fo;              // font name
+    TSharedText fo;                 // font name (texts of one face share its copy)
     std::u16string st;              // the string
 };
 
@@ -325,6 +326,7 @@ class TJGdata {
     double w_MjsW, w_MjsH, w_MjsD;
     int w_MjsC, w_Mbs;
     std::u16string w_Font;
+    TSharedText w_FontShared;  // w_Font, for the texts to share
     int w_Attr, w_CrvNo;
     bool w_CrvFl, w_DimFl;
     int w_PtCol, w_SlCol;

@@ -451,7 +451,7 @@ class TJwwReader {
     TIn::TRawString lastFace_;
     std::string lastFaceText_;
     std::uint32_t lastStyle_ = 0;
-    std::u16string lastFo_;
+    TSharedText lastFo_;
     bool lastFaceValid_ = false;
 
     void ReadDrawingHeader();

@@ -233,7 +233,7 @@ void TJGdata::FillText(TJwwEntText& e, const TTempTokens& t, int kind) const {
     e.y1 = TextToReal(t[2]);
     e.x2 = TextToReal(t[3]);
     e.y2 = TextToReal(t[4]);
-    e.fo = w_Font;
+    e.fo = w_FontShared;
     e.st.assign(t[5]);
 }
 
@@ -449,6 +449,7 @@ void TJGdata::ReadTempTokens(const TTempTokens& t) {
             const std::u16string_view f = From(t0, 3);
             if (CurFont.empty()) CurFont.assign(f);
             w_Font.assign(f);
+            if (w_FontShared != f) w_FontShared = f;
             w_CrvFl = false;
             return;
         }

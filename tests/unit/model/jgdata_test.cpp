@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "model/jgdata.h"
+#include "model/jww_reader.h"
+#include "model/jww_writer.h"
 #include "reader_test_util.h"
 
 using kevra::TJGdata;
@@ -120,4 +122,37 @@ TEST(JGdata, ViewScaleOfALayerGroup) {
     EXPECT_EQ(d->GetLGrpScale(-1), 1);
     d->ReadTempLine(u"bz");
     EXPECT_EQ(500 / d->GetLGrpScale(3), 500);
+}
+
+// Texts of one face hold one copy of its name, from either reader; a face or style that differs
+// is its own copy.
+TEST(JGdata, TextsOfOneFaceShareItsName) {
+    auto sharesFace = [](const TJGdata& d, int a, int b) {
+        return d.EntText[a].fo.view().data() == d.EntText[b].fo.view().data();
+    };
+    auto x = ReadLines(
+        u"ch 0 0 1 0 a\nch 0 0 1 0 b\ncn\"$<ＭＳ 明朝>\nch 0 0 1 0 c\ncn\"$<ＭＳ 明朝>\n"
+        u"ch 0 0 1 0 d");
+    ASSERT_EQ(x->EntTextN(), 4);
+    EXPECT_EQ(x->EntText[0].fo, u"<ＭＳ ゴシック>");
+    EXPECT_EQ(x->EntText[2].fo, u"<ＭＳ 明朝>");
+    EXPECT_TRUE(sharesFace(*x, 0, 1));
+    EXPECT_FALSE(sharesFace(*x, 1, 2));
+    EXPECT_TRUE(sharesFace(*x, 2, 3));
+
+    TJGdata w;
+    for (const char16_t* face : {u"<ＭＳ 明朝>", u"<ＭＳ 明朝>", u"<ＭＳ 明朝>!", u"<ＭＳ 明朝>"}) {
+        kevra::TJwwEntText t;
+        t.fo = face;
+        t.st = u"洋室";
+        w.SetEntNo(kevra::kEntText, w.EntTextN());
+        w.EntText.push_back(t);
+    }
+    TJGdata r;
+    ASSERT_TRUE(kevra::ReadJwwBytes(kevra::WriteJwwBytes(w), r).ok);
+    ASSERT_EQ(r.EntTextN(), 4);
+    EXPECT_EQ(r.EntText[2].fo, u"<ＭＳ 明朝>!");
+    EXPECT_EQ(r.EntText[3].fo, u"<ＭＳ 明朝>");
+    EXPECT_TRUE(sharesFace(r, 0, 1));
+    EXPECT_FALSE(sharesFace(r, 1, 2));
 }
