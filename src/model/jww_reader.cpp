@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -17,6 +18,7 @@
 #include "model/jgdata.h"
 #include "model/jww_archive.h"
 #include "model/jww_geometry.h"
+#include "model/read_ahead.h"
 #include "platform/platform.h"
 
 namespace kevra {
@@ -39,7 +41,17 @@ class TIn {
   public:
     explicit TIn(std::string_view b)
         : p_(reinterpret_cast<const unsigned char*>(b.data())), n_(b.size()), total_(b.size()) {}
-    explicit TIn(platform::FileBytesReader& file) : file_(&file), total_(file.size()) {}
+    // A file of readAheadFrom bytes or more is read on a thread of its own, ahead of the parsing.
+    TIn(platform::FileBytesReader& file, std::uint64_t readAheadFrom)
+        : file_(&file), total_(file.size()) {
+        if (total_ >= readAheadFrom) {
+            try {
+                ahead_ = std::make_unique<TReadAhead>(file, kHead, kBlock);
+            } catch (const std::system_error&) {
+                // No thread to be had: the file is read between the parsing's steps.
+            }
+        }
+    }
 
     bool failed() const { return failed_; }
     std::uint64_t pos() const { return base_ + i_; }
@@ -212,6 +224,7 @@ class TIn {
     // Reads from the file until n bytes are held at the cursor or the file ends; whether they are.
     bool Fill(std::size_t n) {
         if (!file_ || atEnd_) return false;
+        if (ahead_) return FillAhead(n);
         const std::size_t held = n_ - i_;
         if (std::max(n, kBlock) > cap_) {
             cap_ = std::max(n, kBlock);
@@ -238,14 +251,68 @@ class TIn {
         return n <= n_;
     }
 
+    // Fill from the blocks read ahead. The bytes held go in front of the next block's, which has
+    // room for them; more than fit there, or a record longer than a block (a long string), go with
+    // the blocks after them into a buffer of their own.
+    bool FillAhead(std::size_t n) {
+        while (!atEnd_ && n_ - i_ < n) {
+            const std::size_t held = n_ - i_;
+            TReadAhead::TBlock b = ahead_->Next();
+            if (b.size == 0) {
+                // Nothing more: the end, or a failed read.
+            } else if (held <= kHead && held + b.size >= n) {
+                unsigned char* start = b.buffer.get() + kHead - held;
+                if (held > 0) std::memmove(start, p_ + i_, held);
+                if (fromAhead_) ahead_->GiveBack(std::move(buf_));
+                buf_ = std::move(b.buffer);
+                fromAhead_ = true;
+                Held(start, held + b.size);
+            } else {
+                if (fromAhead_ || cap_ < held + b.size) {
+                    // Room for the whole record and a block more, so that this happens once.
+                    cap_ = std::max(n, held + b.size) + kBlock;
+                    std::unique_ptr<unsigned char[]> wider(new unsigned char[cap_]);
+                    if (held > 0) std::memcpy(wider.get(), p_ + i_, held);
+                    if (fromAhead_) ahead_->GiveBack(std::move(buf_));
+                    buf_ = std::move(wider);
+                    fromAhead_ = false;
+                } else if (held > 0) {
+                    std::memmove(buf_.get(), p_ + i_, held);
+                }
+                std::memcpy(buf_.get() + held, b.buffer.get() + kHead, b.size);
+                ahead_->GiveBack(std::move(b.buffer));
+                Held(buf_.get(), held + b.size);
+            }
+            if (b.status != TReadAhead::TStatus::More) {
+                atEnd_ = true;
+                if (b.status == TReadAhead::TStatus::Failed)
+                    Fail(pos(), "the file could not be read");
+            }
+        }
+        return n <= n_ - i_;
+    }
+
+    // The bytes held are now the n at p, the first of them where the cursor stood.
+    void Held(const unsigned char* p, std::size_t n) {
+        p_ = p;
+        base_ += i_;
+        i_ = 0;
+        n_ = n;
+    }
+
     // Bytes a file is read at a time: few reads, and a buffer that stays in the processor's cache.
     static constexpr std::size_t kBlock = 256 * 1024;
+    // Room in front of a block read ahead for the bytes kept of the block before: every record
+    // but a long string.
+    static constexpr std::size_t kHead = 4096;
 
     const unsigned char* p_ = nullptr;
     std::size_t n_ = 0;  // the end of the bytes held; where the reader stood once it failed
     std::size_t i_ = 0;
     platform::FileBytesReader* file_ = nullptr;  // none: every byte is held from the start
     std::unique_ptr<unsigned char[]> buf_;       // a file's bytes held, cap_ of room
+    std::unique_ptr<TReadAhead> ahead_;          // the file's blocks read ahead, if it is
+    bool fromAhead_ = false;                     // buf_ is a block read ahead, not cap_ of room
     std::size_t cap_ = 0;
     std::uint64_t base_ = 0;   // the offset in the file of p_[0]
     std::uint64_t total_ = 0;  // the input's length (a file's when opened)
@@ -425,9 +492,10 @@ struct TDefinition {
 
 class TJwwReader {
   public:
-    template <class Source>
-    TJwwReader(Source& source, TJGdata& d, const TJwwLimits& limits)
-        : in_(source), d_(d), limits_(limits), size_(in_.left()) {}
+    TJwwReader(std::string_view bytes, TJGdata& d, const TJwwLimits& limits)
+        : in_(bytes), d_(d), limits_(limits), size_(in_.left()) {}
+    TJwwReader(platform::FileBytesReader& file, TJGdata& d, const TJwwLimits& limits)
+        : in_(file, limits.readAheadFrom), d_(d), limits_(limits), size_(in_.left()) {}
 
     TJwwReadResult Read();
 
@@ -1072,7 +1140,7 @@ TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits
     return TJwwReader(bytes, d, limits).Read();
 }
 
-TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d) {
+TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d, const TJwwLimits& limits) {
     // Read a block at a time as it is parsed, never held whole.
     platform::FileBytesReader file;
     const platform::ReadStatus status = file.Open(path);
@@ -1082,7 +1150,7 @@ TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d) {
         r.error = status == platform::ReadStatus::Missing ? "no such file" : "cannot read the file";
         return r;
     }
-    return TJwwReader(file, d, TJwwLimits{}).Read();
+    return TJwwReader(file, d, limits).Read();
 }
 
 }  // namespace kevra

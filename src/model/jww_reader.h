@@ -34,9 +34,14 @@ inline constexpr std::uint32_t kJwwMaxVersion = 700;
 // exponentially.
 inline constexpr int kJwwMaxBlockDepth = 32;
 inline constexpr std::int64_t kJwwMaxExpanded = 4'000'000;
+// A file this long or longer is read on a thread of its own, a few blocks ahead of the parsing
+// (a drawing of some 250,000 entities and up; the threads of a folder search mostly read smaller
+// files and have the processors busy already).
+inline constexpr std::uint64_t kJwwReadAheadFrom = std::uint64_t{16} << 20;
 struct TJwwLimits {
     int maxDepth = kJwwMaxBlockDepth;
     std::int64_t maxExpanded = kJwwMaxExpanded;
+    std::uint64_t readAheadFrom = kJwwReadAheadFrom;
 };
 
 // What a read did. ok false: `error` says what and `offset` where (the byte the reader stood on);
@@ -61,6 +66,6 @@ struct [[nodiscard]] TJwwReadResult {
 TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits = {});
 
 // Reads the file at path; a file that cannot be opened or read gives an error at offset 0.
-TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d);
+TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d, const TJwwLimits& limits = {});
 
 }  // namespace kevra

@@ -222,6 +222,8 @@ TEST(JwwErrors, AFileReadABlockAtATimeReadsAsItsBytesInMemory) {
         drawing->EntLine.push_back(l);
     }
     drawing->EntText[3000].st = std::u16string(300000, u'長');
+    // Strings across block ends that are longer than the room kept in front of a block.
+    for (int i = 100; i < 6000; i += 200) drawing->EntText[i].st = std::u16string(20000, u'中');
     const std::string whole = WriteJwwBytes(*drawing);
     ASSERT_GT(whole.size(), 1u << 20);
     // The whole file, cuts about the block ends and in the long text, and a spread of others.
@@ -235,14 +237,21 @@ TEST(JwwErrors, AFileReadABlockAtATimeReadsAsItsBytesInMemory) {
         const std::string_view bytes = std::string_view(whole).substr(0, n);
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        TJGdata fromFile, fromBytes;
-        const TJwwReadResult a = ReadJwwFile(platform::FromUtf8(path), fromFile);
+        TJGdata fromBytes;
         const TJwwReadResult b = ReadJwwBytes(bytes, fromBytes);
-        EXPECT_EQ(a.ok, n == whole.size());
-        EXPECT_EQ(a.ok, b.ok);
-        EXPECT_EQ(a.offset, b.offset);
-        EXPECT_EQ(a.error, b.error);
-        EXPECT_EQ(testing::DumpEntities(fromFile), testing::DumpEntities(fromBytes));
+        // Read between the parsing's steps, and read ahead on a thread of its own.
+        for (const std::uint64_t readAheadFrom : {kJwwReadAheadFrom, std::uint64_t{0}}) {
+            SCOPED_TRACE(readAheadFrom);
+            TJwwLimits limits;
+            limits.readAheadFrom = readAheadFrom;
+            TJGdata fromFile;
+            const TJwwReadResult a = ReadJwwFile(platform::FromUtf8(path), fromFile, limits);
+            EXPECT_EQ(a.ok, n == whole.size());
+            EXPECT_EQ(a.ok, b.ok);
+            EXPECT_EQ(a.offset, b.offset);
+            EXPECT_EQ(a.error, b.error);
+            EXPECT_EQ(testing::DumpEntities(fromFile), testing::DumpEntities(fromBytes));
+        }
     }
     std::remove(path.c_str());
 }
