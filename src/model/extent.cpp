@@ -1,6 +1,7 @@
 // The drawing extent: the rectangle in view units that the selection occupies, for fitting the
 // view.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -216,6 +217,62 @@ template <> void TKind<kEntSldO>::Widen(const TJGdata& d, const TJwwEntSldD& e, 
 template <> void TKind<kEntSldG>::Widen(const TJGdata& d, const TJwwEntSldD& e, TExtent& x) { WidenCircular(d, e, x); }
 // clang-format on
 
+namespace {
+
+// The ends of the lines, most of a drawing's points, gathered per layer group in file units and
+// divided by the group's scale once. Dividing by a positive finite scale keeps the order of the
+// values (rounding included), so the least and greatest quotient are the quotients of the least
+// and greatest value: the same extent as dividing every point. Groups of any other scale (0, a
+// negative or a NaN one) take every point as it comes.
+void WidenByLines(const TJGdata& d, TExtent& ext) {
+    struct TRange {
+        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    };
+    constexpr int kOwnScale = 16;  // the range of the lines taken at scale 1 (out-of-range groups)
+    std::array<TRange, 17> ranges;
+    std::array<bool, 17> ordered{};
+    for (int g = 0; g <= kOwnScale; ++g) {
+        const double scale = d.GetLGrpScale(g == kOwnScale ? -1 : g);
+        ordered[g] = scale > 0 && scale < HUGE_VAL;
+    }
+    for (const TJwwEntLine& e : d.EntLine) {
+        const int g = d.Zusun || e.att.LGrp < 0 || e.att.LGrp > 15 ? kOwnScale : e.att.LGrp;
+        if (!ordered[g]) {
+            TKind<kEntLine>::Widen(d, e, ext);
+            continue;
+        }
+        // A NaN fails every comparison and so adds nothing, as below.
+        TRange& r = ranges[g];
+        r.minX = e.x1 < r.minX ? e.x1 : r.minX;
+        r.maxX = e.x1 > r.maxX ? e.x1 : r.maxX;
+        r.minY = e.y1 < r.minY ? e.y1 : r.minY;
+        r.maxY = e.y1 > r.maxY ? e.y1 : r.maxY;
+        r.minX = e.x2 < r.minX ? e.x2 : r.minX;
+        r.maxX = e.x2 > r.maxX ? e.x2 : r.maxX;
+        r.minY = e.y2 < r.minY ? e.y2 : r.minY;
+        r.maxY = e.y2 > r.maxY ? e.y2 : r.maxY;
+    }
+    auto widen = [](double v, double& least, double& most) {
+        if (v < least) least = v;
+        if (v > most) most = v;
+    };
+    for (int g = 0; g <= kOwnScale; ++g) {
+        const TRange& r = ranges[g];
+        const double scale = d.GetLGrpScale(g == kOwnScale ? -1 : g);
+        // A range is empty until a value has come: then its least is at most its greatest.
+        if (r.minX <= r.maxX) {
+            widen(r.minX / scale, ext.ExtMinX, ext.ExtMaxX);
+            widen(r.maxX / scale, ext.ExtMinX, ext.ExtMaxX);
+        }
+        if (r.minY <= r.maxY) {
+            widen(r.minY / scale, ext.ExtMinY, ext.ExtMaxY);
+            widen(r.maxY / scale, ext.ExtMinY, ext.ExtMaxY);
+        }
+    }
+}
+
+}  // namespace
+
 TExtent TJGdata::GetMinMaxZahyo() const {
     TExtent ext;
     // 1. Start from the first entity of the first non-empty kind; blocks never count.
@@ -240,7 +297,10 @@ TExtent TJGdata::GetMinMaxZahyo() const {
 
     // 3. Every entity widens the extent, each with its own layer group's scale.
     WalkKinds(TShapeKinds{}, [&](auto kind) {
-        for (const auto& e : kind.List(*this)) kind.Widen(*this, e, ext);
+        if constexpr (decltype(kind)::code == kEntLine)
+            WidenByLines(*this, ext);
+        else
+            for (const auto& e : kind.List(*this)) kind.Widen(*this, e, ext);
     });
     ClampAll(ext);
     return ext;

@@ -1,8 +1,12 @@
 // The drawing extent in view units: start point, margin, per-entity scales, arcs, pictures, limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "model/jgdata.h"
@@ -156,4 +160,54 @@ TEST(Extent, ScaleZeroStaysFinite) {
     const Box b = ExtentOf(u"hs 1 0 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nlg1\n 0 0 0 0\nlg0\n 5 6 7 8");
     EXPECT_EQ(b.x2, 7);
     EXPECT_EQ(b.y2, 8);
+}
+
+// Lines in every layer group, with scales of every sort (ordinary, tiny, huge, 0, negative, NaN,
+// infinite) and coordinates of every sort (NaN and infinities among them): the extent is the one
+// each end divided by its own group's scale gives, compared bit for bit.
+TEST(Extent, LinesOfManyGroupsAndScalesGiveWhatEveryEndGives) {
+    const double inf = HUGE_VAL, nan = std::nan("");
+    const double scales[] = {100, 1, 0.3, 1e-300, 1e300, 0, -50, nan, inf, -inf};
+    const double values[] = {0, -0.0, 1, -7.25, 1e5, -3e7, 1e-310, 5e307, -5e307, inf, -inf, nan};
+    std::mt19937 random(7);
+    auto pick = [&](const auto& table) { return table[random() % std::size(table)]; };
+    for (int round = 0; round < 400; ++round) {
+        kevra::TJGdata d;
+        d.Zusun = round % 10 == 0;
+        for (double& s : d.LGrpScale) s = pick(scales);
+        const int n = 1 + static_cast<int>(random() % 12);
+        for (int k = 0; k < n; ++k) {
+            kevra::TJwwEntLine e;
+            e.att.LGrp = static_cast<int>(random() % 18) - 1;  // -1 and 16 count at scale 1
+            e.x1 = pick(values), e.y1 = pick(values), e.x2 = pick(values), e.y2 = pick(values);
+            d.SetEntNo(kevra::kEntLine, d.EntLineN());
+            d.EntLine.push_back(e);
+        }
+        // Every end on its own: the first starts the extent, each one widens it, then the limit.
+        const auto& first = d.EntLine.front();
+        const double s0 = d.GetLGrpScale(first.att.LGrp);
+        double minX = first.x1 / s0, maxX = minX, minY = first.y1 / s0, maxY = minY;
+        auto limit = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -1e8, 1e8); };
+        minX = maxX = limit(minX), minY = maxY = limit(minY);
+        if (n == 1) minX -= 100, minY -= 100, maxX += 100, maxY += 100;
+        minX = limit(minX), minY = limit(minY), maxX = limit(maxX), maxY = limit(maxY);
+        for (const auto& e : d.EntLine) {
+            const double s = d.GetLGrpScale(e.att.LGrp);
+            for (const double x : {e.x1 / s, e.x2 / s}) {
+                if (x < minX) minX = x;
+                if (x > maxX) maxX = x;
+            }
+            for (const double y : {e.y1 / s, e.y2 / s}) {
+                if (y < minY) minY = y;
+                if (y > maxY) maxY = y;
+            }
+        }
+        const kevra::TExtent got = d.GetMinMaxZahyo();
+        SCOPED_TRACE(round);
+        auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        EXPECT_TRUE(same(got.ExtMinX, limit(minX))) << got.ExtMinX << " " << limit(minX);
+        EXPECT_TRUE(same(got.ExtMinY, limit(minY))) << got.ExtMinY << " " << limit(minY);
+        EXPECT_TRUE(same(got.ExtMaxX, limit(maxX))) << got.ExtMaxX << " " << limit(maxX);
+        EXPECT_TRUE(same(got.ExtMaxY, limit(maxY))) << got.ExtMaxY << " " << limit(maxY);
+    }
 }
