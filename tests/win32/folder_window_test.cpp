@@ -194,6 +194,19 @@ TEST_F(FolderWindowTest, ADoubleClickOpensThatDrawingWithTheHitsMarkedAndListed)
     // F3 in the main window goes to the first hit.
     PostMessageW(host_->Control(idComboBox1), WM_KEYDOWN, VK_F3, 1);
     ASSERT_TRUE(PumpUntil([&] { return host_->Form().HitIndex == 0; }));
+
+    // Enter on the list opens the row it stands on, and searches nothing again.
+    const HWND list = C(idFolderList);
+    LVITEMW state{};
+    state.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    state.state = LVIS_FOCUSED | LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    PostMessageW(list, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(
+        PumpUntil([&] { return TextOf(host_->Window()) == u"note.txt - Kevra－文字探し"; }));
+    EXPECT_EQ(host_->Hits().RowCount(), 3);
+    EXPECT_EQ(Folder().RowCount(), 2);
+    EXPECT_FALSE(Form().Running());
 }
 
 }  // namespace

@@ -279,6 +279,13 @@ bool TFolderWindow::PreTranslateMessage(MSG& msg) {
             owner_.Form().FolderForm()->StartClick();
             return true;
         }
+        // Enter on the list opens the row it stands on, as a double-click does (the dialog
+        // manager would take it for the default button and search again).
+        if (msg.wParam == VK_RETURN && msg.hwnd == Control(idFolderList)) {
+            OpenRow(static_cast<int>(SendMessageW(
+                msg.hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED)));
+            return true;
+        }
     }
     return IsDialogMessageW(hwnd_, &msg) != 0;
 }
@@ -322,18 +329,20 @@ void TFolderWindow::OnListNotify(NMHDR& hdr) {
                 owner_.Form().FolderForm()->ColumnClick(
                     reinterpret_cast<NMLISTVIEW&>(hdr).iSubItem);
             return;
-        case NM_DBLCLK: {
-            const int row = reinterpret_cast<NMITEMACTIVATE&>(hdr).iItem;
-            if (row < 0 || !FormLive()) return;
-            owner_.Form().FolderForm()->RowDblClick(row);
-            // The drawing is in the main window now: it takes the keys, so F3 walks the hits.
-            if (owner_.Window()) SetActiveWindow(owner_.Window());
-            owner_.PresentView();
+        case NM_DBLCLK:
+            OpenRow(reinterpret_cast<NMITEMACTIVATE&>(hdr).iItem);
             return;
-        }
         default:
             return;
     }
+}
+
+void TFolderWindow::OpenRow(int row) {
+    if (row < 0 || !FormLive()) return;
+    owner_.Form().FolderForm()->RowDblClick(row);
+    // The drawing is in the main window now: it takes the keys, so F3 walks the hits.
+    if (owner_.Window()) SetActiveWindow(owner_.Window());
+    owner_.PresentView();
 }
 
 void TFolderWindow::ShowSortMark() {

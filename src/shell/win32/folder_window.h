@@ -82,6 +82,8 @@ class TFolderWindow final : public TFolderHost {
     void Layout();
     void OnCommand(int id, int code);
     void OnListNotify(NMHDR& hdr);
+    // Opens the drawing of a row in the main window (a double-click, or Enter on the list).
+    void OpenRow(int row);
     // The sort arrow on the heading of the column TFolderForm sorts by.
     void ShowSortMark();
     // "参照...": a folder picker starting at the folder box's folder; the choice goes there.
