@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,26 @@ struct TFileSearchResult {
     std::vector<THit> hits;  // with request.hits: the hits the counts count, texts first
 };
 
-// Reads the file at path and searches it.
-TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearchRequest& request);
+// The entity lists' storage of drawings searched before, handed on to the next files' drawings by
+// a search of many files: memory the system has already backed is used again, instead of being
+// returned to it after each file and faulted in anew for the next (the larger part of a file's
+// cost when the files are many). It keeps the storage of as many drawings as were searched at
+// once, none larger than kKeepAtMost bytes. Thread-safe.
+class TListStorage {
+  public:
+    static constexpr std::size_t kKeepAtMost = std::size_t{64} << 20;
+    // Gives d's lists (empty: a fresh drawing) the storage of a drawing searched before.
+    void Lend(TJGdata& d);
+    // Keeps the storage of d's lists for a later Lend; d's lists are left empty.
+    void Keep(TJGdata& d);
+
+  private:
+    std::mutex m_;
+    std::vector<std::unique_ptr<TJGdata>> kept_;
+};
+
+// Reads the file at path and searches it; with storage, into lists that storage lends.
+TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearchRequest& request,
+                                    TListStorage* storage = nullptr);
 
 }  // namespace kevra

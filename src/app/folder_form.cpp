@@ -145,11 +145,12 @@ void TFolderForm::StartClick() {
             PostFlush(run);
         };
         std::size_t order = 0;
+        TListStorage storage;
         TSearchSummary summary = RunFilePool(
             walk.files,
-            [&request](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-                const TFileSearchResult found =
-                    SearchDrawingFile(platform::FromUtf8(DisplayPath(file.path)), request);
+            [&request, &storage](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
+                const TFileSearchResult found = SearchDrawingFile(
+                    platform::FromUtf8(DisplayPath(file.path)), request, &storage);
                 TFileReport r;
                 r.outcome =
                     found.read ? TFileReport::Outcome::Searched : TFileReport::Outcome::Unreadable;

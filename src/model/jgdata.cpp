@@ -126,6 +126,24 @@ void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
     WalkKinds(TAllKinds{}, [&](auto kind) { ReserveFor(kind.List(*this), scale, bytes, old); });
 }
 
+void TJGdata::AdoptListStorage(TJGdata& from) {
+    auto adopt = [](auto& mine, auto& theirs) {
+        theirs.clear();
+        if (mine.empty() && mine.capacity() < theirs.capacity()) mine.swap(theirs);
+    };
+    adopt(EntNo, from.EntNo);
+    WalkKinds(TAllKinds{}, [&](auto kind) { adopt(kind.List(*this), kind.List(from)); });
+}
+
+std::size_t TJGdata::ListStorageBytes() const {
+    std::size_t bytes = EntNo.capacity() * sizeof(TJwwEntNo);
+    WalkKinds(TAllKinds{}, [&](auto kind) {
+        const auto& list = kind.List(*this);
+        bytes += list.capacity() * sizeof(list[0]);
+    });
+    return bytes;
+}
+
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
     at.IPNo = w_IPNo;
     at.LGrp = w_LGrp;

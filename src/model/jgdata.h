@@ -240,6 +240,11 @@ class TJGdata {
     // bytes (the reader extrapolates from the part of a file it has read; an estimate too low only
     // means the list grows later).
     void ReserveLists(double scale, std::uint64_t bytes);
+    // Takes the storage of from's entity lists, emptied, for those of its own lists that are
+    // empty (a drawing read after another uses the memory that one was given); from's lists are
+    // left empty. Bytes of storage the lists hold.
+    void AdoptListStorage(TJGdata& from);
+    std::size_t ListStorageBytes() const;
     void SetEntAttr(TJwwEntAttr& at) const;
 
     // --- Reader of the exchange file (reader.cpp) ---

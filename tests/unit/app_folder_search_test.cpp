@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/datfile.h"
+#include "app/file_search.h"
 #include "app/folder_form.h"
 #include "app/folderdat.h"
 #include "app/form1.h"
@@ -314,6 +315,44 @@ TEST_F(FolderSearchTest, TheWindowOpensFromTheKeysADropOrTheCommandLineAndOtherw
     EXPECT_EQ(Window().folder, other.root().u16string());
     ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
     EXPECT_EQ(Shown(), (Rows{"x.txt 1 0"}));
+}
+
+// Files searched one after another on storage lent from file to file, a large one first: each
+// finds what it finds searched alone (nothing of the file before is left in the lists), and the
+// large file's storage is what the next ones are lent.
+TEST(FileSearchStorage, FilesSearchedOnLentStorageFindWhatEachFindsAlone) {
+    TFolderTree tree("file_search_storage");
+    std::vector<std::string> many;
+    for (int i = 0; i < 3000; ++i) many.push_back(i % 7 == 0 ? "洋室" : "居間");
+    tree.Write("big.txt", testing::ExchangeFileOf(many));
+    testing::WriteMixedFolder(tree);
+    const char* order[] = {"big.txt",    "plan.txt", "a/house.jww", "a/cut.jww",
+                           "a/room.jws", "big.txt",  "a/b/dim.txt"};
+    const TFileSearchRequest request{u"洋室", false, false, true};
+    TListStorage storage;
+    for (const char* name : order) {
+        SCOPED_TRACE(name);
+        const std::u16string path = (tree.root() / name).u16string();
+        const TFileSearchResult alone = SearchDrawingFile(path, request);
+        const TFileSearchResult lent = SearchDrawingFile(path, request, &storage);
+        EXPECT_EQ(lent.read, alone.read);
+        EXPECT_EQ(lent.why, alone.why);
+        EXPECT_EQ(lent.texts, alone.texts);
+        EXPECT_EQ(lent.dims, alone.dims);
+        ASSERT_EQ(lent.hits.size(), alone.hits.size());
+        for (std::size_t k = 0; k < lent.hits.size(); ++k) {
+            EXPECT_EQ(lent.hits[k].st, alone.hits[k].st);
+            EXPECT_EQ(lent.hits[k].index, alone.hits[k].index);
+            EXPECT_EQ(lent.hits[k].rx, alone.hits[k].rx);
+        }
+    }
+    EXPECT_EQ(SearchDrawingFile((tree.root() / "big.txt").u16string(), request).texts, 429);
+    // The storage kept is the large file's, lent empty.
+    TJGdata d;
+    storage.Lend(d);
+    EXPECT_GE(d.EntText.capacity(), 3000u);
+    EXPECT_TRUE(d.EntText.empty());
+    EXPECT_EQ(d.EntN(), 0);
 }
 
 TEST(FolderSettings, RoundTripAndFilesThatHoldNoPlace) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_search.h"
 #include "app/hits.h"
 #include "kevra-find/find_cli.h"
 #include "kevra-find/folder_search.h"
@@ -31,9 +32,10 @@ void AppendHitLine(std::string& out, const THit& hit);
 
 // One file of a search of many: read into a drawing of its own and searched. Unreadable with a
 // warning when it cannot be read; when it has a hit, the line "path<TAB>texts<TAB>dimensions"
-// and with hits its --hits lines, each after the path and a tab. Shares nothing writable, so
-// several run at once.
-TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request);
+// and with hits its --hits lines, each after the path and a tab. Shares nothing writable but the
+// lists' storage handed from file to file (thread-safe), so several run at once.
+TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request,
+                             TListStorage* storage = nullptr);
 
 // PATH... KEYWORD with several paths or a folder: every file found searched on `jobs` threads, one
 // line per file with a hit in the order of the sorted paths, then the "files: ..." line; warnings

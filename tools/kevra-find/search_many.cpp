@@ -12,12 +12,13 @@ namespace kevra::tools {
 
 namespace fs = std::filesystem;
 
-TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request) {
+TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request,
+                             TListStorage* storage) {
     TFileReport r;
     const std::string shown = DisplayPath(file.path);
-    const TFileSearchResult found =
-        SearchDrawingFile(platform::FromUtf8(shown),
-                          {request.keyword, request.exact, request.wildcard, request.hits});
+    const TFileSearchResult found = SearchDrawingFile(
+        platform::FromUtf8(shown), {request.keyword, request.exact, request.wildcard, request.hits},
+        storage);
     if (!found.read) {
         r.outcome = TFileReport::Outcome::Unreadable;
         r.err =
@@ -70,10 +71,11 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
             progressShown = true;
         };
     }
+    TListStorage storage;
     const TSearchSummary summary = SearchPaths(
         roots,
-        [&request](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-            return SearchFileOfMany(file, request);
+        [&request, &storage](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
+            return SearchFileOfMany(file, request, &storage);
         },
         write, options);
     if (summary.cancelled) {
