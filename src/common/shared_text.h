@@ -3,7 +3,6 @@
 // one per text (a face with its marks, "<ＭＳ ゴシック>", is too long to be held inside a string).
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,13 +22,8 @@ class TSharedText {
         return p_ ? std::u16string_view(*p_) : std::u16string_view();
     }
     operator std::u16string_view() const { return view(); }
-    bool empty() const { return !p_; }
-    std::size_t size() const { return view().size(); }
 
     friend bool operator==(const TSharedText& a, std::u16string_view b) { return a.view() == b; }
-    friend bool operator==(const TSharedText& a, const TSharedText& b) {
-        return a.p_ == b.p_ || a.view() == b.view();
-    }
 
   private:
     std::shared_ptr<const std::u16string> p_;  // none for the empty text

@@ -242,8 +242,9 @@ class TJGdata {
     void ReserveLists(double scale, std::uint64_t bytes);
     // Takes the storage of from's entity lists, emptied, for those of its own lists that are
     // empty (a drawing read after another uses the memory that one was given); from's lists are
-    // left empty. Bytes of storage the lists hold.
+    // left empty.
     void AdoptListStorage(TJGdata& from);
+    // Bytes of storage the entity lists hold, used or not.
     std::size_t ListStorageBytes() const;
     void SetEntAttr(TJwwEntAttr& at) const;
 
