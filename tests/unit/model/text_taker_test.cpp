@@ -83,7 +83,9 @@ TEST(TextTaker, GetsEveryTextAndDimensionOfTheFullReadInOrderWhileTheDrawingKeep
         blocks += full.EntBlkN() > 0;
     }
     EXPECT_GE(files, 5);
-    if (testing::HaveJwwSamples()) EXPECT_GT(blocks, 0);  // insertions expanded into the taker
+    if (testing::HaveJwwSamples()) {
+        EXPECT_GT(blocks, 0);  // insertions expanded into the taker
+    }
 }
 
 // --- Counts the bytes belie ----------------------------------------------------------------------
