@@ -96,15 +96,8 @@ class Writer {
     std::string& out_;
 };
 
-}  // namespace
-
-std::string MakeExchangeFile(int entities, std::uint64_t seed) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(entities > 0 ? entities : 0) * 52 + 1024);
-    Writer w(out);
-    Rng rng(seed);
-
-    // Header as a drawing program writes it.
+// Header as a drawing program writes it.
+void WriteHeader(Writer& w) {
     w.S("hq").End();
     w.S("file=C:\\jww\\").S(kWords[1]).S(".jww").End();
     w.S("hk 0").End();
@@ -123,6 +116,40 @@ std::string MakeExchangeFile(int entities, std::uint64_t seed) {
     w.S("cn2").End();
     w.S("cn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>").End();  // <ＭＳ ゴシック>
     w.S("#").End();
+}
+
+// One to three words, now and then a half-width one after a blank.
+void WriteWords(Writer& w, Rng& rng) {
+    const int words = 1 + rng.Below(3);
+    for (int k = 0; k < words; ++k) {
+        if (k) w.S(rng.Below(3) ? "" : " ");
+        w.S(kWords[rng.Below(static_cast<int>(std::size(kWords)))]);
+    }
+    if (rng.Below(3) == 0) w.S(" ").S(kHalfWidth[rng.Below(8)]);
+}
+
+// A dimension: its line from (x, y), len long, and its value.
+void WriteDimension(Writer& w, double x, double y, double len) {
+    w.S("msg").End();
+    w.R(x).R(y).R(x + len).R(y).End();
+    w.S("cs")
+        .R(x + len / 2)
+        .R(y + 100)
+        .R(len / 10)
+        .R(0)
+        .S(" \"")
+        .I(static_cast<long long>(len))
+        .End();
+}
+
+}  // namespace
+
+std::string MakeExchangeFile(int entities, std::uint64_t seed) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(entities > 0 ? entities : 0) * 52 + 1024);
+    Writer w(out);
+    Rng rng(seed);
+    WriteHeader(w);
 
     auto coord = [&] { return rng.Real(-50000, 50000); };
     int made = 0;
@@ -172,12 +199,7 @@ std::string MakeExchangeFile(int entities, std::uint64_t seed) {
             }
             w.S(kTextKeywords[rng.Below(7)]).R(coord()).R(coord()).R(rng.Real(500, 8000)).R(0);
             w.S(" \"");
-            const int words = 1 + rng.Below(3);
-            for (int k = 0; k < words; ++k) {
-                if (k) w.S(rng.Below(3) ? "" : " ");
-                w.S(kWords[rng.Below(static_cast<int>(std::size(kWords)))]);
-            }
-            if (rng.Below(3) == 0) w.S(" ").S(kHalfWidth[rng.Below(8)]);
+            WriteWords(w, rng);
             w.End();
             ++made;
         } else if (kind < 86) {  // a circle
@@ -197,16 +219,7 @@ std::string MakeExchangeFile(int entities, std::uint64_t seed) {
             ++made;
         } else if (kind < 93) {  // a dimension: line and value
             const double x = coord(), y = coord(), len = rng.Real(100, 20000);
-            w.S("msg").End();
-            w.R(x).R(y).R(x + len).R(y).End();
-            w.S("cs")
-                .R(x + len / 2)
-                .R(y + 100)
-                .R(len / 10)
-                .R(0)
-                .S(" \"")
-                .I(static_cast<long long>(len))
-                .End();
+            WriteDimension(w, x, y, len);
             ++made;
         } else if (kind < 96) {  // a solid
             if (rng.Below(10) == 0) w.S("lc10 ").I(rng.Below(0x1000000)).End();
@@ -249,6 +262,30 @@ std::string MakeExchangeFile(int entities, std::uint64_t seed) {
             }
             ++made;
         }
+    }
+    return out;
+}
+
+std::string MakeTextsFile(int texts, std::uint64_t seed) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(texts > 0 ? texts : 0) * 64 + 1024);
+    Writer w(out);
+    Rng rng(seed);
+    WriteHeader(w);
+    // Coordinates of a few digits, as on a drawing laid out on a grid: the lines stay short.
+    auto coord = [&] { return static_cast<double>(rng.Below(200000) - 100000) / 10; };
+    for (int made = 0; made < texts; ++made) {
+        if (rng.Below(20) == 0) {
+            // A dimension's line and value.
+            const double x = coord(), y = coord(), len = 10 + rng.Below(20000);
+            WriteDimension(w, x, y, len);
+            continue;
+        }
+        if (rng.Below(50) == 0) w.S("cn").I(1 + rng.Below(10)).End();
+        w.S(kTextKeywords[rng.Below(7)]).R(coord()).R(coord()).R(100 + rng.Below(4000)).R(0);
+        w.S(" \"");
+        WriteWords(w, rng);
+        w.End();
     }
     return out;
 }

@@ -12,4 +12,9 @@ namespace kevra::bench {
 // on every platform.
 std::string MakeExchangeFile(int entities, std::uint64_t seed);
 
+// The bytes of a file of `texts` short texts and nothing else (one to three words each, some
+// dimensions among them): the drawing that holds the most strings for its size, where the memory
+// of a search grows the fastest.
+std::string MakeTextsFile(int texts, std::uint64_t seed);
+
 }  // namespace kevra::bench

@@ -1,5 +1,5 @@
 // gen_exchange: writes a synthetic exchange file for benchmarks.
-//   gen_exchange ENTITIES OUTPUT [SEED]
+//   gen_exchange [--texts] ENTITIES OUTPUT [SEED]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,8 +7,14 @@
 #include "exchange_gen.h"
 
 int main(int argc, char** argv) {
+    // --texts: a drawing of short texts only (MakeTextsFile) instead of the usual mix.
+    const bool texts = argc > 1 && std::string(argv[1]) == "--texts";
+    if (texts) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4) {
-        std::fputs("usage: gen_exchange ENTITIES OUTPUT [SEED]\n", stderr);
+        std::fputs("usage: gen_exchange [--texts] ENTITIES OUTPUT [SEED]\n", stderr);
         return 2;
     }
     char* end = nullptr;
@@ -18,7 +24,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const unsigned long long seed = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
-    const std::string bytes = kevra::bench::MakeExchangeFile(static_cast<int>(n), seed);
+    const std::string bytes = (texts ? kevra::bench::MakeTextsFile
+                                     : kevra::bench::MakeExchangeFile)(static_cast<int>(n), seed);
     std::FILE* f = std::fopen(argv[2], "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
         std::fclose(f) != 0) {

@@ -1,6 +1,6 @@
 // gen_jww: writes a synthetic Jw_cad drawing file (version 700) for benchmarks: the drawing of the
 // synthetic exchange file of the same size and seed, through the drawing object and the writer.
-//   gen_jww ENTITIES OUTPUT [SEED]
+//   gen_jww [--texts] ENTITIES OUTPUT [SEED]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,8 +11,14 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+    // --texts: a drawing of short texts only (MakeTextsFile) instead of the usual mix.
+    const bool texts = argc > 1 && std::string(argv[1]) == "--texts";
+    if (texts) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4) {
-        std::fputs("usage: gen_jww ENTITIES OUTPUT [SEED]\n", stderr);
+        std::fputs("usage: gen_jww [--texts] ENTITIES OUTPUT [SEED]\n", stderr);
         return 2;
     }
     char* end = nullptr;
@@ -26,7 +32,8 @@ int main(int argc, char** argv) {
     {
         kevra::TJGdata d;
         d.ReadTempText(kevra::platform::DecodeText(
-            kevra::bench::MakeExchangeFile(static_cast<int>(n), seed)));
+            (texts ? kevra::bench::MakeTextsFile : kevra::bench::MakeExchangeFile)(
+                static_cast<int>(n), seed)));
         bytes = kevra::WriteJwwBytes(d);
     }
     std::FILE* f = std::fopen(argv[2], "wb");

@@ -1,6 +1,11 @@
 // Reading one drawing file and searching it without drawing.
 #include "app/file_search.h"
 
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
+
 #include "model/drawing_file.h"
 #include "util/myfunc.h"
 
@@ -19,6 +24,57 @@ bool LoadInto(const std::u16string& path, TJGdata& d, std::string* why) {
     d.TextVars = TextVarsOf(d);  // as the window sets it up after reading
     return true;
 }
+
+// The search of one file as it is read: every text and dimension matched as the reader hands it
+// over, by the rule and the normalisation of FindHits, and dropped; only the counts and, when
+// asked for, the records of the hits are kept. The memory of a search is then that of the
+// reader's buffer and the hits, not of the drawing.
+class TSearchAsRead final : public TTextTaker {
+  public:
+    explicit TSearchAsRead(const TFileSearchRequest& request)
+        : exact_(request.exact), keep_(request.hits) {
+        if (request.wildcard) {
+            wild_.emplace(request.keyword);
+        } else {
+            keyw_ = NormalizeSearchText(request.keyword);
+        }
+    }
+    void Text(const TJwwEntText& e) override { Take(e, texts_, textHits_); }
+    void Dim(const TJwwEntDim& e) override { Take(e.txt, dims_, dimHits_); }
+
+    int texts() const { return static_cast<int>(std::min<long long>(textHits_.n, INT_MAX)); }
+    int dims() const { return static_cast<int>(std::min<long long>(dimHits_.n, INT_MAX)); }
+    // The hits in the order of CollectHits, placed by d's scales as read.
+    std::vector<THit> Hits(const TJGdata& d) const {
+        std::vector<THit> hits;
+        hits.reserve(textHits_.kept.size() + dimHits_.kept.size());
+        for (const auto& [i, t] : textHits_.kept)
+            hits.push_back(HitOfText(d, THitKind::Text, i, t));
+        for (const auto& [i, t] : dimHits_.kept)
+            hits.push_back(HitOfText(d, THitKind::Dimension, i, t));
+        return hits;
+    }
+
+  private:
+    struct THits {
+        long long n = 0;                                // hits counted (at most INT_MAX kept)
+        std::vector<std::pair<int, TJwwEntText>> kept;  // with hits asked for: index and record
+    };
+    void Take(const TJwwEntText& t, long long& index, THits& hits) {
+        NormalizeSearchTextInto(t.st, form_);
+        const long long i = index++;
+        if (!SearchTextMatches(form_, keyw_, exact_, wild_ ? &*wild_ : nullptr)) return;
+        ++hits.n;
+        if (keep_ && i <= INT_MAX) hits.kept.emplace_back(static_cast<int>(i), t);
+    }
+
+    bool exact_, keep_;
+    std::u16string keyw_;
+    std::optional<TWildcard> wild_;
+    std::u16string form_;  // the normalised form of the text at hand
+    long long texts_ = 0, dims_ = 0;
+    THits textHits_, dimHits_;
+};
 
 }  // namespace
 
@@ -72,14 +128,15 @@ TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearc
     // the lists' storage, emptied, comes from and goes back to the storage.
     const auto d = std::make_unique<TJGdata>();
     if (storage) storage->Lend(*d);
+    TSearchAsRead search(request);
+    d->SetTextTaker(&search);
     r.read = LoadInto(path, *d, &r.why);
     if (r.read) {
-        SetSearch(*d, request.keyword, request.exact, false, request.wildcard);
-        CountHits(*d);
-        r.texts = d->b_out1;
-        r.dims = d->b_out2;
-        if (request.hits && (r.texts > 0 || r.dims > 0)) r.hits = CollectHits(*d, r.texts, r.dims);
+        r.texts = search.texts();
+        r.dims = search.dims();
+        if (request.hits) r.hits = search.Hits(*d);
     }
+    d->SetTextTaker(nullptr);
     if (storage) storage->Keep(*d);
     return r;
 }

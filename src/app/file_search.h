@@ -50,7 +50,8 @@ struct TFileSearchResult {
 // a search of many files: memory the system has already backed is used again, instead of being
 // returned to it after each file and faulted in anew for the next (the larger part of a file's
 // cost when the files are many). It keeps the storage of as many drawings as were searched at
-// once, none larger than kKeepAtMost bytes. Thread-safe.
+// once, none larger than kKeepAtMost bytes. A search matches the texts and dimensions as they are
+// read and fills only the list of block insertions, so little is kept. Thread-safe.
 class TListStorage {
   public:
     static constexpr std::size_t kKeepAtMost = std::size_t{64} << 20;
@@ -64,7 +65,9 @@ class TListStorage {
     std::vector<std::unique_ptr<TJGdata>> kept_;
 };
 
-// Reads the file at path and searches it; with storage, into lists that storage lends.
+// Reads the file at path and searches it as it is read (TTextTaker): the memory it takes is that
+// of the reader's buffer, the block definitions and the hits, whatever the file's length; with
+// storage, into lists that storage lends.
 TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearchRequest& request,
                                     TListStorage* storage = nullptr);
 

@@ -90,14 +90,18 @@ double BoxFitScale(const THit& hit, int width, int height) {
 
 }  // namespace
 
+THit HitOfText(const TJGdata& d, THitKind kind, int index, const TJwwEntText& t) {
+    // View units are the file's over the group's scale, except in a paper-units file; real size is
+    // the view units times the group's scale.
+    return HitOf(kind, index, t, d.GetLGrpScale(t.att.LGrp),
+                 d.Zusun ? GroupScale(d, t.att.LGrp) : 1.0);
+}
+
 std::vector<THit> CollectHits(TJGdata& d, int maxTexts, int maxDims) {
     const TSearchHits found = d.FindHits(d.b_keyw, d.b_chC, true, d.b_wild ? &*d.b_wild : nullptr);
     std::vector<THit> hits;
-    // View units are the file's over the group's scale, except in a paper-units file; real size is
-    // the view units times the group's scale.
     auto hitOf = [&d](THitKind kind, int index, const TJwwEntText& t) {
-        return HitOf(kind, index, t, d.GetLGrpScale(t.att.LGrp),
-                     d.Zusun ? GroupScale(d, t.att.LGrp) : 1.0);
+        return HitOfText(d, kind, index, t);
     };
     const std::size_t nText = std::min<std::size_t>(found.textIndex.size(), std::max(maxTexts, 0));
     const std::size_t nDim = std::min<std::size_t>(found.dimIndex.size(), std::max(maxDims, 0));

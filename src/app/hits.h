@@ -14,6 +14,7 @@
 namespace kevra {
 
 class TJGdata;
+struct TJwwEntText;
 
 // What a hit is.
 enum class THitKind : uint8_t {
@@ -50,6 +51,10 @@ struct THit {
 // are taken: a search pass cut short by Escape counted the first b_out1 and b_out2 of them, and
 // those are the ones it found. Costs one comparison of stored normalised forms per entity.
 std::vector<THit> CollectHits(TJGdata& d, int maxTexts = INT_MAX, int maxDims = INT_MAX);
+
+// The hit on text t (a text entity's, or a dimension's txt) at index in its list, placed by the
+// drawing's layer-group scales as CollectHits places it.
+THit HitOfText(const TJGdata& d, THitKind kind, int index, const TJwwEntText& t);
 
 // --- The list's texts ----------------------------------------------------------------------------
 

@@ -6,17 +6,25 @@
 
 namespace kevra {
 
+namespace {
+
+// A file that could not be opened or read: missing, or there and unreadable.
+TDrawingFileResult& NotRead(TDrawingFileResult& r, bool missing, TJGdata& d) {
+    d.DataInit();
+    r.ok = false;
+    r.error = missing ? "no such file" : "cannot read the file";
+    r.failure = missing ? TDrawingFileFailure::Missing : TDrawingFileFailure::Unreadable;
+    return r;
+}
+
+}  // namespace
+
 TDrawingFileResult OpenDrawingFile(std::u16string_view path, TJGdata& d) {
     TDrawingFileResult r;
     std::string head;
     const platform::ReadStatus status = platform::ReadFileHead(path, 8, head);
-    if (status != platform::ReadStatus::Ok) {
-        d.DataInit();
-        const bool missing = status == platform::ReadStatus::Missing;
-        r.error = missing ? "no such file" : "cannot read the file";
-        r.failure = missing ? TDrawingFileFailure::Missing : TDrawingFileFailure::Unreadable;
-        return r;
-    }
+    if (status != platform::ReadStatus::Ok)
+        return NotRead(r, status == platform::ReadStatus::Missing, d);
     r.format = DetectJwwFormat(head);
     if (r.format == TJwwFormat::None) {
         r.ok = d.OpenTempFile(path);
@@ -26,22 +34,21 @@ TDrawingFileResult OpenDrawingFile(std::u16string_view path, TJGdata& d) {
         }
         return r;
     }
-    // Read here rather than by ReadJwwFile, so that a file gone or locked since its first bytes
-    // were read is told apart from a damaged one.
-    std::string bytes;
-    const platform::ReadStatus whole = platform::ReadFileBytes(path, bytes);
-    if (whole != platform::ReadStatus::Ok) {
-        d.DataInit();
-        const bool missing = whole == platform::ReadStatus::Missing;
-        r.error = missing ? "no such file" : "cannot read the file";
-        r.failure = missing ? TDrawingFileFailure::Missing : TDrawingFileFailure::Unreadable;
-        r.jww.error = r.error;
+    // Opened here rather than by ReadJwwFile, so that a file gone or locked since its first bytes
+    // were read is told apart from a damaged one. Read a block at a time as it is parsed: the
+    // memory a drawing takes is that of what it holds, whatever the file's length.
+    platform::FileBytesReader file;
+    const platform::ReadStatus opened = file.Open(path);
+    if (opened != platform::ReadStatus::Ok) {
+        r.jww.error = NotRead(r, opened == platform::ReadStatus::Missing, d).error;
         return r;
     }
-    r.jww = ReadJwwBytes(bytes, d);
+    r.jww = ReadJwwFrom(file, d);
     r.ok = r.jww.ok;
     if (r.ok) {
         d.ZumenFile = std::u16string(path);
+    } else if (r.jww.unreadable) {
+        r.jww.error = NotRead(r, false, d).error;
     } else {
         r.error = r.jww.error;
         r.failure = TDrawingFileFailure::Damaged;

@@ -117,13 +117,17 @@ void TJGdata::DataFree() {
 }
 
 void TJGdata::ReserveLists(double scale, std::uint64_t bytes) {
-    if (!(scale > 1.0)) return;
+    if (!(scale > 1.0) || taker_) return;
     // The lists' old storage is freed only once every list has its new one. The C library's
     // allocator serves a request from its own heap, where large pages rarely fit, when a block as
     // large has been freed before, and the old storage of a large list is such a block.
     std::vector<std::shared_ptr<void>> old;
     ReserveFor(EntNo, scale, bytes, old);
     WalkKinds(TAllKinds{}, [&](auto kind) { ReserveFor(kind.List(*this), scale, bytes, old); });
+}
+
+void TJGdata::DropTakenRecords() {
+    WalkKinds(TShapeKinds{}, [this](auto kind) { kind.List(*this).clear(); });
 }
 
 void TJGdata::AdoptListStorage(TJGdata& from) {

@@ -222,6 +222,17 @@ struct TSearchHits {
     std::vector<int> dimIndex;    // the indices of the matching dimensions, when listed
 };
 
+// What takes a drawing's texts and dimensions as a reader reads them, in place of their lists: a
+// search that keeps only its hits reads a file of any size in the memory of a few records. Each
+// call gives the next entry of its list (Text first 0, 1, 2, ..., Dim likewise), as it is to be
+// kept; the record lives only for the call.
+class TTextTaker {
+  public:
+    virtual ~TTextTaker() = default;
+    virtual void Text(const TJwwEntText& e) = 0;
+    virtual void Dim(const TJwwEntDim& e) = 0;
+};
+
 class TJGdata {
   public:
     TJGdata();
@@ -247,6 +258,12 @@ class TJGdata {
     // Bytes of storage the entity lists hold, used or not.
     std::size_t ListStorageBytes() const;
     void SetEntAttr(TJwwEntAttr& at) const;
+    // With a taker, both readers hand it every text and dimension and keep no entity (block
+    // insertions apart, which the drawing-file reader names once its definitions are read), no
+    // entity index and no room reserved for lists; null (the default): they fill the lists.
+    // DataInit leaves it as it is; the taker must outlive the reads.
+    void SetTextTaker(TTextTaker* taker) { taker_ = taker; }
+    TTextTaker* TextTaker() const { return taker_; }
 
     // --- Reader of the exchange file (reader.cpp) ---
     // Reads the file at fn; false (and nothing added) when it is missing or unreadable. The file
@@ -347,10 +364,19 @@ class TJGdata {
     // Appends a default record to a kind's list, indexes it, and returns it for filling.
     template <class T>
     T& AddEnt(std::vector<T>& list, int yn) {
-        SetEntNo(yn, Count(list));
+        if (taker_) [[unlikely]] {
+            // The list holds only the record being read (block insertions apart), which the
+            // taker sees once it is filled.
+            if (yn != kEntBlk) list.clear();
+        } else {
+            SetEntNo(yn, Count(list));
+        }
         RoomForOne(list);
         return list.emplace_back();
     }
+    // After a read with a taker: the lists hold nothing taken.
+    void DropTakenRecords();
+    TTextTaker* taker_ = nullptr;
 
   public:
     bool MojiCode;                        // the exchange file was read as UTF-8

@@ -72,6 +72,13 @@ class TIn {
         errorAt_ = at;
         error_ = "offset " + std::to_string(at) + ": " + what;
     }
+    // Whether the failure is a read of the file that failed, not what its bytes say.
+    bool readFailed() const { return readFailed_; }
+    void ReadFailed() {
+        if (failed_) return;
+        Fail(pos(), "the file could not be read");
+        readFailed_ = true;
+    }
     // True when n more bytes are there; otherwise fails with "cut short".
     bool Need(std::size_t n, const char* what) {
         if (n <= n_ - i_) [[likely]]
@@ -243,7 +250,7 @@ class TIn {
                 file_->Read(reinterpret_cast<char*>(buf_.get()) + n_, cap_ - n_);
             if (got <= 0) {
                 atEnd_ = true;
-                if (got < 0) Fail(pos(), "the file could not be read");
+                if (got < 0) ReadFailed();
                 break;
             }
             n_ += static_cast<std::size_t>(got);
@@ -285,8 +292,7 @@ class TIn {
             }
             if (b.status != TReadAhead::TStatus::More) {
                 atEnd_ = true;
-                if (b.status == TReadAhead::TStatus::Failed)
-                    Fail(pos(), "the file could not be read");
+                if (b.status == TReadAhead::TStatus::Failed) ReadFailed();
             }
         }
         return n <= n_ - i_;
@@ -318,6 +324,7 @@ class TIn {
     std::uint64_t total_ = 0;  // the input's length (a file's when opened)
     bool atEnd_ = false;       // no byte beyond n_ will come
     bool failed_ = false;
+    bool readFailed_ = false;
     std::uint64_t errorAt_ = 0;
     std::string error_;
 };
@@ -367,6 +374,16 @@ using TItem =
 
 template <class T>
 void Append(TJGdata& d, int kind, std::vector<T>& list, T&& e) {
+    if (TTextTaker* taker = d.TextTaker()) [[unlikely]] {
+        // Texts and dimensions go to the taker; of the rest only block insertions are kept.
+        if constexpr (std::is_same_v<T, TJwwEntText>) taker->Text(e);
+        if constexpr (std::is_same_v<T, TJwwEntDim>) taker->Dim(e);
+        if constexpr (std::is_same_v<T, TJwwEntBlk>) {
+            RoomForOne(list);
+            list.push_back(std::move(e));
+        }
+        return;
+    }
     d.SetEntNo(kind, TJGdata::Count(list));
     RoomForOne(list);
     list.push_back(std::move(e));
@@ -840,14 +857,22 @@ constexpr std::size_t kMinObjectBytes = 2 + 13;
 void TJwwReader::ReadEntityList() {
     const std::size_t n = in_.Count(kMinObjectBytes, "the entity list");
     if (in_.failed()) return;
-    ReserveList(d_.EntNo, n);
     // Once the first 8192 objects of a long list are read, every kind's list takes room for the
     // whole list at the mix seen so far, so that the lists grow about once instead of doubling
-    // (and copying) a dozen times, and most of them in large pages.
+    // (and copying) a dozen times, and most of them in large pages. The whole list is taken to be
+    // the count or what the rest of the file holds at the bytes per object seen, whichever is
+    // less: a count the bytes belie reserves no more than the bytes can fill.
     constexpr std::size_t kSample = 8192;
     const std::size_t sample = n >= 8 * kSample ? kSample : n + 1;
+    if (!d_.TextTaker()) ReserveList(d_.EntNo, std::min(n, sample));
+    const std::uint64_t start = in_.pos();
     for (std::size_t k = 0; k < n && !in_.failed(); ++k) {
-        if (k == sample) d_.ReserveLists(static_cast<double>(n) / static_cast<double>(k), size_);
+        if (k == sample) {
+            const double read = static_cast<double>(in_.pos() - start);
+            const double byCount = static_cast<double>(n) / static_cast<double>(k);
+            const double byBytes = static_cast<double>(size_ > start ? size_ - start : 0) / read;
+            d_.ReserveLists(std::min(byCount, byBytes), size_);
+        }
         const std::uint64_t at = in_.pos();
         TClass cls{};
         if (!ReadObjectTag(cls)) return;
@@ -1108,6 +1133,7 @@ TJwwReadResult TJwwReader::Read() {
         result_.version = version;
         result_.offset = in_.errorAt();
         result_.error = in_.error();
+        result_.unreadable = in_.readFailed();
         d_.DataInit();
         return result_;
     }
@@ -1141,15 +1167,20 @@ TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits
 }
 
 TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d, const TJwwLimits& limits) {
-    // Read a block at a time as it is parsed, never held whole.
     platform::FileBytesReader file;
     const platform::ReadStatus status = file.Open(path);
     if (status != platform::ReadStatus::Ok) {
         d.DataInit();
         TJwwReadResult r;
         r.error = status == platform::ReadStatus::Missing ? "no such file" : "cannot read the file";
+        r.unreadable = true;
         return r;
     }
+    return ReadJwwFrom(file, d, limits);
+}
+
+TJwwReadResult ReadJwwFrom(platform::FileBytesReader& file, TJGdata& d, const TJwwLimits& limits) {
+    // Read a block at a time as it is parsed, never held whole.
     return TJwwReader(file, d, limits).Read();
 }
 

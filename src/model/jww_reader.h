@@ -10,6 +10,9 @@
 namespace kevra {
 
 class TJGdata;
+namespace platform {
+class FileBytesReader;
+}
 
 // What the first bytes of a file say it is.
 enum class TJwwFormat {
@@ -58,6 +61,7 @@ struct [[nodiscard]] TJwwReadResult {
     int cycles = 0;             // insertions left out: a block inside itself, or nested too deep
     int dropped = 0;            // entities read but of no kind the model holds (unknown solids)
     std::uint32_t images = 0;   // embedded images announced at the end (version 700); not read
+    bool unreadable = false;    // failed: the file could not be opened or read, whatever it holds
     explicit operator bool() const { return ok; }
 };
 
@@ -67,5 +71,9 @@ TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits
 
 // Reads the file at path; a file that cannot be opened or read gives an error at offset 0.
 TJwwReadResult ReadJwwFile(std::u16string_view path, TJGdata& d, const TJwwLimits& limits = {});
+
+// Reads an opened file from where it stands, a block at a time as it is parsed.
+TJwwReadResult ReadJwwFrom(platform::FileBytesReader& file, TJGdata& d,
+                           const TJwwLimits& limits = {});
 
 }  // namespace kevra

@@ -187,6 +187,7 @@ bool TJGdata::ReadTempLines(platform::TextLineReader& in) {
                          in.size());
         }
     }
+    if (taker_) DropTakenRecords();
     return !in.failed();
 }
 
@@ -197,6 +198,7 @@ void TJGdata::ReadTempText(const platform::TextLines& file) {
         tokens.Split(file.line(i));
         ReadTempTokens(tokens);
     }
+    if (taker_) DropTakenRecords();
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {
@@ -244,8 +246,11 @@ void TJGdata::ReadTextOrDim(const TTempTokens& t, int kind) {
         d.lin = EntSunLine;
         d.lin.CrvNo = 0;
         FillText(d.txt, t, 2);
+        if (taker_) taker_->Dim(d);
     } else {
-        FillText(AddEnt(EntText, kEntText), t, kind);
+        TJwwEntText& e = AddEnt(EntText, kEntText);
+        FillText(e, t, kind);
+        if (taker_) taker_->Text(e);
     }
     ResetAfterEntity();
 }

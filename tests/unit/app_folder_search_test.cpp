@@ -318,8 +318,8 @@ TEST_F(FolderSearchTest, TheWindowOpensFromTheKeysADropOrTheCommandLineAndOtherw
 }
 
 // Files searched one after another on storage lent from file to file, a large one first: each
-// finds what it finds searched alone (nothing of the file before is left in the lists), and the
-// large file's storage is what the next ones are lent.
+// finds what it finds searched alone (nothing of the file before is left in the lists), and none
+// of them keeps its texts in a list.
 TEST(FileSearchStorage, FilesSearchedOnLentStorageFindWhatEachFindsAlone) {
     TFolderTree tree("file_search_storage");
     std::vector<std::string> many;
@@ -347,10 +347,11 @@ TEST(FileSearchStorage, FilesSearchedOnLentStorageFindWhatEachFindsAlone) {
         }
     }
     EXPECT_EQ(SearchDrawingFile((tree.root() / "big.txt").u16string(), request).texts, 429);
-    // The storage kept is the large file's, lent empty.
+    // The texts were matched as they were read: no storage kept has room for the large file's,
+    // and what is lent is empty.
     TJGdata d;
     storage.Lend(d);
-    EXPECT_GE(d.EntText.capacity(), 3000u);
+    EXPECT_LT(d.EntText.capacity(), 3000u);
     EXPECT_TRUE(d.EntText.empty());
     EXPECT_EQ(d.EntN(), 0);
 }

@@ -24,8 +24,12 @@ TView DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark) {
 }
 
 std::string ReportText(const TJGdata& d) {
+    return ReportText(d.b_out1, d.b_out2);
+}
+
+std::string ReportText(int texts, int dims) {
     std::string text;
-    for (const std::u16string& line : SearchReportLines(d.b_out1, d.b_out2)) {
+    for (const std::u16string& line : SearchReportLines(texts, dims)) {
         text += platform::ToUtf8(line);
         text += '\n';
     }

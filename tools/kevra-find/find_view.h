@@ -26,6 +26,8 @@ TView DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark);
 
 // The three report lines of the search command for the counts of the last pass, UTF-8, LF.
 std::string ReportText(const TJGdata& d);
+// The same for the counts of a search of one file.
+std::string ReportText(int texts, int dims);
 
 // A canvas that draws nothing: the search pass without drawing still sets the brush style.
 class NullCanvas final : public Canvas {

@@ -25,19 +25,15 @@ void AppendHitLine(std::string& out, const THit& hit) {
 
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
               bool wildcard, std::string& out, std::string& err) {
-    std::string why;
-    const std::unique_ptr<TJGdata> d = LoadDrawing(path, &why);
-    if (!d) {
-        err += CannotRead(path, why);
+    // Searched as it is read: the texts are matched as they come and only the hits are kept.
+    const TFileSearchResult found = SearchDrawingFile(path, {keyword, exact, wildcard, hits});
+    if (!found.read) {
+        err += CannotRead(path, found.why);
         return 1;
     }
-    SetSearch(*d, keyword, exact, false, wildcard);
-    CountHits(*d);
-    out += ReportText(*d);
-    if (hits) {
-        // The hits window's list: the same entities the counts count, in the same order.
-        for (const THit& hit : CollectHits(*d, d->b_out1, d->b_out2)) AppendHitLine(out, hit);
-    }
+    out += ReportText(found.texts, found.dims);
+    // The hits window's list: the same entities the counts count, in the same order.
+    for (const THit& hit : found.hits) AppendHitLine(out, hit);
     return 0;
 }
 
