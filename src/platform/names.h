@@ -40,9 +40,10 @@ std::optional<FileId> FileIdOf(const std::filesystem::path& path, std::string* w
 ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head,
                         std::uint64_t& size, std::string& why);
 
-// Longest line TextLineReader reads, in code units: far beyond any line an exchange file holds (a
-// text, a list of numbers), small enough that an endless stream without a line end (a file of
+// Longest line TextLineReader reads, in code units (64 Mi, 128 MB of buffer): far beyond any line
+// an exchange file holds (a text, a list of numbers; the reader is kept able to take texts of tens
+// of millions of characters), small enough that an endless stream without a line end (a file of
 // zeros) ends as a failed read (failed() true) instead of taking all memory.
-constexpr std::size_t kLongestTextLine = std::size_t{8} << 20;
+constexpr std::size_t kLongestTextLine = std::size_t{64} << 20;
 
 }  // namespace kevra::platform

@@ -150,7 +150,9 @@ TEST(TextLineReader, ALineBeyondTheLongestFails) {
             ASSERT_TRUE(in.NextLine(line));
             EXPECT_EQ(line, u"hq");
             EXPECT_EQ(in.NextLine(line), fits);
-            if (fits) EXPECT_EQ(line.size(), length);
+            if (fits) {
+                EXPECT_EQ(line.size(), length);
+            }
             EXPECT_EQ(in.NextLine(line), fits);
             EXPECT_EQ(in.failed(), !fits);
         }

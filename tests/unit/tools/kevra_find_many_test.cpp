@@ -263,11 +263,11 @@ TEST(KevraFindEscapes, TextsCannotForgeLines) {
     FindRun one;
     one.code = tools::RunKevraFind({u"--hits", file, u"洋室"}, one.out, one.err);
     EXPECT_EQ(one.code, 0) << one.err;
-    EXPECT_EQ(one.out.substr(one.out.find("text\t")), "text\t0\t10\t0\t" + text);
+    EXPECT_EQ(one.out.substr(one.out.find("text\t")), "text\t0\t0.1\t0\t" + text);
     FindRun many;
     many.code = tools::RunKevraFind({u"--hits", file, file, u"洋室"}, many.out, many.err);
     const std::string path = DisplayPath(tree.root() / "a.jww");
-    EXPECT_EQ(many.out, path + "\t1\t0\n" + path + "\ttext\t0\t10\t0\t" + text +
+    EXPECT_EQ(many.out, path + "\t1\t0\n" + path + "\ttext\t0\t0.1\t0\t" + text +
                             "files: searched 1, with hits 1, unreadable 0\n");
 }
 
