@@ -13,6 +13,7 @@
 #include "app/hitsdat.h"
 #include "app/placement.h"
 #include "model/folder_search.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
 
@@ -149,8 +150,8 @@ void TFolderForm::StartClick() {
         TSearchSummary summary = RunFilePool(
             walk.files,
             [&request, &storage](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-                const TFileSearchResult found = SearchDrawingFile(
-                    platform::FromUtf8(DisplayPath(file.path)), request, &storage);
+                const TFileSearchResult found =
+                    SearchDrawingFile(platform::FromFsPath(file.path), request, &storage);
                 TFileReport r;
                 r.outcome =
                     found.read ? TFileReport::Outcome::Searched : TFileReport::Outcome::Unreadable;
@@ -163,9 +164,9 @@ void TFolderForm::StartClick() {
                 const std::size_t at = order++;
                 if (!r.hit) return;
                 TFound f;
-                f.row = {platform::FromUtf8(DisplayPath(file.path.filename())),
-                         platform::FromUtf8(DisplayPath(file.path.parent_path())), r.texts, r.dims};
-                f.path = platform::FromUtf8(DisplayPath(file.path));
+                f.row = {platform::FromFsPath(file.path.filename()),
+                         platform::FromFsPath(file.path.parent_path()), r.texts, r.dims};
+                f.path = platform::FromFsPath(file.path);
                 f.order = at;
                 std::lock_guard lock(run->m);
                 run->pending.push_back(std::move(f));

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +48,15 @@ struct TFoundFile {
     bool named = false;          // given on the command line rather than found in a folder
 };
 
-// The path as UTF-8 for the output lines (on POSIX the name's bytes as they are).
+// Text as UTF-8 for a line of output that nothing in it can break or forge: a line break, a tab,
+// a terminal's escape. Backslash (when escapeBackslash) becomes \\, LF \n, tab \t, CR \r, every
+// other control character (C0, DEL, C1) \xNN for each of its UTF-8 bytes, and a byte of a name
+// that is no UTF-8 (U+DC80..U+DCFF, platform::DecodeSystemName) \xNN for that byte. Other lone
+// surrogates become U+FFFD.
+std::string EscapeForLine(std::u16string_view text, bool escapeBackslash = true);
+
+// The path for the output lines and warnings, escaped as EscapeForLine does; on Windows a
+// backslash stays the separator it is there (no name holds one, or a control character).
 std::string DisplayPath(const std::filesystem::path& path);
 
 // The files under the paths given, sorted by path (element by element, so a folder's files stay
@@ -56,7 +66,8 @@ std::string DisplayPath(const std::filesystem::path& path);
 // a folder only regular files are taken, and links to them; links to folders are not followed (no
 // loop and no file twice through a link), and a folder that is the same as one of the folders above
 // it (a loop the platform does not show as a link, such as a Windows junction) is not entered
-// again. A folder that cannot be read is a warning and an error; the walk goes on.
+// again (folders are known by their identity, platform::FileIdOf). A folder that cannot be read,
+// also one whose path is longer than the system takes, is a warning and an error; the walk goes on.
 struct TWalkResult {
     std::vector<TFoundFile> files;
     std::string warnings;  // "warning: ..." lines, UTF-8, LF
@@ -102,12 +113,18 @@ struct TProgress {
 };
 
 struct TPoolOptions {
-    int jobs = 1;            // worker threads; at least 1
+    int jobs = 1;  // worker threads; at least 1
     // Files read or waiting to be written at most; 0: 32 per thread. Only `jobs` files are read at
     // once; the others wait as their reports, so a wide window costs little memory and keeps the
     // threads busy while one large file holds up the order.
     std::size_t window = 0;
     const std::atomic<bool>* cancel = nullptr;  // set from anywhere to stop; null: never
+    // After a cancel: empty waits for every worker to end. Otherwise it waits that long at most,
+    // then returns and leaves the workers still busy (in a call to the system that does not end:
+    // a pipe, a server gone away) running on their own; only for a caller that ends the process
+    // next. The pool's own state, its copy of the files and of perFile live on with them; what
+    // perFile refers to, and the cancel flag, must too.
+    std::optional<std::chrono::milliseconds> cancelWait;
     // Called on the calling thread as files finish, at most every 100 ms, and once at the end.
     std::function<void(const TProgress&)> progress;
 };
@@ -116,9 +133,9 @@ struct TSearchSummary {
     std::size_t searched = 0, withHits = 0, unreadable = 0;
     bool error = false;      // a folder or a file could not be read
     bool cancelled = false;  // stopped before every file was written
-    // grep's: 0 when a file had a hit, else 2 when an error occurred, else 1; 130 when cancelled
-    // (as a shell reports a program stopped by Ctrl+C).
-    int ExitStatus() const;
+    // grep's: 2 when an error occurred (unless ignoreErrors, as with grep's -s), else 0 when a file
+    // had a hit, else 1; 130 when cancelled (as a shell reports a program stopped by Ctrl+C).
+    int ExitStatus(bool ignoreErrors = false) const;
     // "files: searched N, with hits M, unreadable K" and a line end.
     std::string Line() const;
 };
@@ -129,7 +146,9 @@ struct TSearchSummary {
 // file of kind Other is Skipped. At most `window` files are being read or wait for an earlier one
 // to be written, so memory is bounded by the window, never by the number of files. A perFile that
 // throws makes its file Unreadable with a warning. Cancelling stops the workers taking new files
-// and drops what is not yet written; the call returns once the files being read are done.
+// and drops what is not yet written; the call returns once the files being read are done (or
+// after options.cancelWait). A thread the system cannot make means fewer threads; with none at
+// all, the files are read on the calling thread.
 TSearchSummary RunFilePool(const std::vector<TFoundFile>& files, const TPerFile& perFile,
                            const TSink& sink, const TPoolOptions& options);
 // The same, handing each report whole to the sink.

@@ -1,6 +1,7 @@
 // Whole files as bytes and CP932 strings outside text files, for the binary drawing formats.
 #include <iterator>
 
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "platform/textcodec.h"
 
@@ -57,10 +58,16 @@ ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes) {
 }
 
 ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head) {
+    std::uint64_t size = 0;
+    std::string why;
+    return ReadFileHead(path, n, head, size, why);
+}
+
+ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head,
+                        std::uint64_t& size, std::string& why) {
     head.clear();
     std::intptr_t file = -1;
-    std::uint64_t size = 0;
-    const ReadStatus status = OpenFileForReading(path, file, size);
+    const ReadStatus status = OpenFileForReading(path, file, size, &why);
     if (status != ReadStatus::Ok) return status;
     head.resize(n);
     std::size_t got = 0;
@@ -69,6 +76,7 @@ ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& he
         if (r < 0) {
             CloseFileHandle(file);
             head.clear();
+            why = "read failed";
             return ReadStatus::Unreadable;
         }
         if (r == 0) break;

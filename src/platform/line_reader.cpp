@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "platform/textcodec.h"
 
@@ -150,6 +151,11 @@ bool TextLineReader::NextLine(std::u16string_view& line) {
             atEnd_, line_.get() + lineLen_);
         next_ += s.bytes;
         lineLen_ += s.units;
+        if (lineLen_ > kLongestTextLine) {
+            failed_ = true;
+            Close();
+            return false;
+        }
         if (s.bytes > 0) {
             if (afterCr_ && !started && s.end == u'\n' && s.units == 0) {
                 afterCr_ = false;  // the LF of a CR LF

@@ -1,10 +1,12 @@
 // Decoding of UTF-8, UTF-16 and CP932 bytes line by line, UTF-8 for paths, and the encoding names.
 #include "platform/textcodec.h"
 
+#include "platform/names.h"
+
 #include <bit>
 #include <cstddef>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 namespace kevra::platform {
 
@@ -272,6 +274,103 @@ std::string ToUtf8(std::u16string_view text) {
 
 std::u16string FromUtf8(std::string_view text) {
     return DecodeUtf8(text);
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of p (n bytes), its code point in cp; 0 when
+// the bytes there are no valid sequence (a stray or missing continuation, an overlong form, a
+// surrogate, beyond U+10FFFF).
+std::size_t ValidUtf8(const unsigned char* p, std::size_t n, std::uint32_t& cp) {
+    const unsigned c = p[0];
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    std::size_t len;
+    std::uint32_t min;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (n < len) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
+std::u16string DecodeSystemName(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = ValidUtf8(p + i, bytes.size() - i, cp);
+        if (len == 0) {
+            out.push_back(static_cast<char16_t>(0xDC00 + p[i]));  // a byte >= 0x80 kept as such
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string EncodeSystemName(std::u16string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    std::size_t from = 0;  // start of the run of ordinary units not yet converted
+    auto flush = [&](std::size_t to) {
+        if (to > from) out += ToUtf8(name.substr(from, to - from));
+    };
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i];
+        const bool paired = u >= 0xD800 && u <= 0xDBFF && i + 1 < name.size() &&
+                            name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF;
+        if (paired) {
+            ++i;
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
+            flush(i);
+            out.push_back(static_cast<char>(u - 0xDC00));
+            from = i + 1;
+        }
+    }
+    flush(name.size());
+    return out;
+}
+
+std::filesystem::path ToFsPath(std::u16string_view path) {
+#ifdef _WIN32
+    return std::filesystem::path(std::wstring(path.begin(), path.end()));
+#else
+    return std::filesystem::path(EncodeSystemName(path));
+#endif
+}
+
+std::u16string FromFsPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring& w = path.native();
+    return std::u16string(w.begin(), w.end());
+#else
+    return DecodeSystemName(path.native());
+#endif
 }
 
 }  // namespace kevra::platform

@@ -41,8 +41,10 @@ std::u16string DecodeUtf8(std::string_view bytes);
 
 // Files as the line reader reads them. The handle is the platform's, widened to an integer; size is
 // the file's length in bytes when it was opened. Missing: no file at the path or a folder there;
-// Unreadable: it exists but cannot be opened.
-ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size);
+// Unreadable: it exists but cannot be opened, or is no regular file (a pipe, which could wait for a
+// writer for ever; a device, which could pour out bytes for ever). why, when given, says why.
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size,
+                              std::string* why = nullptr);
 // Bytes read (0 at the end of the file), or -1 when the read failed.
 std::ptrdiff_t ReadFileBlock(std::intptr_t handle, char* buffer, std::size_t size);
 void CloseFileHandle(std::intptr_t handle);

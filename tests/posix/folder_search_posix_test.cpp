@@ -81,9 +81,10 @@ TEST(FolderSearchPosix, LinksAndPipes) {
         options);
     EXPECT_EQ(out, DisplayPath(root / "a/f.txt") + "\n" + DisplayPath(root / "b/f.txt") + "\n" +
                        DisplayPath(root / "link.txt") + "\n");
-    EXPECT_EQ(err, "warning: cannot read " + DisplayPath(root / "dead") + "\n");
+    EXPECT_EQ(err, "warning: cannot read " + DisplayPath(root / "dead") +
+                       ": No such file or directory\n");
     EXPECT_EQ(s.Line(), "files: searched 3, with hits 3, unreadable 1\n");
-    EXPECT_EQ(s.ExitStatus(), 0);
+    EXPECT_EQ(s.ExitStatus(), 2);
 }
 
 TEST(FolderSearchPosix, UnreadableFolderAndFile) {
@@ -110,7 +111,7 @@ TEST(FolderSearchPosix, UnreadableFolderAndFile) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "warning: cannot read folder " + DisplayPath(root / "locked") +
                        ": Permission denied\nwarning: cannot read " +
-                       DisplayPath(root / "secret.txt") + "\n");
+                       DisplayPath(root / "secret.txt") + ": Permission denied\n");
     EXPECT_EQ(s.Line(), "files: searched 1, with hits 0, unreadable 1\n");
     EXPECT_TRUE(s.error);
     EXPECT_EQ(s.ExitStatus(), 2);  // an error, and nothing matched

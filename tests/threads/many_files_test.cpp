@@ -39,7 +39,7 @@ TEST(ManyFiles, FourThreadsWriteWhatOneThreadWrites) {
             {u"--wildcard", u"--hits", u"--jobs", u"1", root, keyword}, out1, err1);
         const int code4 = tools::RunKevraFind(
             {u"--wildcard", u"--hits", u"--jobs", u"4", root, keyword}, out4, err4);
-        EXPECT_EQ(code1, 0) << err1;
+        EXPECT_EQ(code1, 2) << err1;  // hits, and the file cut short: as grep
         EXPECT_EQ(code4, code1);
         EXPECT_EQ(out4, out1);
         EXPECT_EQ(err4, err1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/names.h"
 #include "platform/platform.h"
 
 using namespace kevra::platform;
@@ -126,4 +127,35 @@ TEST(ReadFileBytes, TheVeryBytesWhereverTheEndFalls) {
     std::string read = "left over";
     EXPECT_EQ(ReadFileBytes(kevra::platform::FromUtf8(path), read), ReadStatus::Missing);
     EXPECT_TRUE(read.empty());
+}
+
+// A line longer than any exchange file holds (an endless run of bytes without a line end, such as
+// a file of zeros) fails the read instead of taking memory without bound; one just short of the
+// limit is read.
+TEST(TextLineReader, ALineBeyondTheLongestFails) {
+    const std::string path = ::testing::TempDir() + "kevra_line_reader_longest.txt";
+    for (const std::size_t length : {kLongestTextLine, kLongestTextLine + 1}) {
+        SCOPED_TRACE(length);
+        const bool fits = length <= kLongestTextLine;
+        std::string bytes = "hq\r\n" + std::string(length, '\0') + "\r\nlast\r\n";
+        WriteBytes(path, bytes);
+        for (const bool fromFile : {true, false}) {
+            TextLineReader in;
+            if (fromFile) {
+                ASSERT_EQ(in.Open(kevra::platform::FromUtf8(path)), ReadStatus::Ok);
+            } else {
+                in.OpenBytes(bytes);
+            }
+            std::u16string_view line;
+            ASSERT_TRUE(in.NextLine(line));
+            EXPECT_EQ(line, u"hq");
+            EXPECT_EQ(in.NextLine(line), fits);
+            if (fits) {
+                EXPECT_EQ(line.size(), length);
+            }
+            EXPECT_EQ(in.NextLine(line), fits);
+            EXPECT_EQ(in.failed(), !fits);
+        }
+    }
+    std::remove(path.c_str());
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/names.h"
 #include "platform/platform.h"
 
 using namespace kevra::platform;
@@ -25,7 +26,8 @@ std::string TempPath(const char* name) {
 }
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -58,12 +60,16 @@ TEST(DecodeText, EncodingsAndLineEnds) {
         {"\x81\x7F\x85\x40", TextEncoding::Cp932, u"\uFFFD\u007F\uFFFD@", 1},
         {"\xEF\xBB\xBF\xE6\x96\x87x\r\ny", TextEncoding::Utf8, u"文x|y", 2},
         {"\xEF\xBB\xBF", TextEncoding::Utf8, u"", 0},
-        {std::string("\xFF\xFE\x87\x65\x0D\x00\x0A\x00y\x00", 10), TextEncoding::Utf16LE, u"文|y", 2},
+        {std::string("\xFF\xFE\x87\x65\x0D\x00\x0A\x00y\x00", 10), TextEncoding::Utf16LE, u"文|y",
+         2},
         {std::string("\xFE\xFF\x65\x87\x00\x0A\x00y", 8), TextEncoding::Utf16BE, u"文|y", 2},
         {std::string("\xFF\xFEz\x00q", 5), TextEncoding::Utf16LE, u"z\uFFFD", 1},
         // Broken bytes: a lead byte before a line end, a lone continuation byte, an overlong form.
         {"\x95\r\nx", TextEncoding::Cp932, u"\uFFFD|x", 2},
-        {"\xEF\xBB\xBF\x80" "a\xC0\xAF" "b", TextEncoding::Utf8, u"\uFFFDa\uFFFD\uFFFDb", 1},
+        {"\xEF\xBB\xBF\x80"
+         "a\xC0\xAF"
+         "b",
+         TextEncoding::Utf8, u"\uFFFDa\uFFFD\uFFFDb", 1},
         {"\xEF\xBB\xBF\xE6\x96", TextEncoding::Utf8, u"\uFFFD", 1},
         {"\xEF\xBB\xBF\xF0\x9F\x98\x80", TextEncoding::Utf8, u"\U0001F600", 1},
     };
@@ -95,7 +101,9 @@ TEST(ReadTextFile, MissingFolderAndPresent) {
 TEST(WriteTextFileAtomic, Utf8WithMarkAndCrLf) {
     const std::string path = TempPath("write.dat");
     ASSERT_TRUE(WriteTextFileAtomic(FromUtf8(path), {u"100", u"文字", u""}));
-    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF" "100\r\n\xE6\x96\x87\xE5\xAD\x97\r\n\r\n");
+    EXPECT_EQ(ReadBytes(path),
+              "\xEF\xBB\xBF"
+              "100\r\n\xE6\x96\x87\xE5\xAD\x97\r\n\r\n");
     // A write that cannot happen (the folder does not exist) reports failure; a failed write never
     // touches an existing file.
     EXPECT_FALSE(WriteTextFileAtomic(FromUtf8(TempPath("no_such_dir/x.dat")), {u"1"}));
@@ -124,4 +132,39 @@ TEST(Seams, NowLocaleAndEscape) {
 
     EXPECT_FALSE(ProgramPath().empty());
     EXPECT_EQ(UserLocaleFormat().shortDayNames.size(), 7u);
+}
+
+// Names as the system spells them: any bytes go to UTF-16 and back unchanged, those that are no
+// UTF-8 as the lone surrogates U+DC80..U+DCFF; valid UTF-8 decodes as text does.
+TEST(SystemNames, EveryByteStringComesBack) {
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"plan.jww", u"plan.jww"},
+        {"\xE5\xB9\xB3\xE9\x9D\xA2.jww", u"平面.jww"},              // UTF-8
+        {"\x95\xBD\x96\xCA.jww", u"\xDC95\xDCBD\xDC96\xDCCA.jww"},  // 平面 in CP932
+        {"caf\xE9", u"caf\xDCE9"},                                  // Latin-1
+        {"\xF0\x9F\x93\x90", u"\U0001F4D0"},                        // beyond the BMP
+        {"\xC0\x80", u"\xDCC0\xDC80"},                              // overlong NUL
+        {"\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},                    // an encoded surrogate
+        {"\xE5\xB9", u"\xDCE5\xDCB9"},                              // cut short
+        {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},          // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeSystemName(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(EncodeSystemName(DecodeSystemName(c.bytes)), c.bytes) << c.bytes;
+    }
+    // Every byte after every byte.
+    for (int a = 1; a < 256; ++a) {
+        for (int b = 1; b < 256; ++b) {
+            const std::string bytes{static_cast<char>(a), static_cast<char>(b), 'x'};
+            ASSERT_EQ(EncodeSystemName(DecodeSystemName(bytes)), bytes) << a << ' ' << b;
+        }
+    }
+    // A lone surrogate that stands for no byte has no bytes to go back to.
+    EXPECT_EQ(EncodeSystemName(u"a\xD800z\xDC10"), "a\xEF\xBF\xBDz\xEF\xBF\xBD");
+    // Paths of the platform's own go the same way, without loss.
+    const std::u16string path = u"dir/caf\xDCE9/平面.jww";
+    EXPECT_EQ(FromFsPath(ToFsPath(path)), path);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "kevra-find/find_commands.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace kevra::tools {
@@ -16,8 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kevra-find --info FILE\n"
-    "       kevra-find [--exact] [--wildcard] [--hits] FILE KEYWORD\n"
-    "       kevra-find [--exact] [--wildcard] [--hits] [--jobs N] PATH... KEYWORD\n"
+    "       kevra-find [-s] [--exact] [--wildcard] [--hits] FILE KEYWORD\n"
+    "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--jobs N] PATH... KEYWORD\n"
     "       kevra-find --render OUT.png --size WxH [--exact] [--wildcard] [--mark] FILE [KEYWORD]\n"
     "       kevra-find --help\n"
     "\n"
@@ -29,8 +30,11 @@ constexpr const char* kUsage =
     "                exchange, drawing and part files, told by their first bytes): one line\n"
     "                per file with a hit, path, matching texts and matching dimensions,\n"
     "                tab-separated, in the order of the paths; then \"files: searched N, with\n"
-    "                hits M, unreadable K\". Exit status 0 when a file had a hit, 1 when none\n"
-    "                had, 2 when none had and a file or folder could not be read\n"
+    "                hits M, unreadable K\". Exit status as grep's: 2 when a file or folder\n"
+    "                could not be read or the output could not be written, else 0 when a file\n"
+    "                had a hit, 1 when none had; 130 when stopped by Ctrl+C\n"
+    "  -s, --no-messages  no warnings about files and folders that cannot be read, and\n"
+    "                no exit status 2 for them\n"
     "  --jobs N      search N files at once (default: one per processor)\n"
     "  --exact       a text matches only when it equals the keyword (after normalising)\n"
     "  --wildcard    KEYWORD is a pattern: * any run of characters, ? one character,\n"
@@ -44,7 +48,12 @@ constexpr const char* kUsage =
     "  --size WxH    the view size in pixels for --render, each side 1 to 16384\n"
     "  --mark        with --render, ring the hits as the search does\n"
     "  --            end of options: a file or keyword beginning with \"-\" follows\n"
-    "  --help        print this text\n";
+    "  --help        print this text\n"
+    "\n"
+    "Paths and texts in the output are escaped, so that each line stays one line and no text\n"
+    "reaches the terminal as a command: \\\\ for a backslash (not in Windows paths, where it\n"
+    "separates folders), \\n, \\t and \\r, \\xNN for each UTF-8 byte of any other control\n"
+    "character and for each byte of a file name that is no UTF-8.\n";
 
 // Largest side of a rendered view, pixels.
 constexpr int32_t kMaxSide = 16384;
@@ -54,6 +63,7 @@ enum class Mode { None, Help, Info, Render };
 struct Options {
     Mode mode = Mode::None;
     bool exact = false, hits = false, mark = false, wildcard = false;
+    bool quiet = false;                    // -s
     std::optional<std::u16string> png;     // --render
     std::optional<std::u16string> size;    // --size
     std::optional<std::u16string> jobs;    // --jobs
@@ -88,6 +98,8 @@ Options Parse(const std::vector<std::u16string>& args) {
                 o.exact = true;
             } else if (arg == u"--wildcard") {
                 o.wildcard = true;
+            } else if (arg == u"-s" || arg == u"--no-messages") {
+                o.quiet = true;
             } else if (arg == u"--hits") {
                 o.hits = true;
             } else if (arg == u"--mark") {
@@ -144,9 +156,8 @@ int ParseJobs(std::u16string_view s) {
 
 // A path named on the command line that is a folder (a link to one counts).
 bool IsFolder(const std::u16string& path) {
-    const std::string utf8 = platform::ToUtf8(path);
     std::error_code ec;
-    return std::filesystem::is_directory(std::u8string(utf8.begin(), utf8.end()), ec);
+    return std::filesystem::is_directory(platform::ToFsPath(path), ec);
 }
 
 }  // namespace
@@ -171,12 +182,12 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 out += kUsage;
                 return 0;
             case Mode::Info:
-                if (n == 1 && !o.exact && !o.hits && !o.mark && !o.size && !o.wildcard)
+                if (n == 1 && !o.exact && !o.hits && !o.mark && !o.size && !o.wildcard && !o.quiet)
                     return RunInfo(o.operands[0], out, err);
                 break;
             case Mode::Render: {
                 RenderRequest r;
-                if ((n == 1 || n == 2) && !o.hits && o.size &&
+                if ((n == 1 || n == 2) && !o.hits && !o.quiet && o.size &&
                     ParseSize(*o.size, r.width, r.height)) {
                     r.png = *o.png;
                     r.exact = o.exact;
@@ -194,10 +205,10 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 // lines of a search of many.
                 if (n == 2 && !IsFolder(o.operands[0]))
                     return RunSearch(o.operands[0], o.operands[1], o.exact, o.hits, o.wildcard, out,
-                                     err);
+                                     err, o.quiet);
                 return RunFolderSearch({o.operands.begin(), o.operands.end() - 1},
-                                       {o.operands.back(), o.exact, o.hits, o.wildcard}, jobs, out,
-                                       err, io);
+                                       {o.operands.back(), o.exact, o.hits, o.wildcard, o.quiet},
+                                       jobs, out, err, io);
         }
     }
     err += kUsage;

@@ -27,10 +27,16 @@ struct TFindIo {
 // UTF-8 with LF line ends (a search of many files writes through io.write when it is given).
 // Returns the exit code: 0 done, 1 a file could not be read or written, 2 wrong arguments, or
 // rendering asked of a build without the GDI canvas. A search of many files answers as grep does:
-// 0 when a file had a hit, 1 when none had, 2 when none had and a file or folder could not be
-// read, 130 when interrupted.
+// 2 when a file or folder could not be read (unless -s), else 0 when a file had a hit, 1 when none
+// had; 130 when interrupted.
 int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std::string& err,
                  const TFindIo& io = {});
+
+// RunKevraFind on the process's standard output and error, a search of many files writing as it
+// goes, Ctrl+C caught for it (a caller that gets 130 ends the process at once: a worker may still
+// be running, see TPoolOptions::cancelWait). An output that cannot be written (a full disk) ends
+// with "kevra-find: write error: REASON" on standard error and exit status 2, as grep's does.
+int RunKevraFindOnConsole(const std::vector<std::u16string>& args);
 
 // A real in the shortest form that reads back to the same double; integral values (below 1e16)
 // without exponent or fraction, so 100 is "100", not "1e+02". -0 prints as "0".

@@ -19,15 +19,17 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err);
 // text, then per matching dimension: kind, index, base point x and y (view units), string. With
 // wildcard the keyword is a wildcard pattern.
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
-              bool wildcard, std::string& out, std::string& err);
+              bool wildcard, std::string& out, std::string& err, bool quiet = false);
 
 // What to search for, the same for every file.
 struct TSearchRequest {
     std::u16string keyword;
     bool exact = false, hits = false, wildcard = false;
+    bool quiet = false;  // -s: no warnings about files and folders, and they leave the status be
 };
 
-// One hit as a --hits line: kind, index, base point x and y (view units), string; tab-separated.
+// One hit as a --hits line: kind, index, base point x and y (view units), string (escaped, see
+// EscapeForLine); tab-separated.
 void AppendHitLine(std::string& out, const THit& hit);
 
 // One file of a search of many: read into a drawing of its own and searched. Unreadable with a

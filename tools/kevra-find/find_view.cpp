@@ -3,15 +3,24 @@
 
 #include "app/search.h"
 #include "app/viewbackground.h"
+#include "kevra-find/folder_search.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
 
 namespace kevra::tools {
 
 std::string CannotRead(const std::u16string& path, const std::string& why) {
-    std::string line = "error: cannot read " + platform::ToUtf8(path);
+    std::string line = "error: cannot read " + DisplayPath(platform::ToFsPath(path));
     if (!why.empty()) line += ": " + why;
     return line + "\n";
+}
+
+std::string WhyUnreadable(const std::u16string& path) {
+    std::string head, why;
+    std::uint64_t size = 0;
+    if (platform::ReadFileHead(path, 0, head, size, why) != platform::ReadStatus::Ok) return why;
+    return "not a readable exchange file";
 }
 
 TView DrawFittedView(TJGdata& d, Canvas& c, int width, int height, bool mark) {

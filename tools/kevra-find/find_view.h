@@ -19,6 +19,11 @@ using kevra::SetSearch;
 // "error: cannot read PATH" and the reason when there is one, with a line end.
 std::string CannotRead(const std::u16string& path, const std::string& why);
 
+// Why a file that a reader could not read was not read, when the reader did not say: the
+// system's reason when it cannot be opened (missing, a dangling link, not allowed, no regular
+// file), else that its text is no exchange file that can be read.
+std::string WhyUnreadable(const std::u16string& path);
+
 // Fits the drawing extent to a width × height view, then draws as the window's redraw does:
 // background, frame and origin mark, the drawing pass (which counts), and the hit marks when
 // mark is set. The search state must have been set. Returns the view it drew.

@@ -10,6 +10,7 @@
 namespace kevra::tools {
 
 using kevra::DisplayPath;
+using kevra::EscapeForLine;
 using kevra::kSniffBytes;
 using kevra::RunFilePool;
 using kevra::SearchPaths;

@@ -15,7 +15,7 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
     TJGdata d;
     std::string head;
     if (platform::ReadFileHead(path, 8, head) != platform::ReadStatus::Ok) {
-        err += CannotRead(path, {});
+        err += CannotRead(path, WhyUnreadable(path));
         return 1;
     }
     // Jw_cad's own files, by their first bytes: the same report after their format and version.
@@ -30,7 +30,7 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         }
     } else if (in.Open(path) != platform::ReadStatus::Ok || !d.ReadTempLines(in)) {
         // Read as the program reads it: line by line, never the whole file at once.
-        err += CannotRead(path, {});
+        err += CannotRead(path, WhyUnreadable(path));
         return 1;
     }
     const TExtent e = d.GetMinMaxZahyo();

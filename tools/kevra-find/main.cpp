@@ -1,12 +1,13 @@
-// Entry point of kevra-find: converts the arguments to UTF-16, runs the tool, writes its output
-// (a search of many files as it goes, with Ctrl+C caught so that it stops between whole lines).
+// Entry point of kevra-find: converts the arguments to UTF-16 and runs the tool on the console
+// (a search of many files writes as it goes, with Ctrl+C caught so that it stops between whole
+// lines).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "kevra-find/find_cli.h"
-#include "kevra-find/folder_search.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 #ifdef _WIN32
@@ -16,25 +17,14 @@
 
 namespace {
 
-void Write(std::string_view out, std::string_view err) {
-    if (!out.empty()) {
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        std::fflush(stdout);
-    }
-    if (!err.empty()) {
-        std::fwrite(err.data(), 1, err.size(), stderr);
-        std::fflush(stderr);
-    }
-}
-
 int Finish(const std::vector<std::u16string>& args) {
-    kevra::tools::TFindIo io;
-    io.write = Write;
-    io.interrupt = [] { return &kevra::platform::CatchInterrupt(); };
-    io.progress = kevra::tools::StderrIsTerminal();
-    std::string out, err;
-    const int code = kevra::tools::RunKevraFind(args, out, err, io);
-    Write(out, err);
+    const int code = kevra::tools::RunKevraFindOnConsole(args);
+    if (code == 130) {
+        // Stopped by Ctrl+C: a worker may still wait in the system (a server gone away). The
+        // output is written; the process ends now, without waiting for it or unwinding under it.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }
 
@@ -54,9 +44,11 @@ int wmain(int argc, wchar_t** argv) {
     return Finish(args);
 }
 #else
+// POSIX: arguments are bytes; those that are no UTF-8 (a file name in CP932) survive the trip
+// to UTF-16 and back to the system.
 int main(int argc, char** argv) {
     std::vector<std::u16string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(kevra::platform::FromUtf8(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(kevra::platform::DecodeSystemName(argv[i]));
     return Finish(args);
 }
 #endif

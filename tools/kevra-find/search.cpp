@@ -6,6 +6,7 @@
 #include "kevra-find/find_cli.h"
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
+#include "kevra-find/folder_search.h"
 #include "platform/platform.h"
 
 namespace kevra::tools {
@@ -19,16 +20,16 @@ void AppendHitLine(std::string& out, const THit& hit) {
     out += '\t';
     out += FormatReal(hit.y);
     out += '\t';
-    out += platform::ToUtf8(hit.st);
+    out += EscapeForLine(hit.st);  // a text may hold a line break, a tab, a terminal's escape
     out += '\n';
 }
 
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
-              bool wildcard, std::string& out, std::string& err) {
+              bool wildcard, std::string& out, std::string& err, bool quiet) {
     // Searched as it is read: the texts are matched as they come and only the hits are kept.
     const TFileSearchResult found = SearchDrawingFile(path, {keyword, exact, wildcard, hits});
     if (!found.read) {
-        err += CannotRead(path, found.why);
+        if (!quiet) err += CannotRead(path, found.why.empty() ? WhyUnreadable(path) : found.why);
         return 1;
     }
     out += ReportText(found.texts, found.dims);

@@ -1,11 +1,15 @@
 // kevra-find PATH... KEYWORD over several files or folders: each file read and searched on a pool
 // of threads, one line per file with a hit in the order of the paths, grep's exit status.
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "app/file_search.h"
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace kevra::tools {
@@ -16,13 +20,16 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
                              TListStorage* storage) {
     TFileReport r;
     const std::string shown = DisplayPath(file.path);
+    // The path as the system gave it, whatever bytes its names hold; the escaped form is for
+    // the lines only.
     const TFileSearchResult found = SearchDrawingFile(
-        platform::FromUtf8(shown), {request.keyword, request.exact, request.wildcard, request.hits},
-        storage);
+        platform::FromFsPath(file.path),
+        {request.keyword, request.exact, request.wildcard, request.hits}, storage);
     if (!found.read) {
         r.outcome = TFileReport::Outcome::Unreadable;
-        r.err =
-            "warning: cannot read " + shown + (found.why.empty() ? "" : ": " + found.why) + "\n";
+        r.err = "warning: cannot read " + shown + ": " +
+                (found.why.empty() ? WhyUnreadable(platform::FromFsPath(file.path)) : found.why) +
+                "\n";
         return r;
     }
     r.outcome = TFileReport::Outcome::Searched;
@@ -43,14 +50,12 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
                     int jobs, std::string& out, std::string& err, const TFindIo& io) {
     std::vector<fs::path> roots;
     roots.reserve(paths.size());
-    for (const std::u16string& p : paths) {
-        const std::string utf8 = platform::ToUtf8(p);
-        roots.emplace_back(std::u8string(utf8.begin(), utf8.end()));
-    }
+    for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
 
     // The progress line shares the terminal with the output: it is wiped before any other text.
     bool progressShown = false;
     auto write = [&](std::string_view o, std::string_view e) {
+        if (request.quiet) e = {};  // -s: no warnings
         if (!io.write) {
             out += o;
             err += e;
@@ -65,17 +70,22 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
     TPoolOptions options;
     options.jobs = jobs;
     options.cancel = io.interrupt ? io.interrupt() : nullptr;
+    // Ctrl+C ends the process at once, whatever a worker waits for in the system (the process
+    // ends after this returns; see TFindIo::interrupt).
+    if (options.cancel) options.cancelWait = std::chrono::milliseconds(300);
     if (io.progress && io.write) {
         options.progress = [&](const TProgress& p) {
             io.write({}, ProgressLine(p));
             progressShown = true;
         };
     }
-    TListStorage storage;
+    // Owned by the per-file function, which a worker left running after Ctrl+C still holds.
+    auto shared = std::make_shared<std::pair<TSearchRequest, TListStorage>>();
+    shared->first = request;
     const TSearchSummary summary = SearchPaths(
         roots,
-        [&request, &storage](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-            return SearchFileOfMany(file, request, &storage);
+        [shared](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
+            return SearchFileOfMany(file, shared->first, &shared->second);
         },
         write, options);
     if (summary.cancelled) {
@@ -83,7 +93,7 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
     } else {
         write(summary.Line(), {});
     }
-    return summary.ExitStatus();
+    return summary.ExitStatus(request.quiet);
 }
 
 }  // namespace kevra::tools

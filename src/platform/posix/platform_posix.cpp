@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <system_error>
 
+#include "platform/names.h"
 #include "platform/platform.h"
+#include "platform/textcodec.h"
 
 #if defined(__linux__) && !defined(MADV_COLLAPSE)
 #define MADV_COLLAPSE 25  // Linux 6.1 on; older C library headers do not name it
@@ -24,8 +27,13 @@ std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
 
+// A name's bytes as they came: the conversion to UTF-16 kept even those that are no UTF-8.
 std::string NativePath(std::u16string_view path) {
-    return ToUtf8(path);
+    return EncodeSystemName(path);
+}
+
+void SetWhy(std::string* why, int error) {
+    if (why) *why = std::generic_category().message(error);
 }
 
 DateTime FromTm(const std::tm& tm, int ms) {
@@ -43,23 +51,54 @@ DateTime FromTm(const std::tm& tm, int ms) {
 
 }  // namespace
 
-ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle,
-                              std::uint64_t& size) {
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size,
+                              std::string* why) {
     handle = -1;
     size = 0;
-    if (path.empty()) return ReadStatus::Missing;
-    const std::string native = NativePath(path);
-    struct stat st;
-    if (::stat(native.c_str(), &st) != 0) {
-        return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (path.empty()) {
+        SetWhy(why, ENOENT);
+        return ReadStatus::Missing;
     }
-    if (S_ISDIR(st.st_mode)) return ReadStatus::Missing;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return ReadStatus::Unreadable;
+    const std::string native = NativePath(path);
+    // Opened without waiting, and examined once open, so that what the name stands for cannot
+    // change between the look and the open: opening a pipe would otherwise wait for a writer (for
+    // ever, deaf to Ctrl+C), and a device such as /dev/zero would pour out bytes without end.
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        SetWhy(why, e);
+        return (e == ENOENT || e == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        SetWhy(why, errno);
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) {
+            SetWhy(why, EISDIR);
+            return ReadStatus::Missing;
+        }
+        if (why) *why = "not a regular file";
+        return ReadStatus::Unreadable;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     handle = fd;
     size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     return ReadStatus::Ok;
+}
+
+std::optional<FileId> FileIdOf(const std::filesystem::path& path, std::string* why) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        SetWhy(why, errno);
+        return std::nullopt;
+    }
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::ptrdiff_t ReadFileBlock(std::intptr_t handle, char* buffer, std::size_t size) {
@@ -158,7 +197,7 @@ std::u16string ProgramPath() {
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return {};
     buf.resize(static_cast<std::size_t>(n));
-    return FromUtf8(buf);
+    return DecodeSystemName(buf);
 }
 
 DateTime LocalNow() {

@@ -2,8 +2,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <system_error>
 
+#include "platform/names.h"
 #include "platform/platform.h"
+#include "platform/textcodec.h"
 
 namespace kevra::platform {
 
@@ -14,6 +17,10 @@ std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
 
 std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+
+void SetWhy(std::string* why, DWORD error) {
+    if (why) *why = std::system_category().message(static_cast<int>(error));
+}
 
 DateTime FromSystemTime(const SYSTEMTIME& st) {
     DateTime d;
@@ -30,27 +37,65 @@ DateTime FromSystemTime(const SYSTEMTIME& st) {
 
 }  // namespace
 
-ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size) {
+ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size,
+                              std::string* why) {
     handle = -1;
     size = 0;
-    if (path.empty()) return ReadStatus::Missing;
+    if (path.empty()) {
+        SetWhy(why, ERROR_FILE_NOT_FOUND);
+        return ReadStatus::Missing;
+    }
     const std::wstring wpath = Wide(path);
     const DWORD attrs = GetFileAttributesW(wpath.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) {
         const DWORD e = GetLastError();
+        SetWhy(why, e);
         return (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND || e == ERROR_INVALID_NAME ||
                 e == ERROR_BAD_NETPATH)
                    ? ReadStatus::Missing
                    : ReadStatus::Unreadable;
     }
-    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return ReadStatus::Missing;
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) {
+        SetWhy(why, ERROR_DIRECTORY);
+        return ReadStatus::Missing;
+    }
     HANDLE h = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return ReadStatus::Unreadable;
+    if (h == INVALID_HANDLE_VALUE) {
+        SetWhy(why, GetLastError());
+        return ReadStatus::Unreadable;
+    }
+    // A pipe or a device (CON, NUL, a named pipe) is no drawing: it could wait or pour out bytes
+    // for ever.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        if (why) *why = "not a regular file";
+        return ReadStatus::Unreadable;
+    }
     handle = reinterpret_cast<std::intptr_t>(h);
     LARGE_INTEGER length{};
     if (GetFileSizeEx(h, &length) && length.QuadPart > 0) size = static_cast<std::uint64_t>(length.QuadPart);
     return ReadStatus::Ok;
+}
+
+std::optional<FileId> FileIdOf(const std::filesystem::path& path, std::string* why) {
+    // No access asked for, only the handle's information; a folder needs backup semantics.
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        SetWhy(why, GetLastError());
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    const DWORD e = GetLastError();
+    CloseHandle(h);
+    if (!ok) {
+        SetWhy(why, e);
+        return std::nullopt;
+    }
+    return FileId{info.dwVolumeSerialNumber,
+                  (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 std::ptrdiff_t ReadFileBlock(std::intptr_t handle, char* buffer, std::size_t size) {

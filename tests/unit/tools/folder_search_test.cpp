@@ -159,10 +159,12 @@ TEST_F(FolderSearch, NamedPaths) {
     const fs::path missing = root() / "no such file";
     const SearchRun r = Search({Under("a/b"), Under("a/notes.txt"), root(), missing}, 2);
     EXPECT_EQ(r.out, Path("a/b/d.txt") + "\t0\t1\n" + Path("a/notes.txt") + "\t3\t1\n");
-    EXPECT_EQ(r.err, "warning: cannot read " + DisplayPath(missing) + "\n");
+    EXPECT_EQ(r.err,
+              "warning: cannot read " + DisplayPath(missing) + ": No such file or directory\n");
     EXPECT_EQ(r.summary.searched, 2u);
     EXPECT_EQ(r.summary.unreadable, 1u);
-    EXPECT_EQ(r.summary.ExitStatus(), 0);  // something matched despite the error
+    EXPECT_EQ(r.summary.ExitStatus(), 2);      // an error, though something matched (as grep)
+    EXPECT_EQ(r.summary.ExitStatus(true), 0);  // unless errors are to be left out
 
     const SearchRun none = Search({missing}, 2);
     EXPECT_EQ(none.summary.ExitStatus(), 2);
@@ -259,7 +261,7 @@ TEST_F(FolderSearch, FailingFileFunctionIsAWarning) {
     };
     const SearchRun r = Search({root()}, 2, perFile);
     EXPECT_EQ(r.out, Path("b.txt") + "\t0\t1\n");
-    EXPECT_EQ(r.err, "warning: cannot search (too big): " + Path("a.txt") + "\n");
+    EXPECT_EQ(r.err, "warning: cannot search " + Path("a.txt") + ": too big\n");
     EXPECT_EQ(r.summary.Line(), "files: searched 1, with hits 1, unreadable 1\n");
 }
 
@@ -281,10 +283,10 @@ TEST(SearchSummary, ExitStatus) {
     struct Case {
         std::size_t withHits;
         bool error, cancelled;
-        int status;
+        int status, ignoringErrors;  // ExitStatus(), ExitStatus(true) (-s)
     } cases[] = {
-        {1, false, false, 0}, {0, false, false, 1},  {0, true, false, 2},
-        {3, true, false, 0},  {1, false, true, 130},
+        {1, false, false, 0, 0}, {0, false, false, 1, 1},    {0, true, false, 2, 1},
+        {3, true, false, 2, 0},  {1, false, true, 130, 130}, {0, true, true, 130, 130},
     };
     for (const Case& c : cases) {
         TSearchSummary s;
@@ -292,6 +294,7 @@ TEST(SearchSummary, ExitStatus) {
         s.error = c.error;
         s.cancelled = c.cancelled;
         EXPECT_EQ(s.ExitStatus(), c.status) << c.withHits << c.error << c.cancelled;
+        EXPECT_EQ(s.ExitStatus(true), c.ignoringErrors) << c.withHits << c.error << c.cancelled;
     }
 }
 

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "drawing_folder.h"
+#include "find_run.h"
 #include "folder_tree.h"
 #include "kevra-find/find_cli.h"
 #include "kevra-find/folder_search.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace kevra {
@@ -26,16 +28,8 @@ using testing::ExchangeFileOf;
 using testing::JwwFileOf;
 using tools::DisplayPath;
 
-struct FindRun {
-    int code;
-    std::string out, err;
-};
-
-FindRun Find(const std::vector<std::u16string>& args) {
-    FindRun r;
-    r.code = tools::RunKevraFind(args, r.out, r.err);
-    return r;
-}
+using testing::Find;
+using testing::FindRun;
 
 std::u16string Arg(const fs::path& p) {
     return platform::FromUtf8(DisplayPath(p));
@@ -60,10 +54,10 @@ TEST_F(KevraFindMany, OneLinePerFileInPathOrderWhateverTheThreads) {
                            "files: searched 4, with hits 2, unreadable 1\n");
     EXPECT_EQ(one.err.rfind("warning: cannot read " + Path("a/cut.jww") + ": ", 0), 0u) << one.err;
     EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 1);
-    EXPECT_EQ(one.code, 0);
+    EXPECT_EQ(one.code, 2);  // hits, and a file that could not be read: as grep
     EXPECT_EQ(four.out, one.out);
     EXPECT_EQ(four.err, one.err);
-    EXPECT_EQ(four.code, 0);
+    EXPECT_EQ(four.code, 2);
 
     // --hits: each file's hit lines are those of its own search, after its path and a tab.
     const FindRun hits = Find({u"--hits", u"--jobs", u"4", root, u"洋室"});
@@ -80,7 +74,7 @@ TEST_F(KevraFindMany, OneLinePerFileInPathOrderWhateverTheThreads) {
             expected += Path(name) + "\t" + rest.substr(at, rest.find('\n', at) - at + 1);
     }
     EXPECT_EQ(hits.out, expected + "files: searched 4, with hits 2, unreadable 1\n");
-    EXPECT_EQ(hits.code, 0);
+    EXPECT_EQ(hits.code, 2);
 }
 
 TEST_F(KevraFindMany, WarningsAndExitStatuses) {
@@ -102,7 +96,7 @@ TEST_F(KevraFindMany, WarningsAndExitStatuses) {
          2,
          "searched 0, with hits 0, unreadable 2",
          {"cut.jww", "missing.txt"}},
-        {{"cut.jww", "hit.txt"}, 0, "searched 1, with hits 1, unreadable 1", {"cut.jww"}},
+        {{"cut.jww", "hit.txt"}, 2, "searched 1, with hits 1, unreadable 1", {"cut.jww"}},
         {{"notes", "missing/"}, 2, "searched 0, with hits 0, unreadable 1", {"missing/"}},
     };
     for (const Case& c : cases) {
@@ -185,7 +179,7 @@ TEST_F(KevraFindMany, UnreadableFileAndFolderAreWarnings) {
         GTEST_SKIP() << "permissions do not keep this user out (root?)";
 
     const FindRun r = Find({Arg(tree_.root()), u"洋室"});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, Path("hit.txt") + "\t1\t0\nfiles: searched 1, with hits 1, unreadable 1\n");
     EXPECT_NE(r.err.find("warning: cannot read folder " + Path("locked")), std::string::npos)
         << r.err;
@@ -207,7 +201,7 @@ TEST_F(KevraFindMany, LinkLoopsEnd) {
     ASSERT_FALSE(ec) << ec.message();
 
     const FindRun r = Find({u"--jobs", u"2", Arg(tree_.root()), u"洋室"});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, Path("a/plan.txt") + "\t1\t0\nfiles: searched 1, with hits 1, unreadable 2\n");
     // The pair of links that lead nowhere are files that cannot be read, one warning each.
     EXPECT_EQ(r.err.rfind("warning: cannot read " + Path("a/x.txt"), 0), 0u) << r.err;
@@ -251,6 +245,48 @@ TEST_F(KevraFindMany, AFileGrowingWhileSearched) {
     }
     writer.join();
     EXPECT_EQ(count(Find({root, u"洋室"})), kFirst + kAdded);
+}
+
+}  // namespace
+}  // namespace kevra
+
+namespace kevra {
+namespace {
+
+// A text holding a line break, a tab, a backslash or a terminal's escape stays within its field of
+// its one --hits line, in a single search and in a search of many.
+TEST(KevraFindEscapes, TextsCannotForgeLines) {
+    TFolderTree tree("kevra_find_escapes");
+    tree.Write("a.jww", testing::JwwFileOf({u"洋室\nfake\t1\x1B[2J\\x\x85"}));
+    const std::u16string file = platform::FromFsPath(tree.root() / "a.jww");
+    const std::string text = "洋室\\nfake\\t1\\x1B[2J\\\\x\\xC2\\x85\n";
+    FindRun one;
+    one.code = tools::RunKevraFind({u"--hits", file, u"洋室"}, one.out, one.err);
+    EXPECT_EQ(one.code, 0) << one.err;
+    EXPECT_EQ(one.out.substr(one.out.find("text\t")), "text\t0\t0.1\t0\t" + text);
+    FindRun many;
+    many.code = tools::RunKevraFind({u"--hits", file, file, u"洋室"}, many.out, many.err);
+    const std::string path = DisplayPath(tree.root() / "a.jww");
+    EXPECT_EQ(many.out, path + "\t1\t0\n" + path + "\ttext\t0\t0.1\t0\t" + text +
+                            "files: searched 1, with hits 1, unreadable 0\n");
+}
+
+TEST(KevraFindEscapes, EscapeForLine) {
+    struct Case {
+        std::u16string text;
+        std::string line;
+    } cases[] = {
+        {u"平面 plan", "平面 plan"},
+        {u"a\nb\rc\td", "a\\nb\\rc\\td"},
+        {u"C:\\dir", "C:\\\\dir"},
+        {u"\x01\x1B\x7F", "\\x01\\x1B\\x7F"},
+        {u"\x85\x9B", "\\xC2\\x85\\xC2\\x9B"},  // C1 controls, as their UTF-8 bytes
+        {u"caf\xDCE9", "caf\\xE9"},             // a byte of a name that is no UTF-8
+        {u"\xD800x", "\xEF\xBF\xBDx"},          // a lone surrogate
+        {u"\U0001F4D0 \u00A0", "\xF0\x9F\x93\x90 \xC2\xA0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeForLine(c.text), c.line) << c.line;
+    EXPECT_EQ(EscapeForLine(u"C:\\dir\n", false), "C:\\dir\\n");
 }
 
 }  // namespace

@@ -155,7 +155,11 @@ TEST(KevraFindSearch, Arguments) {
     const FindRun r = Find({missing, u"a"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "error: cannot read " + kevra::platform::ToUtf8(missing) + "\n");
+    // The system's reason after the path (its words differ from system to system).
+    const std::string said = "error: cannot read " + kevra::platform::ToUtf8(missing) + ": ";
+    EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+    EXPECT_GT(r.err.size(), said.size() + 1) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
 TEST(KevraFindSearch, Render) {
