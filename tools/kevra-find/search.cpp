@@ -25,12 +25,13 @@ void AppendHitLine(std::string& out, const THit& hit) {
 
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
               bool wildcard, std::string& out, std::string& err) {
-    std::string why;
-    const std::unique_ptr<TJGdata> d = LoadDrawing(path, &why);
+    std::string why, warning;
+    const std::unique_ptr<TJGdata> d = LoadDrawing(path, &why, &warning);
     if (!d) {
         err += CannotRead(path, why);
         return 1;
     }
+    if (!warning.empty()) err += "warning: " + platform::ToUtf8(path) + ": " + warning + "\n";
     SetSearch(*d, keyword, exact, false, wildcard);
     CountHits(*d);
     out += ReportText(*d);
