@@ -132,6 +132,23 @@ void BM_ReadJwwFile(benchmark::State& state) {
     SetCounters(state, bytes.size());
 }
 
+// 41,000 insertions of a block of 99 lines and a text, 4.1 M entities once expanded, from a file
+// of 2.5 MB.
+void BM_ReadJwwBlocks(benchmark::State& state) {
+    const std::string bytes = kevra::WriteJwwBytes(
+        kevra::TJGdata{}, kevra::RepeatedBlock(static_cast<int>(state.range(0)),
+                                               kevra::LinesAndText(99, u"樹木"), 3));
+    for (auto _ : state) {
+        auto d = std::make_unique<kevra::TJGdata>();
+        const bool ok = kevra::ReadJwwBytes(bytes, *d).ok;
+        benchmark::DoNotOptimize(ok);
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+    SetCounters(state, bytes.size());
+}
+
 // The whole load as the program does it: read the file, decode, interpret.
 void BM_OpenTempFile(benchmark::State& state) {
     const std::u16string path =
@@ -164,6 +181,7 @@ BENCHMARK(BM_ReadTempText) KEVRA_SIZES;
 BENCHMARK(BM_ReadTempLines) KEVRA_SIZES;
 BENCHMARK(BM_OpenTempFile) KEVRA_SIZES;
 BENCHMARK(BM_ReadJwwFile) KEVRA_SIZES;
+BENCHMARK(BM_ReadJwwBlocks)->Arg(41000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMinMaxZahyo) KEVRA_SIZES;
 
 }  // namespace

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // A lower bound on block expansion than the program's keeps each run small.
     kevra::TJwwLimits limits;
-    limits.maxExpanded = 20000;
+    limits.maxExpandedBytes = std::uint64_t{2} << 20;
     kevra::TJGdata d;
     const kevra::TJwwReadResult r = kevra::ReadJwwBytes(bytes, d, limits);
     if (r.offset > size) __builtin_trap();

@@ -1,6 +1,8 @@
 // Writes the seed corpus of the drawing-file fuzz target: small drawing and part files of several
 // versions with every kind of entity, block definitions nested, turned, mirrored and cyclic, and
-// an SXF dimension. Run: make_jww_corpus fuzz/corpus/jww
+// an SXF dimension; and hostile ones: definitions each inserting the next twice above a long text,
+// nesting deeper than the reader follows, many insertions of one block, an image count without
+// its images, a drawing file cut within its magic. Run: make_jww_corpus fuzz/corpus/jww
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,8 +15,8 @@ using namespace kevra;
 namespace {
 
 template <class T>
-T& Add(TJGdata& d, int kind, std::vector<T>& list, int& count) {
-    d.SetEntNo(kind, count++);
+T& Add(TJGdata& d, int kind, std::vector<T>& list) {
+    d.SetEntNo(kind, static_cast<int>(list.size()));
     return list.emplace_back();
 }
 
@@ -23,25 +25,25 @@ std::shared_ptr<TJGdata> EveryKind() {
     d->Zusun = true;
     d->LGrpScale[0] = 100;
     d->LayName[1] = u"壁";
-    auto& l = Add(*d, kEntLine, d->EntLine, d->EntLineN());
+    auto& l = Add(*d, kEntLine, d->EntLine);
     l.att.Col = 2, l.x2 = 10, l.CrvNo = 1;
-    auto& c = Add(*d, kEntCircle, d->EntCirc, d->EntCircN());
+    auto& c = Add(*d, kEntCircle, d->EntCirc);
     c.cr = 5;
-    auto& a = Add(*d, kEntArc, d->EntArc, d->EntArcN());
+    auto& a = Add(*d, kEntArc, d->EntArc);
     a.cr = 3, a.sa = 30, a.ea = 300, a.he = 0.5, a.ka = 15;
-    auto& t = Add(*d, kEntText, d->EntText, d->EntTextN());
+    auto& t = Add(*d, kEntText, d->EntText);
     t.mw = t.mh = 3, t.x2 = 6, t.fo = u"<ＭＳ 明朝>!/", t.st = u"洋室";
-    auto& p = Add(*d, kEntPnt, d->EntPnt, d->EntPntN());
+    auto& p = Add(*d, kEntPnt, d->EntPnt);
     p.px = 1;
-    auto& m = Add(*d, kEntMark, d->EntMark, d->EntMarkN());
+    auto& m = Add(*d, kEntMark, d->EntMark);
     m.bai = 1, m.cod = 3, m.ang = 45;
-    auto& dim = Add(*d, kEntDim, d->EntDim, d->EntDimN());
+    auto& dim = Add(*d, kEntDim, d->EntDim);
     dim.lin.x2 = 36.4, dim.txt.st = u"3,640", dim.txt.x2 = 7.5;
-    auto& s4 = Add(*d, kEntSld4, d->EntSld4, d->EntSld4N());
+    auto& s4 = Add(*d, kEntSld4, d->EntSld4);
     s4.att.Col = 10, s4.Color = 0xFF, s4.x2 = 4, s4.x3 = 4, s4.y3 = 4, s4.y4 = 5;
-    auto& sc = Add(*d, kEntSldC, d->EntSldC, d->EntSldCN());
+    auto& sc = Add(*d, kEntSldC, d->EntSldC);
     sc.cr = 2, sc.he = 1, sc.da = 1, sc.fl = 5;
-    auto& so = Add(*d, kEntSldG, d->EntSldG, d->EntSldGN());
+    auto& so = Add(*d, kEntSldG, d->EntSldG);
     so.cr = 2, so.he = 0.5, so.da = 6, so.ri = 1;
     return d;
 }
@@ -86,5 +88,19 @@ int main(int argc, char** argv) {
     top.number = 1, top.px = 10, top.sx = -2, top.sy = 3, top.rad = 0.5;
     o.inserts = {top, top};
     Save(dir, "part-blocks", WriteJwwBytes(empty, o));
+
+    // Blocks that expand past any budget from a few KB, and nesting past the depth followed.
+    o = DoublingBlocks(32, LinesAndText(1, std::u16string(1000, u'字')));
+    o.part = true;
+    Save(dir, "part-doubling", WriteJwwBytes(empty, o));
+    o = DoublingBlocks(40, LinesAndText(3, u"深"));
+    o.defs[20].inserts.resize(1);  // 2^20 ways down, each cut at the depth followed
+    Save(dir, "drawing-too-deep", WriteJwwBytes(empty, o));
+    Save(dir, "drawing-repeated", WriteJwwBytes(*every, RepeatedBlock(500, every, 30)));
+    // One embedded image announced and no byte for it; a file of five bytes.
+    std::string images = WriteJwwBytes(*every);
+    images[images.size() - 4] = 1;
+    Save(dir, "drawing-image-missing", images);
+    Save(dir, "drawing-cut-magic", images.substr(0, 5));
     return 0;
 }

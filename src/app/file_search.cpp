@@ -13,7 +13,7 @@ namespace kevra {
 
 namespace {
 
-bool LoadInto(const std::u16string& path, TJGdata& d, std::string* why) {
+bool LoadInto(const std::u16string& path, TJGdata& d, std::string* why, std::string* warning) {
     // Read as the program reads it: an exchange file block by block, never the whole file at once.
     const TDrawingFileResult read = OpenDrawingFile(path, d);
     if (!read) {
@@ -21,6 +21,7 @@ bool LoadInto(const std::u16string& path, TJGdata& d, std::string* why) {
         if (why && read.format != TJwwFormat::None) *why = read.error;
         return false;
     }
+    if (warning) *warning = JwwLeftOutWarning(read.jww);
     d.TextVars = TextVarsOf(d);  // as the window sets it up after reading
     return true;
 }
@@ -78,9 +79,10 @@ class TSearchAsRead final : public TTextTaker {
 
 }  // namespace
 
-std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why) {
+std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why,
+                                     std::string* warning) {
     auto d = std::make_unique<TJGdata>();
-    if (!LoadInto(path, *d, why)) return nullptr;
+    if (!LoadInto(path, *d, why, warning)) return nullptr;
     return d;
 }
 
@@ -130,7 +132,7 @@ TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearc
     if (storage) storage->Lend(*d);
     TSearchAsRead search(request);
     d->SetTextTaker(&search);
-    r.read = LoadInto(path, *d, &r.why);
+    r.read = LoadInto(path, *d, &r.why, &r.warning);
     if (r.read) {
         r.texts = search.texts();
         r.dims = search.dims();

@@ -17,8 +17,10 @@ namespace kevra {
 // A drawing read from path (an exchange file, or a Jw_cad drawing or part file, by its first
 // bytes), with the attribute tables and the text-variable context set up as at the window's
 // start-up. Null when the file cannot be read; why then says why (empty for an exchange file,
-// whose reader gives no reason).
-std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why = nullptr);
+// whose reader gives no reason). warning: what the drawing lacks that the file holds (block
+// insertions left out), empty when nothing.
+std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why = nullptr,
+                                     std::string* warning = nullptr);
 
 // Sets the search state as the search command does: the keyword normalised, the exact-match
 // switch, drawing on or off. With wildcard the keyword is a wildcard pattern (TWildcard).
@@ -41,6 +43,7 @@ struct TFileSearchRequest {
 struct TFileSearchResult {
     bool read = false;       // false: the file could not be read, `why` may say why
     std::string why;         // the reader's reason (English, UTF-8); may be empty
+    std::string warning;     // read, but not all of it: what was left out (English, UTF-8)
     int texts = 0;           // matching texts
     int dims = 0;            // matching dimension texts
     std::vector<THit> hits;  // with request.hits: the hits the counts count, texts first

@@ -32,16 +32,18 @@ struct TFolderForm::TRun {
     bool posted = false;    // a task is posted and has not yet taken the changes
     bool finished = false;  // the worker is done: summary holds its counts
     TSearchSummary summary;
+    std::atomic<std::size_t> partial{0};  // files read without some of their block insertions
 };
 
 std::u16string FolderSummaryText(std::size_t searched, std::size_t withHits, std::size_t unreadable,
-                                 bool cancelled) {
+                                 bool cancelled, std::size_t partial) {
     auto n = [](std::size_t v) {
         return IntToText(static_cast<int>(
             std::min<std::size_t>(v, static_cast<std::size_t>(std::numeric_limits<int>::max()))));
     };
     std::u16string text = u"検索 " + n(searched) + u" 件、該当 " + n(withHits) + u" 件";
     if (unreadable > 0) text += u"、読めない " + n(unreadable) + u" 件";
+    if (partial > 0) text += u"、ブロックの一部を省略 " + n(partial) + u" 件";
     return cancelled ? u"中止しました（" + text + u"）" : text;
 }
 
@@ -149,9 +151,11 @@ void TFolderForm::StartClick() {
         TListStorage storage;
         TSearchSummary summary = RunFilePool(
             walk.files,
-            [&request, &storage](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-                const TFileSearchResult found =
-                    SearchDrawingFile(platform::FromFsPath(file.path), request, &storage);
+            [&request, &storage, &run](const TFoundFile& file, TFileKind,
+                                       const std::atomic<bool>&) {
+                const TFileSearchResult found = SearchDrawingFile(
+                    platform::FromFsPath(file.path), request, &storage);
+                if (!found.warning.empty()) ++run->partial;
                 TFileReport r;
                 r.outcome =
                     found.read ? TFileReport::Outcome::Searched : TFileReport::Outcome::Unreadable;
@@ -223,7 +227,7 @@ void TFolderForm::Flush(const std::shared_ptr<TRun>& run) {
     host_.SetFolderProgress(summary.cancelled ? done : total, total);
     host_.SetFolderRunning(false);
     host_.SetFolderStatus(FolderSummaryText(summary.searched, summary.withHits, summary.unreadable,
-                                            summary.cancelled));
+                                            summary.cancelled, run->partial.load()));
 }
 
 void TFolderForm::StopClick() {

@@ -26,10 +26,11 @@ inline constexpr std::u16string_view kFolderNoKeywordText = u"キーワードを
 inline constexpr std::u16string_view kFolderRunningText = u"検索中...";
 inline constexpr std::u16string_view kFolderStoppingText = u"中止しています...";
 
-// The status line after a search: "検索 N 件、該当 M 件" and "、読めない K 件" when some could not
-// be read; "中止しました（...）" round the same counts after a stop.
+// The status line after a search: "検索 N 件、該当 M 件", "、読めない K 件" when some could not
+// be read and "、ブロックの一部を省略 P 件" when some were read without some of their block
+// insertions; "中止しました（...）" round the same counts after a stop.
 std::u16string FolderSummaryText(std::size_t searched, std::size_t withHits, std::size_t unreadable,
-                                 bool cancelled);
+                                 bool cancelled, std::size_t partial = 0);
 
 class TFolderForm {
   public:

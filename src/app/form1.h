@@ -3,6 +3,7 @@
 // window only through TFormHost; the host calls the event methods below.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,8 +131,8 @@ class TForm1 {
 
     // --- Fields -----------------------------------------------------------------------------
     std::unique_ptr<TFolderForm> Folder;  // the folder search window's behaviour, once used
-    std::u16string DatFile;                        // full path of the settings file
-    bool OKflag = false;                           // closing saves the settings
+    std::u16string DatFile;               // full path of the settings file
+    bool OKflag = false;                  // closing saves the settings
     int Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 480;  // window left, top, outer width, height
     int P4h = 300;                                 // height of the search area
     int grd = 0;                                   // 1: the grid is drawn
@@ -173,6 +174,9 @@ class TForm1 {
     std::vector<std::u16string> Arguments;
     // The file the drawing was read from when it was not JWC_TEMP.TXT (empty then).
     std::u16string DrawingFile;
+    // Block insertions of that file the drawing lacks (left out by the reader); the report list
+    // says so after opening and after every search.
+    std::int64_t BlocksLeftOut = 0;
 
     // The running program's path, from which the program folder and the settings file follow.
     // Taken from the platform when the form is made; tests point it elsewhere before FormShow.

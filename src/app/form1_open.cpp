@@ -33,8 +33,11 @@ void TForm1::ReadDrawingFile(std::u16string_view path) {
     // Text that gave no entity may still have set scales or layer names: no drawing at all.
     if (failed) JG->DataInit();
     DrawingFile = std::u16string(path);
+    BlocksLeftOut = failed ? 0 : JwwInsertionsLeftOut(read.jww);
     host_.SetCaption(failed ? std::u16string(form1::kCaption) : CaptionForFile(path));
-    host_.SetReportLines(OpenedFileReportLines(outcome));
+    std::vector<std::u16string> report = OpenedFileReportLines(outcome);
+    if (BlocksLeftOut > 0) report.push_back(BlocksLeftOutText(BlocksLeftOut));
+    host_.SetReportLines(report);
     // Asked for by the user, so unlike a start from Jw_cad without JWC_TEMP.TXT this one is not
     // silent; the window stays open and the settings are saved on closing as always.
     if (failed) host_.ShowMessage(CannotOpenMessage(path, outcome, read.error));

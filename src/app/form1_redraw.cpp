@@ -68,7 +68,7 @@ void TForm1::SearchKeyword(bool wildcard) {
     SetSearch(*JG, t, host_.GetExactMatch(), true, wildcard);
     HitIndex = -1;  // the old hit is no hit of the new search
     RedrawView();
-    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2, LastPassStopped));
+    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2, LastPassStopped, BlocksLeftOut));
     Searched = true;
     SearchStopped = LastPassStopped;
     SearchedTexts = JG->b_out1;

@@ -19,13 +19,21 @@ std::vector<std::u16string> PutKeywordFirst(std::vector<std::u16string> history,
     return history;
 }
 
-std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits, bool stopped) {
+std::u16string BlocksLeftOutText(std::int64_t insertions) {
+    std::u16string n;
+    for (const char c : std::to_string(insertions)) n += static_cast<char16_t>(c);
+    return u"（ブロックの一部を省略：" + n + u" 個の挿入）";
+}
+
+std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits, bool stopped,
+                                              std::int64_t leftOut) {
     std::vector<std::u16string> lines = {
         u"Report:",
         u"該当文字要素数　　：" + IntToText(textHits),
         u"該当寸法図形要素数：" + IntToText(dimensionHits),
     };
     if (stopped) lines.emplace_back(kSearchStoppedText);
+    if (leftOut > 0) lines.push_back(BlocksLeftOutText(leftOut));
     return lines;
 }
 

@@ -2,6 +2,7 @@
 // exchange file gives nothing to show.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,16 @@ std::vector<std::u16string> PutKeywordFirst(std::vector<std::u16string> history,
 // drawing pass was stopped with Escape: the counts are those reached before the stop.
 inline constexpr std::u16string_view kSearchStoppedText = u"（中断：途中までの件数）";
 
+// Added to the report when block insertions of the drawing's file were left out (a block inside
+// itself, nested too deep, or past what blocks may expand into): the drawing and the counts are of
+// the rest. "（ブロックの一部を省略：N 個の挿入）".
+std::u16string BlocksLeftOutText(std::int64_t insertions);
+
 // The lines of the report list for the counts of matching texts and dimensions: "Report:" and the
-// two counts, then kSearchStoppedText when the pass was stopped.
-std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits,
-                                              bool stopped = false);
+// two counts, then kSearchStoppedText when the pass was stopped, then BlocksLeftOutText when the
+// drawing lacks leftOut insertions.
+std::vector<std::u16string> SearchReportLines(int textHits, int dimensionHits, bool stopped = false,
+                                              std::int64_t leftOut = 0);
 
 // What start-up found beside the program as JWC_TEMP.TXT.
 enum class TTempFileState {

@@ -2,6 +2,7 @@
 #include "model/drawing_file.h"
 
 #include "model/jgdata.h"
+#include "model/jww_archive.h"
 #include "platform/platform.h"
 
 namespace kevra {
@@ -17,6 +18,22 @@ TDrawingFileResult& NotRead(TDrawingFileResult& r, bool missing, TJGdata& d) {
     return r;
 }
 
+// The format a file's name claims: .jww or .jws, in any case.
+TJwwFormat FormatByName(std::u16string_view path) {
+    if (path.size() < 4 || path[path.size() - 4] != u'.') return TJwwFormat::None;
+    char ext[3];
+    for (int k = 0; k < 3; ++k) {
+        const char16_t c = path[path.size() - 3 + static_cast<std::size_t>(k)];
+        ext[k] = c >= u'A' && c <= u'Z' ? static_cast<char>(c - u'A' + 'a')
+                 : c < 0x80             ? static_cast<char>(c)
+                                        : '\0';
+    }
+    const std::string_view e(ext, 3);
+    if (e == "jww") return TJwwFormat::Drawing;
+    if (e == "jws") return TJwwFormat::Part;
+    return TJwwFormat::None;
+}
+
 }  // namespace
 
 TDrawingFileResult OpenDrawingFile(std::u16string_view path, TJGdata& d) {
@@ -26,6 +43,25 @@ TDrawingFileResult OpenDrawingFile(std::u16string_view path, TJGdata& d) {
     if (status != platform::ReadStatus::Ok)
         return NotRead(r, status == platform::ReadStatus::Missing, d);
     r.format = DetectJwwFormat(head);
+    if (r.format == TJwwFormat::None && head.size() < jww::kDrawingMagic.size()) {
+        // Too short for the magic: a drawing or part file cut within its first bytes (by its name
+        // or by the bytes it has), not an empty exchange file.
+        const TJwwFormat named = FormatByName(path);
+        const bool cut = !head.empty() && (jww::kDrawingMagic.starts_with(head) ||
+                                           jww::kPartMagic.starts_with(head));
+        if (named != TJwwFormat::None || cut) {
+            d.DataInit();
+            r.format = named != TJwwFormat::None              ? named
+                       : jww::kDrawingMagic.starts_with(head) ? TJwwFormat::Drawing
+                                                              : TJwwFormat::Part;
+            r.error = "offset 0: file cut short in the magic (" + std::to_string(head.size()) +
+                      " bytes, 8 needed)";
+            r.failure = TDrawingFileFailure::Damaged;
+            r.jww.format = r.format;
+            r.jww.error = r.error;
+            return r;
+        }
+    }
     if (r.format == TJwwFormat::None) {
         r.ok = d.OpenTempFile(path);
         if (!r.ok) {

@@ -530,7 +530,9 @@ class TJwwReader {
     std::vector<std::pair<TInsert, int>> tops_;
     std::vector<TDefinition> defs_;
     std::unordered_map<std::uint32_t, std::size_t> defByNumber_;
-    std::int64_t visits_ = 0;
+    std::uint64_t charged_ =
+        0;                // bytes the expansion has created (PlacedBytes), at most the budget
+    bool spent_ = false;  // the budget is spent: nothing more is placed
     bool expandFailed_ = false;
     // The face of the last text read (its bytes kept in lastFaceText_) and what it became.
     TIn::TRawString lastFace_;
@@ -546,6 +548,8 @@ class TJwwReader {
     void ReadTrailer();
     void Expand();
     void ExpandInsert(const TInsert& ins, const TXform& parent, int depth);
+    // Takes bytes from the expansion's budget; false (and nothing taken) when they are not there.
+    bool Charge(std::uint64_t bytes);
     template <class T>
     void PlaceMapped(T e, const TXform& m);
 
@@ -965,6 +969,32 @@ void TJwwReader::PlaceMapped(T e, const TXform& m) {
     place(std::move(e));
 }
 
+// What placing one item costs the expansion's budget: the record in its list and its entry in
+// the entity index, a string's heap bytes twice (the string, and the search form the search makes
+// of it). Following an insertion costs a record's worth too, so that definitions of nothing but
+// insertions cannot make the walk long.
+std::uint64_t StringBytes(const std::u16string& s) {
+    static const std::size_t inlined = std::u16string().capacity();
+    return s.size() > inlined ? 2 * (s.size() + 1) * sizeof(char16_t) : 0;
+}
+template <class T>
+std::uint64_t PlacedBytes(const T& e) {
+    constexpr std::uint64_t entry = sizeof(TJwwEntNo);
+    if constexpr (std::is_same_v<T, TJwwEntText>) {
+        return sizeof(T) + entry + StringBytes(e.st);
+    } else if constexpr (std::is_same_v<T, TJwwEntDim>) {
+        return sizeof(T) + entry + StringBytes(e.txt.st);
+    } else if constexpr (std::is_same_v<T, TJwwEntCircle>) {
+        return std::max(sizeof(TJwwEntCircle), sizeof(TJwwEntArc)) + entry;  // may become an arc
+    } else if constexpr (std::is_same_v<T, TRoundC>) {
+        return sizeof(TJwwEntSldC) + entry;
+    } else if constexpr (std::is_same_v<T, TRoundD>) {
+        return sizeof(TJwwEntSldD) + entry;
+    } else {
+        return sizeof(T) + entry;
+    }
+}
+
 void TJwwReader::ExpandInsert(const TInsert& ins, const TXform& parent, int depth) {
     if (expandFailed_) return;
     const auto found = defByNumber_.find(ins.number);
@@ -974,31 +1004,51 @@ void TJwwReader::ExpandInsert(const TInsert& ins, const TXform& parent, int dept
         expandFailed_ = true;
         return;
     }
+    // Once the budget is spent the walk goes on only to count what it leaves out: the insertions
+    // of the definitions still open, each once.
+    if (spent_ || !Charge(sizeof(TInsert))) {
+        ++result_.overBudget;
+        return;
+    }
     TDefinition& def = defs_[found->second];
-    if (def.open || depth >= limits_.maxDepth) {
+    if (def.open) {
         ++result_.cycles;
+        return;
+    }
+    if (depth >= limits_.maxDepth) {
+        ++result_.tooDeep;
         return;
     }
     const TXform m = parent.Then(TXform::Insertion(ins.px, ins.py, ins.sx, ins.sy, ins.rad));
     def.open = true;
+    bool cut = false;
     for (const TItem& item : def.items) {
-        // Every item visited counts, insertions of empty definitions too, so that no shape of
-        // nesting can make the walk long.
-        if (++visits_ > limits_.maxExpanded) {
-            in_.Fail(ins.offset, "blocks expand into more than " +
-                                     std::to_string(limits_.maxExpanded) + " entities");
-            expandFailed_ = true;
-            break;
-        }
         if (const TInsert* inner = std::get_if<TInsert>(&item)) {
             ExpandInsert(*inner, m, depth + 1);
-        } else {
-            std::visit([&](const auto& e) { PlaceMapped(e, m); }, item);
-            ++result_.expanded;
+            if (expandFailed_) break;
+        } else if (!spent_) {
+            std::visit(
+                [&](const auto& e) {
+                    if (!Charge(PlacedBytes(e))) return;
+                    PlaceMapped(e, m);
+                    ++result_.expanded;
+                },
+                item);
         }
-        if (expandFailed_) break;
+        cut = cut || spent_;
     }
+    // This insertion was placed in part.
+    if (cut) ++result_.overBudget;
     def.open = false;
+}
+
+bool TJwwReader::Charge(std::uint64_t bytes) {
+    if (bytes > limits_.maxExpandedBytes - charged_) {
+        spent_ = true;
+        return false;
+    }
+    charged_ += bytes;
+    return true;
 }
 
 void TJwwReader::Expand() {
@@ -1089,9 +1139,15 @@ void TJwwReader::ReadPartHeader() {
 
 void TJwwReader::ReadTrailer() {
     if (result_.format != TJwwFormat::Drawing || version_ < jww::kImagesVersion) return;
+    const std::uint64_t at = in_.pos();
     result_.images = in_.U32("the embedded-image count");
     // Images are drawn as frames from their texts; their bytes, whose layout is not published,
-    // are left unread.
+    // are left unread. Each takes at least a byte: a count the rest of the file cannot hold says
+    // the file is cut short or is not what it seems.
+    if (!in_.failed() && result_.images > in_.left()) {
+        in_.Fail(at, std::to_string(result_.images) + " embedded images announced, " +
+                         std::to_string(in_.left()) + " bytes after them");
+    }
 }
 
 TJwwReadResult TJwwReader::Read() {
@@ -1160,6 +1216,35 @@ const char* JwwFormatName(TJwwFormat format) {
             break;
     }
     return "";
+}
+
+std::uint64_t JwwExpansionBudget() {
+    static const std::uint64_t budget = [] {
+        const std::uint64_t share = platform::PhysicalMemoryBytes() / 4;
+        return share > 0 ? std::min(kJwwMaxExpandedBytes, share) : kJwwMaxExpandedBytes;
+    }();
+    return budget;
+}
+
+std::int64_t JwwInsertionsLeftOut(const TJwwReadResult& r) {
+    return std::int64_t{r.cycles} + r.tooDeep + r.overBudget;
+}
+
+std::string JwwLeftOutWarning(const TJwwReadResult& r, const TJwwLimits& limits) {
+    const std::int64_t n = JwwInsertionsLeftOut(r);
+    if (n == 0) return {};
+    std::string why;
+    auto reason = [&](std::int64_t count, const std::string& what) {
+        if (count == 0) return;
+        why += why.empty() ? " (" : ", ";
+        why += std::to_string(count) + " " + what;
+    };
+    reason(r.overBudget, "past the " + std::to_string(limits.maxExpandedBytes >> 20) +
+                             " MB that blocks may expand into");
+    reason(r.cycles, "inside their own blocks");
+    reason(r.tooDeep, "nested deeper than " + std::to_string(limits.maxDepth));
+    return std::to_string(n) + (n == 1 ? " block insertion" : " block insertions") + " left out" +
+           why + ")";
 }
 
 TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits) {

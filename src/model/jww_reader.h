@@ -31,19 +31,24 @@ const char* JwwFormatName(TJwwFormat format);
 inline constexpr std::uint32_t kJwwMinVersion = 200;
 inline constexpr std::uint32_t kJwwMaxVersion = 700;
 
-// Bounds of block expansion: insertions nested deeper than maxDepth are left out like cycles, and
-// a drawing whose blocks take more than maxExpanded steps to expand (entities placed and insertions
-// followed) is refused: definitions that each insert the next one twice would otherwise grow
-// exponentially.
+// Bounds of block expansion. Insertions nested deeper than maxDepth are left out like cycles.
+// Expansion is charged the bytes it creates (each entity's record and index entry, a text's
+// string twice: once held, once as its search form) and a few bytes for every insertion it
+// follows, against maxExpandedBytes: definitions that each insert the next one twice grow
+// exponentially from a file of a few KB, and would otherwise take all memory or hours. Once the
+// budget is spent the rest of the insertions are left out and counted; what was expanded stays.
 inline constexpr int kJwwMaxBlockDepth = 32;
-inline constexpr std::int64_t kJwwMaxExpanded = 4'000'000;
+inline constexpr std::uint64_t kJwwMaxExpandedBytes = std::uint64_t{512} << 20;
+// The budget on this machine: kJwwMaxExpandedBytes, or a quarter of the physical memory when that
+// is less.
+std::uint64_t JwwExpansionBudget();
 // A file this long or longer is read on a thread of its own, a few blocks ahead of the parsing
 // (a drawing of some 250,000 entities and up; the threads of a folder search mostly read smaller
 // files and have the processors busy already).
 inline constexpr std::uint64_t kJwwReadAheadFrom = std::uint64_t{16} << 20;
 struct TJwwLimits {
     int maxDepth = kJwwMaxBlockDepth;
-    std::int64_t maxExpanded = kJwwMaxExpanded;
+    std::uint64_t maxExpandedBytes = JwwExpansionBudget();
     std::uint64_t readAheadFrom = kJwwReadAheadFrom;
 };
 
@@ -58,12 +63,20 @@ struct [[nodiscard]] TJwwReadResult {
     int definitions = 0;        // block definitions read
     int insertions = 0;         // block insertions in the entity list
     std::int64_t expanded = 0;  // entities added by expanding insertions, nested ones included
-    int cycles = 0;             // insertions left out: a block inside itself, or nested too deep
-    int dropped = 0;            // entities read but of no kind the model holds (unknown solids)
-    std::uint32_t images = 0;   // embedded images announced at the end (version 700); not read
-    bool unreadable = false;    // failed: the file could not be opened or read, whatever it holds
+    // Insertions left out, whole or in part (the drawing holds the rest):
+    int cycles = 0;               // a block inside itself
+    int tooDeep = 0;              // nested deeper than maxDepth
+    std::int64_t overBudget = 0;  // met once the expansion's budget was spent, or cut short by it
+    int dropped = 0;              // entities read but of no kind the model holds (unknown solids)
+    std::uint32_t images = 0;     // embedded images announced at the end (version 700); not read
+    bool unreadable = false;      // failed: the file could not be opened or read, whatever it holds
     explicit operator bool() const { return ok; }
 };
+
+// The insertions a read left out, and what the reader says of them (English, one line; empty
+// when none was).
+std::int64_t JwwInsertionsLeftOut(const TJwwReadResult& r);
+std::string JwwLeftOutWarning(const TJwwReadResult& r, const TJwwLimits& limits = {});
 
 // Reads a drawing or part file held in memory into d (DataInit first). Coordinates stay in paper
 // millimetres as stored, so Zusun is set; LGrpScale holds the layer groups' scales.

@@ -455,4 +455,56 @@ std::string WriteJwwBytes(const TJGdata& d, const TJwwWriteOptions& options) {
     return bytes;
 }
 
+TJwwWriteOptions DoublingBlocks(std::uint32_t levels, std::shared_ptr<const TJGdata> bottom) {
+    TJwwWriteOptions o;
+    for (std::uint32_t k = 1; k <= levels; ++k) {
+        TJwwWriteInsert next;
+        next.number = k + 1;
+        next.px = 1;
+        if (k < levels)
+            o.defs.push_back({k, u"doubling", nullptr, {next, next}});
+        else
+            o.defs.push_back({k, u"doubling", bottom, {}});
+    }
+    TJwwWriteInsert top;
+    top.number = 1;
+    o.inserts.push_back(top);
+    return o;
+}
+
+TJwwWriteOptions RepeatedBlock(int count, std::shared_ptr<const TJGdata> body, double step) {
+    TJwwWriteOptions o;
+    o.defs.push_back({1, u"repeated@@SfigorgFlag@@4", std::move(body), {}});
+    for (int i = 0; i < count; ++i) {
+        TJwwWriteInsert ins;
+        ins.number = 1;
+        ins.px = (i % 200) * step;
+        ins.py = (i / 200) * step;
+        o.inserts.push_back(ins);
+    }
+    return o;
+}
+
+std::shared_ptr<TJGdata> LinesAndText(int lines, std::u16string_view text) {
+    auto d = std::make_shared<TJGdata>();
+    d->Zusun = true;
+    for (int i = 0; i < lines; ++i) {
+        d->SetEntNo(kEntLine, d->EntLineN());
+        TJwwEntLine& l = d->EntLine.emplace_back();
+        const double a = 6.283185307179586 * i / lines;
+        l.x2 = std::cos(a);
+        l.y2 = std::sin(a);
+        l.CrvNo = i + 1;
+    }
+    if (!text.empty()) {
+        d->SetEntNo(kEntText, d->EntTextN());
+        TJwwEntText& t = d->EntText.emplace_back();
+        t.mw = t.mh = 2.5;
+        t.x2 = 2.5 * static_cast<double>(text.size());
+        t.fo = u"<ＭＳ ゴシック>";
+        t.st = text;
+    }
+    return d;
+}
+
 }  // namespace kevra

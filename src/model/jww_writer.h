@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/jgdata.h"
@@ -47,5 +48,16 @@ struct TJwwWriteOptions {
 // drawing whose Zusun is false has them divided by its layer group's scale); each EntBlk record
 // as an insertion at its reference point of the definition of its name.
 std::string WriteJwwBytes(const TJGdata& d, const TJwwWriteOptions& options = {});
+
+// Block shapes for tests, the fuzz corpus and benchmarks, each with an empty entity list but for
+// its insertions (write them with an empty drawing):
+// definitions 1 … levels, each inserting the next one twice, the last holding `bottom`, and one
+// insertion of definition 1: 2^(levels − 1) copies of bottom's entities from a file of a few KB.
+TJwwWriteOptions DoublingBlocks(std::uint32_t levels, std::shared_ptr<const TJGdata> bottom);
+// One definition holding `body`, inserted `count` times in rows of 200, `step` apart.
+TJwwWriteOptions RepeatedBlock(int count, std::shared_ptr<const TJGdata> body, double step);
+// A body of `lines` lines (a fan of 1 mm lines, each on its own curve) and, when `text` is not
+// empty, one text of it.
+std::shared_ptr<TJGdata> LinesAndText(int lines, std::u16string_view text);
 
 }  // namespace kevra

@@ -206,6 +206,9 @@ ReadStatus ReadFileBytes(std::u16string_view path, std::string& bytes);
 // changes.
 void AdviseLargePages(void* p, std::size_t bytes);
 
+// The machine's physical memory in bytes; 0 when the system does not say.
+std::uint64_t PhysicalMemoryBytes();
+
 // The first n bytes of a file (fewer when it is shorter), to tell formats apart.
 ReadStatus ReadFileHead(std::u16string_view path, std::size_t n, std::string& head);
 

@@ -18,6 +18,7 @@
 #include "app/search.h"
 #include "fakes/fake_form_host.h"
 #include "model/jgdata.h"
+#include "model/jww_writer.h"
 #include "tools/drawing_folder.h"
 #include "tools/folder_tree.h"
 
@@ -220,6 +221,27 @@ TEST_F(FolderSearchTest, ANewSearchStopsTheOldOneWhoseResultsNeverShow) {
     ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
     EXPECT_EQ(Shown(), (Rows{"only.txt 1 0"}));
     EXPECT_EQ(Window().status, u"検索 1 件、該当 1 件");
+}
+
+// A drawing read without some of its block insertions (here one inside itself) is searched for
+// the rest, and the summary counts it.
+TEST_F(FolderSearchTest, DrawingsWithInsertionsLeftOutAreCountedInTheSummary) {
+    TFolderTree blocks("folder_blocks");
+    TJwwWriteOptions o = DoublingBlocks(1, LinesAndText(1, u"洋室"));
+    TJwwWriteInsert back;
+    back.number = 1;
+    o.defs[0].inserts = {back};
+    blocks.Write("cycle.jww", WriteJwwBytes(TJGdata{}, o));
+    blocks.Write("whole.jww",
+                 WriteJwwBytes(TJGdata{}, DoublingBlocks(2, LinesAndText(1, u"洋室"))));
+    Start();
+    form_->OpenFolderSearch();
+    Window().folder = blocks.root().u16string();
+    Window().keyword = u"洋室";
+    Folder().StartClick();
+    ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
+    EXPECT_EQ(Shown(), (Rows{"cycle.jww 1 0", "whole.jww 2 0"}));
+    EXPECT_EQ(Window().status, u"検索 2 件、該当 2 件、ブロックの一部を省略 1 件");
 }
 
 TEST_F(FolderSearchTest, ClosingTheMainWindowWhileASearchRunsJoinsItAndKeepsThePlace) {

@@ -323,7 +323,15 @@ TEST_F(OpenFileTest, AFileThatCannotBeReadLeavesAnEmptyDrawingAndOneMessage) {
         {"a picture", Write("photo.jww", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
          u"Jw_cad の図面ファイル（.jww）"},
         {"a note", Write("note.txt", "買い物: 牛乳\r\n"), u"Jw_cad の図面ファイル（.jww）"},
-        {"an empty file", Write("empty.jww", ""), u"Jw_cad の図面ファイル（.jww）"},
+        // Too short for the magic: a drawing file cut within its first bytes, by its name or by
+        // the bytes it has, not an exchange file without entities.
+        {"an empty file", Write("empty.jww", ""),
+         u"ファイルが途中で切れているか、壊れているか、読めない版です（offset 0: file cut short"},
+        {"a part file of 7 bytes", Write("part.JWS", "JwsData"),
+         u"ファイルが途中で切れているか、壊れているか、読めない版です（offset 0: file cut short"},
+        {"the start of a magic", Write("plan.dat", "JwwD"),
+         u"ファイルが途中で切れているか、壊れているか、読めない版です（offset 0: file cut short"},
+        {"an empty text", Write("empty.txt", ""), u"Jw_cad の図面ファイル（.jww）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -485,6 +493,30 @@ TEST_F(OpenFileTest, ARealDrawingFileIsSearchedAndItsHitsAreInRealSize) {
     EXPECT_DOUBLE_EQ(hit.rx, t.x1 * 100);
     EXPECT_DOUBLE_EQ(hit.ry, t.y1 * 100);
     EXPECT_EQ(host_.hits.rows[0].point, HitPointText(hit));
+}
+
+// Block insertions the reader left out (here a block inside itself) are named in the report list
+// after opening and after every search, which counts the rest.
+TEST_F(OpenFileTest, InsertionsLeftOutAreNamedInTheReportList) {
+    WriteTempBeside();
+    TJGdata top;
+    TJwwWriteOptions o = DoublingBlocks(1, LinesAndText(1, u"洋室"));
+    TJwwWriteInsert back;
+    back.number = 1;
+    o.defs[0].inserts = {back, back};
+    const std::u16string path = Write("cycle.jww", WriteJwwBytes(top, o));
+    Start({path});
+    EXPECT_EQ(form_->JG->EntTextN(), 1);
+    const std::u16string line = u"（ブロックの一部を省略：2 個の挿入）";
+    EXPECT_EQ(host_.reportLines, Lines{line});
+    EXPECT_TRUE(host_.messages.empty());
+    Search(u"洋室");
+    EXPECT_EQ(host_.reportLines, (Lines{kReport1[0], kReport1[1], kReport1[2], line}));
+    // A drawing opened after it has nothing left out.
+    form_->OpenDrawing(Write("plan.jww", PlanBytes()));
+    EXPECT_TRUE(host_.reportLines.empty());
+    Search(u"洋室");
+    EXPECT_EQ(host_.reportLines, kReport2);
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         count("block-definitions", jww.definitions);
         line("block-entities", std::to_string(jww.expanded));
         if (jww.cycles) count("block-cycles-left-out", jww.cycles);
+        if (jww.tooDeep) count("block-insertions-too-deep-left-out", jww.tooDeep);
+        if (jww.overBudget)
+            line("block-insertions-over-budget-left-out", std::to_string(jww.overBudget));
         if (jww.dropped) count("unknown-solids-left-out", jww.dropped);
         if (jww.images) count("embedded-images-not-read", static_cast<int>(jww.images));
     }

@@ -7,6 +7,7 @@
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
 #include "kevra-find/folder_search.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace kevra::tools {
@@ -32,6 +33,8 @@ int RunSearch(const std::u16string& path, const std::u16string& keyword, bool ex
         if (!quiet) err += CannotRead(path, found.why.empty() ? WhyUnreadable(path) : found.why);
         return 1;
     }
+    if (!found.warning.empty() && !quiet)
+        err += "warning: " + DisplayPath(platform::ToFsPath(path)) + ": " + found.warning + "\n";
     out += ReportText(found.texts, found.dims);
     // The hits window's list: the same entities the counts count, in the same order.
     for (const THit& hit : found.hits) AppendHitLine(out, hit);

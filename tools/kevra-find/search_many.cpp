@@ -33,6 +33,7 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
         return r;
     }
     r.outcome = TFileReport::Outcome::Searched;
+    if (!found.warning.empty()) r.err = "warning: " + shown + ": " + found.warning + "\n";
     r.texts = found.texts;
     r.dims = found.dims;
     r.hit = found.texts > 0 || found.dims > 0;

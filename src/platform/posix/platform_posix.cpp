@@ -137,6 +137,13 @@ void AdviseLargePages(void* p, std::size_t bytes) {
 #endif
 }
 
+std::uint64_t PhysicalMemoryBytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long size = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0) return 0;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+}
+
 bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {
     if (path.empty()) return false;
     std::string bytes = "\xEF\xBB\xBF";

@@ -113,6 +113,13 @@ void AdviseLargePages(void*, std::size_t) {
     // Large pages on Windows need a privilege users do not hold; ordinary pages it is.
 }
 
+std::uint64_t PhysicalMemoryBytes() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status)) return 0;
+    return status.ullTotalPhys;
+}
+
 bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {
     if (path.empty()) return false;
     std::string bytes = "\xEF\xBB\xBF";

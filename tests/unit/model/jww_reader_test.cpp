@@ -304,6 +304,15 @@ TEST(JwwErrors, FaultsAreNamedWithTheirOffsets) {
         b[at + 3] = static_cast<char>(0xF0);
         cases.push_back({"long string", b, at, "runs past the end of the file"});
     }
+    {
+        // Version 700 ends with the count of embedded images; one announced, no byte for it.
+        std::string b = good;
+        PutU32(b, b.size() - 4, 1);
+        cases.push_back({"image without bytes", b, good.size() - 4, "1 embedded images announced"});
+        b += std::string(3, '\0');
+        PutU32(b, good.size() - 4, 4);
+        cases.push_back({"images of too few bytes", b, good.size() - 4, "4 embedded images"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TJGdata d;
@@ -466,7 +475,7 @@ TEST(JwwBlocks, MirroredAndStretchedCurves) {
     EXPECT_NEAR(std::fmod(std::fabs(e.ea - e.sa), 360), 0, 1e-9);
 }
 
-TEST(JwwBlocks, CyclesStopAndBlowUpIsRefused) {
+TEST(JwwBlocks, CyclesDepthAndBlowUpAreLeftOutAndCounted) {
     auto body = BodyWithLineAndText();
     TJGdata empty;
     {
@@ -483,24 +492,29 @@ TEST(JwwBlocks, CyclesStopAndBlowUpIsRefused) {
         EXPECT_EQ(r.cycles, 2);
         EXPECT_EQ(d.EntLineN(), 2);
         EXPECT_EQ(d.EntTextN(), 2);
+        EXPECT_EQ(JwwLeftOutWarning(r), "2 block insertions left out (2 inside their own blocks)");
     }
     {
-        // Forty definitions each inserting the next twice: 2^40 placements if nothing bounded it.
-        TJwwWriteOptions o;
-        for (std::uint32_t k = 1; k <= 40; ++k) {
-            TJwwWriteInsert next;
-            next.number = k + 1;
-            o.defs.push_back({k, u"level", k == 40 ? body : nullptr,
-                              k == 40 ? std::vector<TJwwWriteInsert>{} : std::vector{next, next}});
-        }
-        TJwwWriteInsert top;
-        top.number = 1;
-        o.inserts = {top};
+        // Thirty definitions each inserting the next twice: 2^29 placements if nothing bounded
+        // it. What fits in the budget is kept, the rest left out and counted.
+        TJwwLimits limits;
+        limits.maxExpandedBytes = std::uint64_t{1} << 20;
         TJGdata d;
-        const TJwwReadResult r = ReadJwwBytes(WriteJwwBytes(empty, o), d);
-        EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.error.find("blocks expand into more than"), std::string::npos) << r.error;
-        EXPECT_EQ(d.EntN(), 0);
+        const TJwwReadResult r =
+            ReadJwwBytes(WriteJwwBytes(empty, DoublingBlocks(30, body)), d, limits);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_GT(r.overBudget, 0);
+        EXPECT_LE(r.overBudget, 2 * 30);  // the insertions of the definitions open at the stop
+        EXPECT_EQ(r.cycles + r.tooDeep, 0);
+        EXPECT_GT(d.EntTextN(), 100);
+        EXPECT_EQ(d.EntN(), r.expanded + 1);  // and the top insertion's record
+        EXPECT_LT(d.EntN() * sizeof(TJwwEntLine), limits.maxExpandedBytes);
+        EXPECT_EQ(d.EntText.back().st, u"部品内の文字");
+        const std::string warning = JwwLeftOutWarning(r, limits);
+        EXPECT_NE(warning.find(std::to_string(r.overBudget) + " block insertions left out"),
+                  std::string::npos)
+            << warning;
+        EXPECT_NE(warning.find("1 MB"), std::string::npos) << warning;
     }
     {
         // Nested deeper than the bound: the deepest insertions are left out like cycles.
@@ -518,9 +532,60 @@ TEST(JwwBlocks, CyclesStopAndBlowUpIsRefused) {
         TJGdata d;
         const TJwwReadResult r = ReadJwwBytes(WriteJwwBytes(empty, o), d);
         ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(r.cycles, 1);
+        EXPECT_EQ(r.tooDeep, 1);
+        EXPECT_EQ(r.cycles, 0);
         EXPECT_EQ(d.EntLineN(), kJwwMaxBlockDepth);
+        EXPECT_EQ(JwwLeftOutWarning(r), "1 block insertion left out (1 nested deeper than 32)");
     }
+}
+
+// Doubling definitions above one long text: each copy of the text is charged its bytes, so the
+// copies kept stay within the budget whatever the text's length; with a budget of a quarter of a
+// megabyte, texts of 30,000 characters are placed a few times, not millions.
+TEST(JwwBlocks, LongTextsAreChargedTheirBytes) {
+    TJGdata empty;
+    for (const std::size_t chars : {std::size_t{1000}, std::size_t{30000}}) {
+        SCOPED_TRACE(chars);
+        const auto bottom = LinesAndText(0, std::u16string(chars, u'字'));
+        TJwwWriteOptions o = DoublingBlocks(32, bottom);
+        o.part = true;
+        const std::string bytes = WriteJwwBytes(empty, o);
+        EXPECT_LT(bytes.size(), 2 * chars + 8000);
+        TJwwLimits limits;
+        limits.maxExpandedBytes = std::uint64_t{256} << 10;
+        TJGdata d;
+        const TJwwReadResult r = ReadJwwBytes(bytes, d, limits);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_GT(r.overBudget, 0);
+        ASSERT_GT(d.EntTextN(), 0);
+        std::uint64_t held = 0;
+        for (const TJwwEntText& t : d.EntText) held += 2 * t.st.size();
+        EXPECT_LE(held, limits.maxExpandedBytes);
+        EXPECT_GE(held, limits.maxExpandedBytes / 4);  // not refused, not cut to nothing
+    }
+}
+
+// A plausible large drawing: 41,000 insertions of a block of 100 entities (a site plan's trees,
+// 2.5 MB) is read whole under the program's own budget, its own text beside them.
+TEST(JwwBlocks, ManyInsertionsOfOneBlockAreReadWhole) {
+    TJGdata top;
+    top.SetEntNo(kEntText, 0);
+    TJwwEntText& t = top.EntText.emplace_back();
+    t.fo = u"<ＭＳ ゴシック>";
+    t.st = u"図面名称";
+    t.mw = t.mh = 5, t.x2 = 20;
+    const std::string bytes =
+        WriteJwwBytes(top, RepeatedBlock(41000, LinesAndText(99, u"樹木"), 3));
+    EXPECT_LT(bytes.size(), 3u << 20);
+    TJGdata d;
+    const TJwwReadResult r = ReadJwwBytes(bytes, d);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(JwwInsertionsLeftOut(r), 0);
+    EXPECT_EQ(r.expanded, 41000 * 100);
+    EXPECT_EQ(d.EntLineN(), 41000 * 99);
+    ASSERT_EQ(d.EntTextN(), 41001);
+    EXPECT_EQ(d.EntText[0].st, u"図面名称");
+    EXPECT_EQ(JwwLeftOutWarning(r), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // find texts inside blocks, and a file cut short is an error naming where.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -83,6 +84,66 @@ TEST(KevraFindJww, AFileCutShortIsAnErrorNamingTheOffset) {
         EXPECT_NE(r.err.find(": offset "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("file cut short"), std::string::npos) << r.err;
     }
+}
+
+// A drawing or part file too short for its magic is unreadable, like one cut later, not an empty
+// exchange file: by its name, or by the start of a magic it holds.
+TEST(KevraFindJww, AFileTooShortForItsMagicIsUnreadable) {
+    const std::string dir = ::testing::TempDir();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"kevra-short.jww", ""},
+                 {"kevra-short.jww", "J"},
+                 {"kevra-short.JWS", "JwsDat"},
+                 {"kevra-short.jww", "hq\r\n"},
+                 {"kevra-short.dat", "JwwData"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + (" " + c.bytes));
+        const std::string path = dir + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const FindRun r = Find({platform::FromUtf8(path), u"洋室"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("error: cannot read " + path + ": offset 0: file cut short"),
+                  std::string::npos)
+            << r.err;
+        const std::string other = dir + "kevra-nothing.txt";
+        std::ofstream(other, std::ios::binary) << "hq\r\n";
+        const FindRun many = Find({platform::FromUtf8(path), platform::FromUtf8(other), u"洋室"});
+        std::remove(other.c_str());
+        EXPECT_EQ(many.code, 2);
+        EXPECT_NE(many.err.find("warning: cannot read " + path + ": offset 0: file cut short"),
+                  std::string::npos)
+            << many.err;
+        std::remove(path.c_str());
+    }
+}
+
+// Insertions left out (a block inside itself, nested too deep) leave the rest searched, and a
+// warning naming the file and the count, alone or among many files.
+TEST(KevraFindJww, InsertionsLeftOutAreAWarning) {
+    TJwwWriteOptions o = DoublingBlocks(1, LinesAndText(1, u"洋室"));
+    TJwwWriteInsert back;
+    back.number = 1;
+    o.defs[0].inserts = {back};
+    const std::string path = ::testing::TempDir() + "kevra-cycle.jww";
+    std::ofstream(path, std::ios::binary) << WriteJwwBytes(TJGdata{}, o);
+    const std::string warning =
+        "warning: " + path + ": 1 block insertion left out (1 inside their own blocks)\n";
+    const FindRun one = Find({platform::FromUtf8(path), u"洋室"});
+    EXPECT_EQ(one.code, 0);
+    EXPECT_EQ(one.out, "Report:\n該当文字要素数　　：1\n該当寸法図形要素数：0\n");
+    EXPECT_EQ(one.err, warning);
+    // Among many files: the same line, in the order of the paths.
+    const std::string other = ::testing::TempDir() + "kevra-plain.txt";
+    std::ofstream(other, std::ios::binary) << "hq\r\nch 0 0 10 0 \"洋室\r\n";
+    const FindRun many = Find({platform::FromUtf8(other), platform::FromUtf8(path), u"洋室"});
+    EXPECT_EQ(many.code, 0);
+    EXPECT_EQ(many.err, warning);
+    EXPECT_NE(many.out.find(path + "\t1\t0\n"), std::string::npos) << many.out;
+    std::remove(path.c_str());
+    std::remove(other.c_str());
 }
 
 // Real part files, named with full-width characters and spaces: texts inside their blocks are
