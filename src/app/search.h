@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/wildcard.h"
+
 namespace kevra {
 
 // The history after searching `keyword`: the first entry equal to it with letters compared
@@ -17,6 +19,11 @@ std::vector<std::u16string> PutKeywordFirst(std::vector<std::u16string> history,
 // Added to the report (a fourth line) and to the hits window's title line when the search's
 // drawing pass was stopped with Escape: the counts are those reached before the stop.
 inline constexpr std::u16string_view kSearchStoppedText = u"（中断：途中までの件数）";
+
+// Said instead of searching when a wildcard pattern is longer than kMaxWildcardUnits: in the
+// folder window's status line, and in the report list of the main window if one reaches it.
+inline constexpr std::u16string_view kPatternTooLongText = u"パターンが長すぎます（256 文字まで）";
+static_assert(kMaxWildcardUnits == 256, "kPatternTooLongText names the limit");
 
 // The lines of the report list for the counts of matching texts and dimensions: "Report:" and the
 // two counts, then kSearchStoppedText when the pass was stopped.
