@@ -1,6 +1,6 @@
 // The search pass with drawing off over a loaded model of 1 M entities, next to its floor (a plain
 // find over the same strings already normalised) and to the pass as it would cost if every text
-// were normalised again at every redraw.
+// were normalised again at every redraw; and the worst cases of matching one very long text.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "model/search_forms.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
+#include "util/wildcard.h"
 
 namespace {
 
@@ -118,10 +119,35 @@ void BM_FirstSearchPass(benchmark::State& state) {
     state.counters["hits"] = hits;
 }
 
+// The worst cases of the matching itself on one text of a million units: a keyword of 100,000
+// units that matches up to its last unit at every position (the library's scan took minutes),
+// and a wildcard pattern of the longest length taken that fails only on its last token.
+constexpr std::size_t kLongText = 1000000;
+
+void BM_LongKeyword(benchmark::State& state) {
+    const std::u16string text(kLongText, u'Ａ');
+    const std::u16string keyword = std::u16string(99999, u'Ａ') + u'Ｂ';
+    for (auto _ : state) benchmark::DoNotOptimize(kevra::SearchTextMatches(text, keyword, false));
+    state.counters["units/s"] =
+        benchmark::Counter(static_cast<double>(kLongText) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
+void BM_LongWildcard(benchmark::State& state) {
+    const std::u16string text(kLongText, u'Ａ');
+    const kevra::TWildcard pattern(std::u16string(kevra::kMaxWildcardUnits - 1, u'?') + u'b');
+    for (auto _ : state) benchmark::DoNotOptimize(pattern.Matches(text, false));
+    state.counters["units/s"] =
+        benchmark::Counter(static_cast<double>(kLongText) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_SearchPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormaliseEveryPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSearchPass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongKeyword)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongWildcard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

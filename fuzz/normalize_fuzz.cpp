@@ -1,13 +1,15 @@
 // Fuzz target of the search normalisation: any UTF-16 text (the bytes read as little-endian units)
 // through NormalizeSearchText, which must keep its invariants: the result has no blank or control
 // unit and no ASCII character left, is never longer than the text, normalises to itself, keeps
-// the characters outside the Basic Multilingual Plane, and equals the buffer-reusing variant.
+// the characters outside the Basic Multilingual Plane, and equals the buffer-reusing variant; and
+// the linear substring search of the normalised forms finds what trying every position finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "util/myfunc.h"
+#include "util/substring.h"
 
 namespace {
 
@@ -58,5 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t at = n.find(half);
     const int found = kevra::FindText(half, n);
     if (half.empty() ? found != -1 : found != static_cast<int>(at)) std::abort();
+
+    // The linear search against trying every position, on texts short enough for that: keywords
+    // cut from the text (its second half, its middle third), and a repetition of one, which is
+    // periodic and often longer than the text.
+    if (n.size() <= 512) {
+        const std::u16string third = n.substr(n.size() / 3, n.size() / 3);
+        for (const std::u16string& sub : {half, third, third + third + third.substr(0, 1)}) {
+            std::size_t naive = std::u16string_view::npos;
+            for (std::size_t i = 0; i + sub.size() <= n.size(); ++i) {
+                if (n.compare(i, sub.size(), sub) == 0) {
+                    naive = i;
+                    break;
+                }
+            }
+            if (kevra::FindUnitsTwoWay(n, sub) != naive || kevra::FindUnits(n, sub) != naive)
+                std::abort();
+        }
+    }
     return 0;
 }

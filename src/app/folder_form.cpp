@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "app/hitsdat.h"
 #include "app/placement.h"
+#include "app/search.h"
 #include "model/folder_search.h"
 #include "platform/names.h"
 #include "platform/platform.h"
@@ -110,6 +111,8 @@ void TFolderForm::StartClick() {
         refusal = std::u16string(kFolderMissingText) + folder;
     } else if (request.keyword.empty()) {
         refusal = kFolderNoKeywordText;
+    } else if (request.wildcard && WildcardPatternTooLong(request.keyword)) {
+        refusal = kPatternTooLongText;
     }
     if (!refusal.empty()) {
         host_.SetFolderStatus(refusal);

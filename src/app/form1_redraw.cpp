@@ -64,6 +64,12 @@ void TForm1::SearchKeyword(bool wildcard) {
     const std::u16string t = host_.GetKeywordText();
     if (!t.empty()) host_.SetKeywordHistory(PutKeywordFirst(host_.GetKeywordHistory(), t));
     host_.SetKeywordText(t);  // changing the list can empty the edit field
+    if (wildcard && WildcardPatternTooLong(t)) {
+        // The folder window refuses such a pattern before handing it on; a caller that did not
+        // gets the same refusal in the report list rather than a walk of minutes.
+        host_.SetReportLines({std::u16string(kPatternTooLongText)});
+        return;
+    }
 
     SetSearch(*JG, t, host_.GetExactMatch(), true, wildcard);
     HitIndex = -1;  // the old hit is no hit of the new search

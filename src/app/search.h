@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/wildcard.h"
+
 namespace kevra {
 
 // The history after searching `keyword`: the first entry equal to it with letters compared
@@ -23,6 +25,11 @@ inline constexpr std::u16string_view kSearchStoppedText = u"（中断：途中�
 // itself, nested too deep, or past what blocks may expand into): the drawing and the counts are of
 // the rest. "（ブロックの一部を省略：N 個の挿入）".
 std::u16string BlocksLeftOutText(std::int64_t insertions);
+
+// Said instead of searching when a wildcard pattern is longer than kMaxWildcardUnits: in the
+// folder window's status line, and in the report list of the main window if one reaches it.
+inline constexpr std::u16string_view kPatternTooLongText = u"パターンが長すぎます（256 文字まで）";
+static_assert(kMaxWildcardUnits == 256, "kPatternTooLongText names the limit");
 
 // The lines of the report list for the counts of matching texts and dimensions: "Report:" and the
 // two counts, then kSearchStoppedText when the pass was stopped, then BlocksLeftOutText when the

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/substring.h"
 #include "util/wildcard.h"
 
 namespace kevra {
@@ -14,10 +15,11 @@ namespace kevra {
 // Whether the normalised text T is a hit for the normalised keyword: with exact, T equals the
 // keyword code unit for code unit (so an empty keyword hits exactly the empty forms); otherwise
 // the keyword occurs in T as a contiguous run of code units, never when either is empty (the
-// rule of FindText, inline here because the search pass runs it once per text).
+// rule of FindText, inline here because the search pass runs it once per text). Linear in the
+// lengths of T and the keyword, however long and repetitive both are.
 inline bool SearchTextMatches(std::u16string_view T, std::u16string_view keyw, bool exact) {
     if (exact) return T == keyw;
-    return !keyw.empty() && T.find(keyw) != std::u16string_view::npos;
+    return !keyw.empty() && FindUnits(T, keyw) != std::u16string_view::npos;
 }
 
 // The same rule when the keyword may be a wildcard pattern: with one, the pattern decides.

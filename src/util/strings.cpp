@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "util/myfunc.h"
+#include "util/substring.h"
 #include "util/textunits.h"
 
 namespace kevra {
@@ -19,7 +20,7 @@ std::u16string CharAt(std::u16string_view text, int index) {
 
 int FindText(std::u16string_view sub, std::u16string_view text) {
     if (sub.empty() || text.empty()) return -1;
-    const std::size_t at = text.find(sub);
+    const std::size_t at = FindUnits(text, sub);
     return at == std::u16string_view::npos || at > INT_MAX ? -1 : static_cast<int>(at);
 }
 

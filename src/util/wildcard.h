@@ -2,12 +2,21 @@
 // matched against texts in their normalised search form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kevra {
+
+// Most code units of a wildcard pattern the search takes (blanks and escapes count). A pattern of
+// this length against a text of a million units is some 2.6 × 10⁸ steps of the walk, under a
+// second; a longer one is refused rather than left to run for minutes.
+inline constexpr std::size_t kMaxWildcardUnits = 256;
+inline bool WildcardPatternTooLong(std::u16string_view pattern) {
+    return pattern.size() > kMaxWildcardUnits;
+}
 
 // A compiled wildcard pattern. The pattern, as the user typed it, is read as:
 //   *        any run of characters, the empty run included
@@ -27,7 +36,8 @@ namespace kevra {
 // half-width pair such as ｶﾞ is already the one character ガ.
 //
 // Matching is the greedy walk with one backtrack point (the last star), so it takes at most
-// (text length × pattern length) steps whatever the pattern.
+// (text length × pattern length) steps whatever the pattern: the search refuses patterns longer
+// than kMaxWildcardUnits, which keeps that product in bounds on texts of a million characters.
 class TWildcard {
   public:
     TWildcard() = default;

@@ -161,20 +161,43 @@ TEST_F(FolderSearchTest, AnEmptyFieldOrAMissingFolderOnlySaysSo) {
     form_->OpenFolderSearch();
     struct Case {
         std::u16string folder, keyword, status;
+        bool wildcard = false;
     };
     const Case cases[] = {
         {u"", u"洋室", std::u16string(kFolderNoFolderText)},
         {Root() + u"/none", u"洋室", std::u16string(kFolderMissingText) + Root() + u"/none"},
         {Root(), u"", std::u16string(kFolderNoKeywordText)},
+        // A wildcard pattern one unit over the limit; the same keyword searched literally is
+        // taken (it finds nothing, but runs).
+        {Root(), std::u16string(kMaxWildcardUnits + 1, u'?'), std::u16string(kPatternTooLongText),
+         true},
     };
     for (const Case& c : cases) {
         Window().folder = c.folder;
         Window().keyword = c.keyword;
+        Window().wildcard = c.wildcard;
         Folder().StartClick();
         EXPECT_EQ(Window().status, c.status);
         EXPECT_FALSE(Folder().Running());
         EXPECT_EQ(Window().Posted(), 0);
     }
+    // A pattern at the limit is searched, and so is the long one taken literally.
+    Search(std::u16string(kMaxWildcardUnits, u'?'), false, true);
+    EXPECT_EQ(Window().status.substr(0, 2), u"検索");
+    Search(std::u16string(kMaxWildcardUnits + 1, u'?'), false, false);
+    EXPECT_EQ(Window().status.substr(0, 2), u"検索");
+}
+
+// The main window refuses an over-long pattern handed to it as the folder window does; it opens
+// the drawing and says so in the report list instead of counts.
+TEST_F(FolderSearchTest, TheMainWindowRefusesAPatternTooLongAsWell) {
+    Start();
+    const std::u16string plan = (tree_->root() / "plan.txt").u16string();
+    form_->OpenFoundDrawing(plan, std::u16string(kMaxWildcardUnits + 1, u'*'), false, true);
+    EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");
+    EXPECT_EQ(host_.reportLines, std::vector<std::u16string>{std::u16string(kPatternTooLongText)});
+    form_->OpenFoundDrawing(plan, u"洋室*", false, true);
+    EXPECT_EQ(host_.reportLines, SearchReportLines(2, 0));
 }
 
 // A folder of many small drawings, so that a search is still running when it is stopped.

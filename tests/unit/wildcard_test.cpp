@@ -184,4 +184,39 @@ TEST(Wildcard, AgreesWithExhaustiveMatcher) {
     }
 }
 
+std::u16string Times(std::u16string_view unit, std::size_t times) {
+    std::u16string s;
+    for (std::size_t k = 0; k < times; ++k) s += unit;
+    return s;
+}
+
+// Patterns as long as the search takes them, full of stars and marks, against texts of 100,000
+// units: a matcher that backtracks into every star, or tries every split of the text among them,
+// would not finish; the greedy walk is at most (text length × pattern length) steps.
+TEST(Wildcard, PatternsAtTheLimitOnLongTexts) {
+    const std::u16string as(100000, u'Ａ');
+    struct Case {
+        std::u16string pattern;
+        std::u16string text;
+        bool exact, expected;
+    } cases[] = {
+        {Times(u"?", 255) + u"b", as, false, false},
+        {Times(u"?", 255) + u"b", as + u"Ｂ", false, true},
+        {Times(u"*a", 128), as.substr(0, 127), false, false},
+        {Times(u"*a", 128), as, true, true},
+        {Times(u"*?", 128), as.substr(0, 127), true, false},
+        {Times(u"*?", 128), as.substr(0, 128), true, true},
+        {Times(u"a*", 127) + u"b", as, true, false},
+        {Times(u"a*", 127) + u"b", as + u"Ｂ", true, true},
+        {Times(u"*a?", 85) + u"b", as, false, false},
+        {u"*" + Times(u"a", 254) + u"b", as, false, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(WildcardPatternTooLong(c.pattern)) << c.pattern.size();
+        EXPECT_EQ(TWildcard(c.pattern).Matches(c.text, c.exact), c.expected)
+            << platform::ToUtf8(c.pattern.substr(0, 8)) << "... " << c.pattern.size();
+    }
+    EXPECT_TRUE(WildcardPatternTooLong(Times(u"?", kMaxWildcardUnits + 1)));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kevra-find/find_commands.h"
 #include "platform/names.h"
 #include "platform/platform.h"
+#include "util/wildcard.h"
 
 namespace kevra::tools {
 
@@ -175,6 +176,13 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
             err += kUsage;
             return 2;
         }
+    }
+    // The keyword is the last operand in every mode that takes one.
+    if (!o.bad && o.wildcard && o.mode != Mode::Help && n >= 2 &&
+        WildcardPatternTooLong(o.operands.back())) {
+        err += "error: a wildcard pattern has at most " + std::to_string(kMaxWildcardUnits) +
+               " characters, this one " + std::to_string(o.operands.back().size()) + "\n";
+        return 2;
     }
     if (!o.bad && (o.mode == Mode::None || !o.jobs)) {
         switch (o.mode) {

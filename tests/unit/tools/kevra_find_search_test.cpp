@@ -101,6 +101,33 @@ TEST(KevraFindSearch, Wildcards) {
     EXPECT_EQ(Find({u"--info", u"--wildcard", plan}).code, 2);
 }
 
+// A wildcard pattern over the length limit is refused with exit status 2 and one line saying
+// why, in each mode that searches, before any file is read; one at the limit, and the long one
+// searched literally, run as any other.
+TEST(KevraFindSearch, WildcardPatternTooLong) {
+    const std::u16string plan = Fixture("search/plan.utf8.txt");
+    const std::u16string tooLong = u"洋室" + std::u16string(255, u'*');
+    const std::string why = "error: a wildcard pattern has at most 256 characters, this one 257\n";
+    const std::vector<std::vector<std::u16string>> refused = {
+        {u"--wildcard", plan, tooLong},
+        {u"--wildcard", u"--exact", u"--hits", u"/no/such/file", tooLong},
+        {u"--wildcard", plan, plan, tooLong},
+        {u"--wildcard", u"--jobs", u"1", plan, tooLong},
+        {u"--render", u"out.png", u"--size", u"10x10", u"--wildcard", plan, tooLong},
+    };
+    for (const auto& args : refused) {
+        const FindRun r = Find(args);
+        EXPECT_EQ(r.code, 2) << args.size();
+        EXPECT_EQ(r.err, why) << args.size();
+        EXPECT_EQ(r.out, "");
+    }
+    const SearchCase cases[] = {
+        {{u"--wildcard"}, tooLong.substr(0, 256), Report(2, 0)},
+        {{}, tooLong, Report(0, 0)},
+    };
+    ExpectSearches(plan, cases);
+}
+
 TEST(KevraFindSearch, SameHitsInEveryEncoding) {
     for (const char* file : {"reader/all-rules.cp932.txt", "reader/all-rules.utf8.txt",
                              "reader/all-rules.utf16le.txt"}) {
