@@ -42,9 +42,10 @@ class TForm1 {
     void Button1Click();
     // "キャンセル (&N)" (hidden): close without saving.
     void Button2Click();
-    // A character reaching the keyword box; true when it is consumed. Enter with the history list
-    // dropped down closes without saving; Enter with the list closed searches and keeps the
-    // window open. The host gives Enter in the keyword box here, never to the default button.
+    // A character reaching the keyword box; true when it is consumed. Enter searches and keeps
+    // the window open; with the history list dropped down it first closes the list and takes the
+    // entry highlighted in it. The host gives Enter in the keyword box here, never to the default
+    // button.
     bool ComboBox1KeyPress(char16_t key);
 
     // --- Opening a drawing file --------------------------------------------------------------
@@ -130,8 +131,8 @@ class TForm1 {
 
     // --- Fields -----------------------------------------------------------------------------
     std::unique_ptr<TFolderForm> Folder;  // the folder search window's behaviour, once used
-    std::u16string DatFile;                        // full path of the settings file
-    bool OKflag = false;                           // closing saves the settings
+    std::u16string DatFile;               // full path of the settings file
+    bool OKflag = false;                  // closing saves the settings
     int Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 480;  // window left, top, outer width, height
     int P4h = 300;                                 // height of the search area
     int grd = 0;                                   // 1: the grid is drawn
@@ -186,6 +187,8 @@ class TForm1 {
     int PaintBoxWidth();
     int PaintBoxHeight();
     THostRect OnScreen(const THostRect& clientRect);
+    // The largest part of the view that the shown tool windows leave uncovered, view pixels.
+    THostRect UncoveredView();
     void SetFileDate();
     // Reads JWC_TEMP.TXT beside the program into JG; the report list says why when it gives
     // nothing to show.
