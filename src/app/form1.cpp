@@ -3,8 +3,10 @@
 
 #include "app/datfile.h"
 #include "app/folder_form.h"
+#include "app/hitsdat.h"
 #include "app/openfile.h"
 #include "app/placement.h"
+#include "app/windowdat.h"
 #include "attributes/graattr.h"
 #include "model/jgdata.h"
 #include "platform/platform.h"
@@ -47,6 +49,9 @@ void TForm1::FormShow() {
 
     // A stored place off every monitor (a monitor removed since) is brought onto the nearest.
     host_.SetWindowBounds(PlaceOnMonitor({Fmx, Fmy, Fmw, Fmh}, host_.MonitorWorkAreas()));
+    // kevra.dat holds the restored place; whether the window was maximised is kept beside it.
+    if (LoadWindowMaximized(SettingsFilePath(ExeDir, kWindowDatName)))
+        host_.SetWindowMaximized(true);
     host_.SetSearchPanelHeight(P4h);
 
     host_.SetReportLines({});
@@ -86,6 +91,7 @@ void TForm1::FormClose() {
         chA = host_.GetExactMatch();
         keyw = host_.GetKeywordText();
         SaveDatFile();
+        SaveWindowMaximized(SettingsFilePath(ExeDir, kWindowDatName), host_.GetWindowMaximized());
     }
     // The hits window goes with the main window; its place is kept as the settings are. So does
     // the folder search window, whose threads are stopped and waited for.
@@ -144,12 +150,11 @@ void TForm1::Button2Click() {
 
 bool TForm1::ComboBox1KeyPress(char16_t key) {
     if (!JG || key != u'\r') return false;
-    if (host_.IsKeywordListDropped()) {
-        Button2Click();
-    } else {
-        // The help text asks for Enter to search; it neither closes nor saves.
-        Button3Click();
-    }
+    // The help text asks for Enter to search; it neither closes nor saves. In the open history
+    // list it picks the highlighted keyword and searches that: ending the program there, unsaved,
+    // lost the session's keywords to a slip of the key.
+    if (host_.IsKeywordListDropped()) host_.CloseKeywordList();
+    Button3Click();
     return true;
 }
 

@@ -43,9 +43,10 @@ class TForm1 {
     void Button1Click();
     // "キャンセル (&N)" (hidden): close without saving.
     void Button2Click();
-    // A character reaching the keyword box; true when it is consumed. Enter with the history list
-    // dropped down closes without saving; Enter with the list closed searches and keeps the
-    // window open. The host gives Enter in the keyword box here, never to the default button.
+    // A character reaching the keyword box; true when it is consumed. Enter searches and keeps
+    // the window open; with the history list dropped down it first closes the list and takes the
+    // entry highlighted in it. The host gives Enter in the keyword box here, never to the default
+    // button.
     bool ComboBox1KeyPress(char16_t key);
 
     // --- Opening a drawing file --------------------------------------------------------------
@@ -190,6 +191,8 @@ class TForm1 {
     int PaintBoxWidth();
     int PaintBoxHeight();
     THostRect OnScreen(const THostRect& clientRect);
+    // The largest part of the view that the shown tool windows leave uncovered, view pixels.
+    THostRect UncoveredView();
     void SetFileDate();
     // Reads JWC_TEMP.TXT beside the program into JG; the report list says why when it gives
     // nothing to show.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/folder_host.h"
 #include "app/form1.h"
 #include "app/hits_host.h"
 #include "app/hitsdat.h"
@@ -28,7 +29,9 @@ void TForm1::OpenHits(bool activate) {
     FillHits();
     const std::vector<THostRect> areas = host_.MonitorWorkAreas();
     const std::optional<THostRect> stored = LoadHitsPlacement(HitsDatFilePath(ExeDir));
-    const THostRect main = host_.GetWindowBounds();
+    // Beside the window as it is: a maximised one leaves no room, and the hits window then lies
+    // at the work area's edge, over the view (GoToHit shows the hit beside it).
+    const THostRect main = host_.GetWindowShownBounds();
     h->ShowHitsWindow(
         stored ? PlaceOnMonitor(*stored, areas)
                : PlaceBeside(main, kHitsDefaultWidth, std::max(main.Height, kHitsMinHeight), areas),
@@ -61,9 +64,20 @@ void TForm1::GoToHit(int i) {
     // A hit whose place is not a number leaves the view (and the previous view) as they are.
     if (std::isfinite(hit.x) && std::isfinite(hit.y)) {
         View.SavePrevView();
-        CentreViewOnHit(View, hit, PaintBoxWidth(), PaintBoxHeight());
+        CentreViewOnHit(View, hit, PaintBoxWidth(), PaintBoxHeight(), UncoveredView());
     }
     RedrawView();
+}
+
+THostRect TForm1::UncoveredView() {
+    const THostRect view = OnScreen(host_.PaintBoxBounds());
+    std::vector<THostRect> covers;
+    if (THitsHost* h = host_.HitsHost(); h && h->IsHitsWindowShown())
+        covers.push_back(h->GetHitsWindowBounds());
+    if (TFolderHost* f = host_.FolderHost(); f && f->IsFolderWindowShown())
+        covers.push_back(f->GetFolderWindowBounds());
+    const THostRect part = UncoveredPart(view, covers);
+    return {part.Left - view.Left, part.Top - view.Top, part.Width, part.Height};
 }
 
 void TForm1::HitsRowSelect(int row) {

@@ -71,13 +71,13 @@ void TForm1::FolderDrop(const std::vector<std::u16string>& folders) {
     if (!Running() || folders.empty() || !FolderForm()) return;
     // One search window, one folder: the first folder of a drop of several.
     Folder->Open(folders.front(), host_.GetKeywordText(), host_.GetExactMatch(), true,
-                 host_.GetWindowBounds(), host_.MonitorWorkAreas());
+                 host_.GetWindowShownBounds(), host_.MonitorWorkAreas());
 }
 
 void TForm1::OpenFolderSearch() {
     if (!Running() || !FolderForm()) return;
-    Folder->Open(u"", host_.GetKeywordText(), host_.GetExactMatch(), false, host_.GetWindowBounds(),
-                 host_.MonitorWorkAreas());
+    Folder->Open(u"", host_.GetKeywordText(), host_.GetExactMatch(), false,
+                 host_.GetWindowShownBounds(), host_.MonitorWorkAreas());
 }
 
 TFolderForm* TForm1::FolderForm() {

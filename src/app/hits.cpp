@@ -169,12 +169,21 @@ TGraph_Point HitViewCentre(const THit& hit, double scale, int width, int height)
 }
 
 bool CentreViewOnHit(TView& v, const THit& hit, int width, int height) {
+    return CentreViewOnHit(v, hit, width, height, THostRect{0, 0, width, height});
+}
+
+bool CentreViewOnHit(TView& v, const THit& hit, int width, int height, const THostRect& shown) {
     if (!std::isfinite(hit.x) || !std::isfinite(hit.y)) return false;
+    const bool part = shown.Width > 0 && shown.Height > 0;
+    const int w = part ? shown.Width : width, h = part ? shown.Height : height;
     v.ViewWidth = width;
     v.ViewHeight = height;
-    v.ViewScale = HitViewScale(hit, v.ViewScale, width, height);
-    const TGraph_Point c = HitViewCentre(hit, v.ViewScale, width, height);
-    v.CentreViewAt(c.x, c.y);
+    v.ViewScale = HitViewScale(hit, v.ViewScale, w, h);
+    const TGraph_Point c = HitViewCentre(hit, v.ViewScale, w, h);
+    // The view's centre lies off the part's centre by (dx, dy) pixels; view y grows upwards.
+    const double dx = part ? width / 2.0 - (shown.Left + shown.Width / 2.0) : 0;
+    const double dy = part ? height / 2.0 - (shown.Top + shown.Height / 2.0) : 0;
+    v.CentreViewAt(c.x + dx / v.ViewScale, c.y - dy / v.ViewScale);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/host.h"
 #include "common/view.h"
 #include "graphics/canvas.h"
 
@@ -98,6 +99,10 @@ TGraph_Point HitViewCentre(const THit& hit, double scale, int width, int height)
 // HitViewScale. The caller saves the previous view first. A hit whose place is not finite leaves
 // the view as it is; false then.
 bool CentreViewOnHit(TView& v, const THit& hit, int width, int height);
+// The same with the hit shown in the part `shown` of the view (view pixels, from its top-left):
+// the scale and the run's centre are those of a view of that part's size, and the part's centre
+// shows them. A part with no width or height stands for the whole view.
+bool CentreViewOnHit(TView& v, const THit& hit, int width, int height, const THostRect& shown);
 
 // The blue ring round the hit's box (turned with the text), kHitRingMargin pixels out, at the
 // view's scale.

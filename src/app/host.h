@@ -14,7 +14,8 @@
 //   it; a true result swallows the key.
 // - ComboBox1KeyPress for every character typed in the keyword box; a true result swallows it.
 //   Enter in the keyword box goes there whether or not the drop-down list is open (ask the list's
-//   state before the box closes it) and never activates the default button. Enter on any other
+//   state before the box closes it; the box must not close it itself) and never activates the
+//   default button. Enter on any other
 //   control that is not a button activates Button1Click; on a button, that button.
 // - FormMouseWheelDown / Up with the cursor's screen position: down is the wheel turned towards
 //   the user (negative delta), up away from the user; a false result leaves it unhandled.
@@ -99,9 +100,17 @@ class TFormHost {
     // minimised or maximised, the bounds it will be restored to (not the parking place of a
     // minimised window, nor the screen of a maximised one).
     virtual THostRect GetWindowBounds() = 0;
+    // Outer bounds of the window as it is on the screen now: maximised, the maximised window;
+    // minimised, the bounds it will be restored to. What a tool window is placed beside.
+    virtual THostRect GetWindowShownBounds() = 0;
     // Moves and sizes the window. Any values may come (they are read from a settings file); the
     // host passes them on as the toolkit allows.
     virtual void SetWindowBounds(const THostRect& bounds) = 0;
+    // Whether the window is maximised (also while minimised from the maximised state, to which it
+    // is then restored). Maximising keeps the bounds it is restored to; not maximising restores
+    // the window to them.
+    virtual bool GetWindowMaximized() = 0;
+    virtual void SetWindowMaximized(bool maximized) = 0;
     // Work areas of the monitors (screen pixels, task bars excluded), primary first.
     virtual std::vector<THostRect> MonitorWorkAreas() = 0;
     // Asks the window to close. The host then calls TForm1::FormClose exactly once, as it does
@@ -137,6 +146,9 @@ class TFormHost {
     virtual void SetKeywordHistory(const std::vector<std::u16string>& items) = 0;
     // Whether the keyword box's drop-down list is open.
     virtual bool IsKeywordListDropped() = 0;
+    // Closes the drop-down list; the entry highlighted in it (if any) becomes the edit text, as
+    // when the user picks it with the mouse.
+    virtual void CloseKeywordList() = 0;
     // "完全一致" and "マークを付ける". Setting a box never raises its click event.
     virtual bool GetExactMatch() = 0;
     virtual void SetExactMatch(bool checked) = 0;

@@ -48,8 +48,13 @@ bool IsOpenFailure(TOpenOutcome outcome);
 inline constexpr std::u16string_view kCannotOpenText = u"図面ファイルを読めません: ";
 
 // Why, in one Japanese line; `detail` is the reader's English reason, which names the byte offset
-// of a damaged drawing file and is added in brackets then.
+// of a damaged drawing file and is added in Japanese then (DamageDetailText).
 std::u16string OpenFailureReason(TOpenOutcome outcome, std::string_view detail);
+
+// The reader's English reason for a damaged drawing file ("offset N: what" or "what at byte N")
+// in Japanese, the offset kept: "<what>（先頭から N バイトの位置）". A wording it does not know
+// reads as a general "the contents are wrong"; without an offset nothing is said of the place.
+std::u16string DamageDetailText(std::string_view detail);
 
 // The message box's text for a file that cannot be read: "図面ファイルを読めません: <name>",
 // a line end, the reason. Empty for an outcome that is no failure.

@@ -107,4 +107,43 @@ THostRect PlaceBeside(const THostRect& owner, int32_t width, int32_t height,
     return placed;
 }
 
+THostRect UncoveredPart(const THostRect& view, const std::vector<THostRect>& covers) {
+    // Every cover splits each part it overlaps into the (up to four) strips around it: left and
+    // right at the part's full height, above and below at its full width. The strips overlap;
+    // each is a rectangle free of the covers met so far.
+    std::vector<THostRect> parts{view};
+    for (const THostRect& cover : covers) {
+        const Span64 cx = XSpan(cover), cy = YSpan(cover);
+        std::vector<THostRect> next;
+        for (const THostRect& p : parts) {
+            const Span64 px = XSpan(p), py = YSpan(p);
+            if (!Overlap(px, cx) || !Overlap(py, cy)) {
+                next.push_back(p);
+                continue;
+            }
+            // Each strip lies inside p, so its numbers fit in 32 bits.
+            const auto rect = [](int64_t l, int64_t t, int64_t r, int64_t b) {
+                return THostRect{static_cast<int32_t>(l), static_cast<int32_t>(t),
+                                 static_cast<int32_t>(r - l), static_cast<int32_t>(b - t)};
+            };
+            if (cx.lo > px.lo) next.push_back(rect(px.lo, py.lo, cx.lo, py.hi));
+            if (cx.hi < px.hi) next.push_back(rect(cx.hi, py.lo, px.hi, py.hi));
+            if (cy.lo > py.lo) next.push_back(rect(px.lo, py.lo, px.hi, cy.lo));
+            if (cy.hi < py.hi) next.push_back(rect(px.lo, cy.hi, px.hi, py.hi));
+        }
+        parts = std::move(next);
+    }
+    const THostRect* best = nullptr;
+    int64_t bestArea = -1;
+    for (const THostRect& p : parts) {
+        if (p.Width < kMinUncovered || p.Height < kMinUncovered) continue;
+        const int64_t area = int64_t{p.Width} * p.Height;
+        if (area > bestArea) {
+            best = &p;
+            bestArea = area;
+        }
+    }
+    return best ? *best : view;
+}
+
 }  // namespace kevra

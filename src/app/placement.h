@@ -1,4 +1,5 @@
-// Keeping a restored window on a monitor; placing a tool window beside the main window.
+// Keeping a restored window on a monitor; placing a tool window beside the main window; the part of
+// the view that the tool windows leave uncovered.
 #pragma once
 
 #include <vector>
@@ -19,5 +20,12 @@ THostRect PlaceOnMonitor(const THostRect& window, const std::vector<THostRect>& 
 // cut to the area. No work areas: to the right of the owner.
 THostRect PlaceBeside(const THostRect& owner, int32_t width, int32_t height,
                       const std::vector<THostRect>& workAreas);
+
+// The largest rectangle of `view` that none of `covers` overlaps (all in the same pixels): the
+// view itself when nothing covers it; of several parts of the same area, the first found (left of
+// a cover before right, above, below). When the covers leave no part at least kMinUncovered
+// pixels wide and high, the whole view (the best place then is the middle, covered or not).
+inline constexpr int32_t kMinUncovered = 48;
+THostRect UncoveredPart(const THostRect& view, const std::vector<THostRect>& covers);
 
 }  // namespace kevra

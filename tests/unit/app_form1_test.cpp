@@ -87,7 +87,10 @@ class Form1Test : public ::testing::Test {
     }
 
     // The view in one value, for comparing whole views.
-    std::vector<double> View() const { return {form_->View.ViewScale, form_->View.ViewX1, form_->View.ViewY1, form_->View.ViewX2, form_->View.ViewY2}; }
+    std::vector<double> View() const {
+        return {form_->View.ViewScale, form_->View.ViewX1, form_->View.ViewY1, form_->View.ViewX2,
+                form_->View.ViewY2};
+    }
     double CentreX() const { return (form_->View.ViewX1 + form_->View.ViewX2) / 2; }
     double CentreY() const { return (form_->View.ViewY1 + form_->View.ViewY2) / 2; }
 
@@ -190,6 +193,47 @@ TEST_F(Form1Test, ClosingSavesPlacementOptionsAndATypedButUnsearchedKeyword) {
     EXPECT_EQ(form_->RepBmp, nullptr);
 }
 
+TEST_F(Form1Test, TheMaximisedStateIsKeptInAFileOfItsOwnBesideTheRestoredPlace) {
+    const std::filesystem::path own = dir_ / "kevra-window.dat";
+    WriteDat({"10", "20", "700", "600", "250", "0", "5", "1", ""});
+    const std::string dat = Slurp(DatPath());
+    // No file of its own yet: not maximised.
+    Start();
+    EXPECT_FALSE(host_.maximized);
+    // Closed maximised: kevra.dat keeps the restored place, as it is, and nothing more.
+    host_.maximized = true;
+    host_.window = {10, 20, 700, 600};
+    form_->Button1Click();
+    EXPECT_EQ(Slurp(DatPath()), dat);
+    EXPECT_EQ(Slurp(own),
+              "\xEF\xBB\xBF"
+              "1\r\n");
+    // The next start places the window there, then maximises it.
+    host_.maximized = false;
+    form_ = std::make_unique<TForm1>(host_);
+    host_.form = form_.get();
+    form_->ProgramFile = (dir_ / "kevra.exe").u16string();
+    Start();
+    EXPECT_EQ(host_.window, (THostRect{10, 20, 700, 600}));
+    EXPECT_TRUE(host_.maximized);
+    // Closed restored, the next start is restored; a cancelled close writes nothing.
+    host_.maximized = false;
+    form_->Button1Click();
+    EXPECT_EQ(Slurp(own),
+              "\xEF\xBB\xBF"
+              "0\r\n");
+    form_ = std::make_unique<TForm1>(host_);
+    host_.form = form_.get();
+    form_->ProgramFile = (dir_ / "kevra.exe").u16string();
+    Start();
+    EXPECT_FALSE(host_.maximized);
+    host_.maximized = true;
+    form_->Button2Click();
+    EXPECT_EQ(Slurp(own),
+              "\xEF\xBB\xBF"
+              "0\r\n");
+}
+
 TEST_F(Form1Test, TheCloseBoxSavesAndAtMostFiftyHistoryEntriesAreWritten) {
     Start();
     for (int i = 0; i < 60; ++i)
@@ -202,17 +246,51 @@ TEST_F(Form1Test, TheCloseBoxSavesAndAtMostFiftyHistoryEntriesAreWritten) {
     EXPECT_EQ(lines.back(), host_.history[49]);
 }
 
-TEST_F(Form1Test, EnterWithTheHistoryListOpenClosesWithoutSaving) {
-    WriteDat({"10", "20", "700", "600", "250", "0", "5", "0", "last", "one"});
+TEST_F(Form1Test, EnterWithTheHistoryListOpenPicksTheEntryAndSearches) {
+    WriteTemp(std::string(kTwoLines) + "ch 10 10 10 0 abc\r\n");
+    WriteDat({"10", "20", "700", "600", "250", "0", "5", "0", "typed", "one", "abc", "two"});
     const std::string before = Slurp(DatPath());
     Start();
-    host_.keywordText = u"changed";
-    host_.window = {1, 2, 900, 900};
+    struct Case {
+        const char* what;
+        int highlight;
+        std::u16string searched;
+        Lines history;
+    };
+    const Case cases[] = {
+        {"an entry highlighted", 1, u"abc", {u"abc", u"one", u"two"}},
+        // Opened and closed again without a move: the typed text is searched.
+        {"nothing highlighted", -1, u"typed", {u"typed", u"one", u"abc", u"two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host_.history = {u"one", u"abc", u"two"};
+        host_.keywordText = u"typed";
+        host_.listDropped = true;
+        host_.listHighlight = c.highlight;
+        host_.canvas.ClearCalls();
+        EXPECT_TRUE(form_->ComboBox1KeyPress(u'\r'));
+        EXPECT_FALSE(host_.listDropped);
+        EXPECT_EQ(host_.closeCount, 0);
+        EXPECT_TRUE(form_->OKflag);
+        EXPECT_EQ(host_.keywordText, c.searched);
+        EXPECT_EQ(host_.history, c.history);
+        ASSERT_EQ(host_.reportLines.size(), 3u);
+        EXPECT_EQ(host_.reportLines[1],
+                  c.searched == u"abc" ? u"該当文字要素数　　：1" : u"該当文字要素数　　：0");
+        EXPECT_TRUE(Redrawn());
+        EXPECT_EQ(Slurp(DatPath()), before) << "nothing saved yet";
+    }
+    // The close that follows keeps the picked keyword at the head of the history.
+    host_.history = {u"one", u"abc", u"two"};
     host_.listDropped = true;
-    EXPECT_TRUE(form_->ComboBox1KeyPress(u'\r'));
-    EXPECT_EQ(host_.closeCount, 1);
-    EXPECT_FALSE(form_->OKflag);
-    EXPECT_EQ(Slurp(DatPath()), before);
+    host_.listHighlight = 2;
+    form_->ComboBox1KeyPress(u'\r');
+    form_->Button1Click();
+    const Lines dat = ReadDat();
+    ASSERT_EQ(dat.size(), 12u);
+    EXPECT_EQ(dat[8], u"two");
+    EXPECT_EQ(Lines(dat.begin() + 9, dat.end()), (Lines{u"two", u"one", u"abc"}));
 }
 
 TEST_F(Form1Test, EnterWithTheHistoryListClosedSearchesAndKeepsTheWindowOpen) {
@@ -389,7 +467,8 @@ TEST_F(Form1Test, TheWheelZoomsAboutTheMouseInsideTheViewOnly) {
     EXPECT_NEAR(CentreX(), 50, 1e-9);
     EXPECT_NEAR(CentreY(), 25, 1e-9);
     // Up at a corner: the point under the corner stays there.
-    const TGraph_Point corner = {form_->View.ViewX1 + 400 / form_->View.ViewScale, form_->View.ViewY2 - 300 / form_->View.ViewScale};
+    const TGraph_Point corner = {form_->View.ViewX1 + 400 / form_->View.ViewScale,
+                                 form_->View.ViewY2 - 300 / form_->View.ViewScale};
     host_.canvas.ClearCalls();
     EXPECT_TRUE(form_->FormMouseWheelUp(0, host_.ViewToScreen(400, 300)));
     EXPECT_DOUBLE_EQ(form_->View.ViewScale, s0);
@@ -421,7 +500,8 @@ TEST_F(Form1Test, ResizeKeepsCentreAndScaleAndPaintShowsTheOldPicture) {
     EXPECT_NEAR(CentreX(), 50, 1e-9);
     EXPECT_NEAR(CentreY(), 25, 1e-9);
     EXPECT_NEAR((form_->View.ViewX2 - form_->View.ViewX1) * form_->View.ViewScale, 600, 1e-9);
-    EXPECT_EQ(std::vector<double>(form_->View.PrevView, form_->View.PrevView + 5), prev);  // not saved
+    EXPECT_EQ(std::vector<double>(form_->View.PrevView, form_->View.PrevView + 5),
+              prev);  // not saved
     // Paint: cleared, blue frame of the new size, the old copy at the top-left.
     form_->PaintBox1Paint();
     const auto& calls = host_.canvas.Calls();
@@ -474,7 +554,8 @@ class Form1Mouse : public Form1Test {
         form_->PaintBox1MouseUp(TMouseButton::mbRight, 0, c.X, c.Y);
     }
     TGraph_Point AtPixel(double x, double y) const {
-        return {x / form_->View.ViewScale + form_->View.ViewX1, form_->View.ViewY2 - y / form_->View.ViewScale};
+        return {x / form_->View.ViewScale + form_->View.ViewX1,
+                form_->View.ViewY2 - y / form_->View.ViewScale};
     }
     std::vector<double> fitted_;
 };
@@ -613,8 +694,8 @@ TEST_F(Form1Mouse, ALeftClickNearAnEndPointFramesIt) {
     ASSERT_EQ(rects.size(), 1u);
     const double r = 5 / form_->View.ViewScale;
     EXPECT_EQ((std::vector<int>{rects[0].a[0], rects[0].a[1], rects[0].a[2], rects[0].a[3]}),
-              (std::vector<int>{form_->View.WorldToPixX(100 - r), form_->View.WorldToPixY(-r), form_->View.WorldToPixX(100 + r),
-                                form_->View.WorldToPixY(r)}));
+              (std::vector<int>{form_->View.WorldToPixX(100 - r), form_->View.WorldToPixY(-r),
+                                form_->View.WorldToPixX(100 + r), form_->View.WorldToPixY(r)}));
     EXPECT_EQ(std::abs(rects[0].a[2] - rects[0].a[0]), 10);
     EXPECT_EQ(rects[0].state.penColor, clBlack);
     EXPECT_EQ(rects[0].state.penWidth, 2);

@@ -192,6 +192,68 @@ TEST_F(Hits, CentringPutsTheTextMidViewAndLeavesAPlacelessHitAlone) {
     EXPECT_DOUBLE_EQ((ViewY1 + ViewY2) / 2, -20);
 }
 
+TEST_F(Hits, CentringInAPartOfTheViewPutsTheTextMidPart) {
+    // A 1000 × 600 view whose right 400 pixels a tool window covers: the hit comes to the middle
+    // of the 600 × 600 part left of it, the scale as for a view of that size.
+    SetView(0, 0, 50, 50, 2, 100, 100);
+    THit hit{THitKind::Text, 0, u"k", 30, -20, 10, 10};
+    hit.ox = -1;
+    hit.len = 5;
+    hit.hi = 1;
+    hit.h = hit.w = 1;
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 1000, 600, THostRect{0, 0, 600, 600}));
+    EXPECT_EQ(ViewWidth, 1000);
+    EXPECT_EQ(ViewHeight, 600);
+    EXPECT_EQ(ViewScale, 24);
+    const double cx = 30 - 1 + 2.5, cy = -20 + 0.5;  // the box's centre
+    EXPECT_NEAR((cx - ViewX1) * ViewScale, 300, 1e-9);
+    EXPECT_NEAR((ViewY2 - cy) * ViewScale, 300, 1e-9);
+    // A part below a cover, and one that is not there (the whole view).
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 1000, 600, THostRect{100, 200, 800, 400}));
+    EXPECT_NEAR((cx - ViewX1) * ViewScale, 500, 1e-9);
+    EXPECT_NEAR((ViewY2 - cy) * ViewScale, 400, 1e-9);
+    const std::vector<double> whole = [&] {
+        CentreViewOnHit(V, hit, 1000, 600);
+        return std::vector<double>{ViewX1, ViewY1, ViewX2, ViewY2, ViewScale};
+    }();
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 1000, 600, THostRect{0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<double>{ViewX1, ViewY1, ViewX2, ViewY2, ViewScale}), whole);
+    // A long run keeps its start inside the part, not inside the whole view.
+    hit.len = 100;
+    SetView(0, 0, 50, 50, 2, 100, 100);
+    ASSERT_TRUE(CentreViewOnHit(V, hit, 1000, 600, THostRect{0, 0, 300, 600}));
+    EXPECT_EQ(ViewScale, 16);
+    EXPECT_NEAR((30 - 1 - ViewX1) * ViewScale, 16, 1e-9);
+}
+
+TEST(UncoveredPart, TheLargestRectangleOfTheViewNoToolWindowCovers) {
+    const THostRect view{0, 0, 1084, 800};
+    struct Case {
+        const char* what;
+        std::vector<THostRect> covers;
+        THostRect want;
+    } cases[] = {
+        {"nothing covers it", {}, view},
+        {"a cover beside it", {{1084, 0, 380, 800}}, view},
+        {"the right part covered", {{900, -10, 380, 900}}, {0, 0, 900, 800}},
+        {"the left part covered", {{-50, 0, 300, 800}}, {250, 0, 834, 800}},
+        // A cover in the lower middle: the strip above it is larger than either side.
+        {"a low cover in the middle", {{300, 500, 400, 400}}, {0, 0, 1084, 500}},
+        // Two windows: the hits window at the right, the folder window at the bottom left.
+        {"two covers", {{900, 0, 380, 800}, {0, 600, 560, 420}}, {0, 0, 900, 600}},
+        // Covered all over, or leaving only slivers: the whole view.
+        {"covered all over", {{-10, -10, 2000, 2000}}, view},
+        {"slivers only", {{20, 0, 1044, 800}}, view},
+        // Numbers far apart do not overflow.
+        {"far covers", {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}, view},
+    };
+    for (const Case& c : cases) {
+        const THostRect got = UncoveredPart(view, c.covers);
+        EXPECT_EQ(got, c.want) << c.what << ": " << got.Left << "," << got.Top << " " << got.Width
+                               << "x" << got.Height;
+    }
+}
+
 TEST_F(Hits, TheBoxOfTheRunFollowsTheBasePointCodeTheDirectionAndVerticalWriting) {
     // Half-width characters advance half of mw; the gap md follows every character (half of it
     // after a half-width one), the last included.

@@ -64,7 +64,6 @@ const TGraph_Point kKeyCentres[] = {
 class HitsWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) /
                (std::string("kevra_hits_") + info->name());
@@ -115,7 +114,10 @@ class HitsWindowTest : public ::testing::Test {
         form_->Button3Click();
     }
 
-    std::vector<double> View() const { return {form_->View.ViewScale, form_->View.ViewX1, form_->View.ViewY1, form_->View.ViewX2, form_->View.ViewY2}; }
+    std::vector<double> View() const {
+        return {form_->View.ViewScale, form_->View.ViewX1, form_->View.ViewY1, form_->View.ViewX2,
+                form_->View.ViewY2};
+    }
     double CentreX() const { return (form_->View.ViewX1 + form_->View.ViewX2) / 2; }
     double CentreY() const { return (form_->View.ViewY1 + form_->View.ViewY2) / 2; }
     bool Redrawn() const {
@@ -139,7 +141,6 @@ class HitsWindowTest : public ::testing::Test {
     FakeFormHost host_;
     std::unique_ptr<TForm1> form_;
     std::filesystem::path dir_;
-
 };
 
 TEST_F(HitsWindowTest, OpensBesideTheMainWindowWithTheLastSearchsHitsInOrder) {
@@ -167,6 +168,43 @@ TEST_F(HitsWindowTest, OpensBesideTheMainWindowWithTheLastSearchsHitsInOrder) {
     form_->ListBox1DblClick();
     EXPECT_EQ(host_.hits.showCalls, 2);
     EXPECT_TRUE(host_.hits.rows.empty());
+}
+
+TEST_F(HitsWindowTest, BesideAMaximisedWindowItCoversTheViewAndTheHitShowsBesideIt) {
+    // An 800 × 600 monitor filled by the maximised main window; the view on the screen from
+    // (100, 200), 400 × 300. No room beside the window: the hits window goes against the work
+    // area's right edge and covers the view's right 80 pixels (screen x 420 to 500).
+    host_.monitors = {{0, 0, 800, 600}};
+    Start();
+    host_.shownWindow = THostRect{-4, -4, 808, 608};
+    Search(u"key");
+    form_->ListBox1DblClick();
+    EXPECT_EQ(host_.hits.bounds, (THostRect{420, 0, 380, 600}));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(form_->HitsKeyDown(vkF3, 0));
+        ASSERT_EQ(form_->HitIndex, i);
+        // The hit in the middle of the 320 × 300 pixels left uncovered, at the scale for them.
+        const THit& hit = form_->Hits[i];
+        const double scale = form_->View.ViewScale;
+        EXPECT_EQ(scale, HitViewScale(hit, scale, 320, 300)) << i;
+        const TGraph_Point want = HitViewCentre(hit, scale, 320, 300);
+        EXPECT_NEAR((want.x - form_->View.ViewX1) * scale, 160, 1e-6) << i;
+        EXPECT_NEAR((form_->View.ViewY2 - want.y) * scale, 150, 1e-6) << i;
+    }
+    // Restored, the window leaves room on its right: the hits window goes there once more (after
+    // closing, with no file placing it), and the hit comes to the middle of the whole view.
+    form_->HitsKeyDown(vkEscape, 0);
+    std::filesystem::remove(HitsDatPath());
+    host_.monitors = {{0, 0, 1200, 600}};
+    host_.shownWindow.reset();
+    host_.window = {0, 0, 620, 500};
+    host_.clientOrigin = {4, 30};
+    form_->ListBox1DblClick();
+    EXPECT_EQ(host_.hits.bounds, (THostRect{620, 0, 380, 500}));
+    ASSERT_TRUE(form_->HitsKeyDown(vkF3, 0));
+    const TGraph_Point want = HitViewCentre(form_->Hits[0], form_->View.ViewScale, 400, 300);
+    EXPECT_NEAR(CentreX(), want.x, 1e-9);
+    EXPECT_NEAR(CentreY(), want.y, 1e-9);
 }
 
 TEST_F(HitsWindowTest, BeforeAnySearchTheListIsEmptyAndBeforeStartUpNothingOpens) {
@@ -210,7 +248,8 @@ TEST_F(HitsWindowTest, F3AndShiftF3StepRoundTheListAndCentreEachHit) {
         EXPECT_EQ(host_.hits.title, platform::FromUtf8(std::to_string(s.want + 1)) + u" / 4");
         // Centred on its text (where a run longer than the view starts, at a scale zoomed in
         // for the small text before it).
-        const TGraph_Point want = HitViewCentre(form_->Hits[s.want], form_->View.ViewScale, 400, 300);
+        const TGraph_Point want =
+            HitViewCentre(form_->Hits[s.want], form_->View.ViewScale, 400, 300);
         EXPECT_NEAR(CentreX(), want.x, 1e-9) << s.want;
         EXPECT_NEAR(CentreY(), want.y, 1e-9) << s.want;
         EXPECT_TRUE(Redrawn());

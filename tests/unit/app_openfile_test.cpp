@@ -98,7 +98,7 @@ TEST(OpenFileRules, EachFailureHasItsJapaneseReasonAndTheOffsetOfADamagedFile) {
          {u"図面ファイルを読めません"}},
         {TOpenOutcome::Damaged,
          u"図面ファイルを読めません: a.jww\nファイルが途中で切れているか、壊れているか、読めない版"
-         u"です（offset 5000: file cut short）",
+         u"です：ファイルが途中で切れています（先頭から 5000 バイトの位置）",
          {u"図面ファイルを読めません"}},
     };
     for (const Case& c : cases) {
@@ -107,6 +107,47 @@ TEST(OpenFileRules, EachFailureHasItsJapaneseReasonAndTheOffsetOfADamagedFile) {
         EXPECT_EQ(CannotOpenMessage(u"C:\\図面\\a.jww", c.outcome, "offset 5000: file cut short"),
                   c.message);
         EXPECT_EQ(OpenedFileReportLines(c.outcome), c.report);
+    }
+}
+
+TEST(OpenFileRules, TheReadersReasonsSayInJapaneseWhatAndWhere) {
+    const struct {
+        std::string_view detail;
+        std::u16string text;
+    } cases[] = {
+        {"offset 5000: file cut short in a text (12 bytes needed, 3 left)",
+         u"ファイルが途中で切れています（先頭から 5000 バイトの位置）"},
+        {"offset 77: the length of a string (900 bytes) runs past the end of the file",
+         u"文字列の長さがファイルの終わりを越えています（先頭から 77 バイトの位置）"},
+        {"offset 8: count of layers (70000) is more than the rest of the file can hold",
+         u"個数がファイルの残りに収まりません（先頭から 8 バイトの位置）"},
+        {"offset 120: unknown class \"CDataZzz\"",
+         u"知らない種類の図形（CDataZzz）があります（先頭から 120 バイトの位置）"},
+        // A name of bytes that are no plain letters is not shown.
+        {"offset 120: unknown class \"\x82\xa0<\"",
+         u"知らない種類の図形があります（先頭から 120 バイトの位置）"},
+        {"offset 0: reference to object 3 read before: an entity listed twice is not supported",
+         u"同じ図形が二度出てきます（この形は読めません）（先頭から 0 バイトの位置）"},
+        {"offset 4096: blocks expand into more than 50000000 entities",
+         u"ブロックを展開すると図形が 50000000 個を超えます（先頭から 4096 バイトの位置）"},
+        {"offset 8: unsupported version 9999 (230 to 800 are read)",
+         u"読めない版（9999）です（先頭から 8 バイトの位置）"},
+        {"offset 31: two block definitions numbered 4",
+         u"同じ番号のブロック定義が二つあります（先頭から 31 バイトの位置）"},
+        // The offset at the end of the wording is kept as well.
+        {"file cut short in the version at byte 12",
+         u"ファイルが途中で切れています（先頭から 12 バイトの位置）"},
+        // A wording it does not know: no English, the place still said.
+        {"offset 18446744073709551615: something new",
+         u"ファイルの中身が正しくありません（先頭から "
+         u"18446744073709551615 バイトの位置）"},
+        {"cannot read the file", u"ファイルを最後まで読めません"},
+        {"", u"ファイルの中身が正しくありません"},
+        {"offset : no digits", u"ファイルの中身が正しくありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.detail));
+        EXPECT_EQ(DamageDetailText(c.detail), c.text);
     }
 }
 
@@ -319,7 +360,8 @@ TEST_F(OpenFileTest, AFileThatCannotBeReadLeavesAnEmptyDrawingAndOneMessage) {
     } cases[] = {
         {"missing", (dir_ / "nothing.jww").u16string(), u"ファイルがありません"},
         {"cut short", Write("cut.jww", plan.substr(0, plan.size() / 2)),
-         u"ファイルが途中で切れているか、壊れているか、読めない版です（offset "},
+         u"ファイルが途中で切れているか、壊れているか、読めない版です：ファイルが途中で切れて"
+         u"います（先頭から "},
         {"a picture", Write("photo.jww", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
          u"Jw_cad の図面ファイル（.jww）"},
         {"a note", Write("note.txt", "買い物: 牛乳\r\n"), u"Jw_cad の図面ファイル（.jww）"},
@@ -454,7 +496,7 @@ TEST_F(OpenFileTest, ADroppedFileThatCannotBeReadEmptiesTheWindowWithOneMessage)
     form_->FormDropFiles({Write("cut.jww", plan.substr(0, 300))});
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].rfind(u"図面ファイルを読めません: cut.jww\n", 0), 0u);
-    EXPECT_NE(host_.messages[0].find(u"offset "), std::u16string::npos);
+    EXPECT_NE(host_.messages[0].find(u"バイトの位置）"), std::u16string::npos);
     EXPECT_EQ(form_->JG->EntN(), 0);
     EXPECT_EQ(host_.caption, u"Kevra－文字探し");
     EXPECT_EQ(host_.reportLines, Lines{u"図面ファイルを読めません"});

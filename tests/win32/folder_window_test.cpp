@@ -128,6 +128,35 @@ class FolderWindowTest : public ::testing::Test {
     std::unique_ptr<TForm1Host> host_;
 };
 
+TEST_F(FolderWindowTest, BesideTheMaximisedWindowItStaysInTheWorkAreaAndAbove) {
+    host_ = CreateMainWindow(GetModuleHandleW(nullptr), (dir_ / "kevra.exe").u16string(),
+                             SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(host_) << "the main window could not be made";
+    ASSERT_TRUE(PumpUntil([&] { return host_->Form().RepBmp != nullptr; }));
+    HWND main = host_->Window();
+    ASSERT_TRUE(IsZoomed(main));
+    SendMessageW(main, WM_SYSCOMMAND, idSysMenuFolder, 0);
+    HWND folder = Folder().Window();
+    ASSERT_TRUE(folder && IsWindowVisible(folder));
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &mi));
+    RECT r{};
+    GetWindowRect(folder, &r);
+    EXPECT_EQ(r.right, mi.rcWork.right);
+    EXPECT_GE(r.top, mi.rcWork.top);
+    EXPECT_LE(r.bottom, mi.rcWork.bottom);
+    // The main window brought forward stays under the window it owns.
+    SetForegroundWindow(main);
+    SetActiveWindow(main);
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    host_->PumpPending();
+    bool above = false;
+    for (HWND w = GetWindow(folder, GW_HWNDNEXT); w && !above; w = GetWindow(w, GW_HWNDNEXT))
+        above = w == main;
+    EXPECT_TRUE(above);
+}
+
 TEST_F(FolderWindowTest, EscapeOrClosingStopsTheSearchAndLeavesNoThreadRunning) {
     // Enough drawings that the search is still running when it is stopped.
     std::string big = "\xEF\xBB\xBFhq\r\n";

@@ -543,7 +543,8 @@ TEST_F(HostTest, PageKeysZoomTheViewBeforeTheKeywordBoxSeesThem) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(FocusIn(idComboBox1));
     CursorAt(ViewCentreOnScreen());
-    const double scale = Form().View.ViewScale, cx = Centre(Form().View.ViewX1, Form().View.ViewX2), cy = Centre(Form().View.ViewY1, Form().View.ViewY2);
+    const double scale = Form().View.ViewScale, cx = Centre(Form().View.ViewX1, Form().View.ViewX2),
+                 cy = Centre(Form().View.ViewY1, Form().View.ViewY2);
 
     PressKey(VK_PRIOR);
     EXPECT_NEAR(Form().View.ViewScale, scale * 1.5, 1e-9);
@@ -582,7 +583,8 @@ TEST_F(HostTest, WheelZoomsAboutTheMouseOnlyOverTheView) {
     EXPECT_NEAR(Form().View.ViewScale, scale * 1.5, 1e-9);
     // The view point under a corner stays there.
     const POINT corner = ScreenPoint(idPaintBox1, 10, 10);
-    const double wx = 10 / Form().View.ViewScale + Form().View.ViewX1, wy = Form().View.ViewY2 - 10 / Form().View.ViewScale;
+    const double wx = 10 / Form().View.ViewScale + Form().View.ViewX1,
+                 wy = Form().View.ViewY2 - 10 / Form().View.ViewScale;
     wheel(-WHEEL_DELTA, corner);
     EXPECT_NEAR(10 / Form().View.ViewScale + Form().View.ViewX1, wx, 1e-9);
     EXPECT_NEAR(Form().View.ViewY2 - 10 / Form().View.ViewScale, wy, 1e-9);
@@ -606,18 +608,30 @@ TEST_F(HostTest, EnterInTheKeywordBoxSearchesAndKeepsTheWindow) {
     EXPECT_EQ(ReadDat()[8], u"") << "nothing saved yet";
 }
 
-TEST_F(HostTest, EnterWithTheHistoryOpenClosesWithoutSaving) {
-    WriteDat({"50", "50", "480", "480", "300", "0", "10", "1", "old", "old"});
+TEST_F(HostTest, EnterInTheOpenHistoryPicksTheEntrySearchesAndTheCloseSavesIt) {
+    WriteDat({"50", "50", "480", "480", "300", "0", "10", "0", "typed", "ドア", "窓", "old"});
     ASSERT_NO_FATAL_FAILURE(Open());
-    const Lines before = ReadDat();
-    SetKeyword(u"typed");
+    // The mouse away from the view, whose arrow keys would move the drawing instead.
+    ASSERT_NO_FATAL_FAILURE(CursorAt(ScreenCorner(Win(), idButton1)));
     SetFocus(C(idComboBox1));
     SendMessageW(C(idComboBox1), CB_SHOWDROPDOWN, TRUE, 0);
     ASSERT_TRUE(SendMessageW(C(idComboBox1), CB_GETDROPPEDSTATE, 0, 0));
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    ASSERT_EQ(SendMessageW(C(idComboBox1), CB_GETCURSEL, 0, 0), 1) << "the arrow moved down";
     PressKey(VK_RETURN);
-    ASSERT_TRUE(PumpUntil([&] { return !Open_(); }));
-    EXPECT_EQ(ReadDat(), before);
-    EXPECT_EQ(Form().JG, nullptr) << "closing released the drawing";
+    Pump();
+    ASSERT_TRUE(Open_()) << "Enter ended the program";
+    EXPECT_FALSE(SendMessageW(C(idComboBox1), CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(TextOf(C(idComboBox1)), u"窓");
+    EXPECT_EQ(Report(), kReportWith2);
+    EXPECT_EQ(History(), (Lines{u"窓", u"ドア", u"old"}));
+    SendMessageW(Win(), WM_CLOSE, 0, 0);
+    ASSERT_FALSE(Open_());
+    const Lines dat = ReadDat();
+    ASSERT_EQ(dat.size(), 12u);
+    EXPECT_EQ(dat[8], u"窓");
+    EXPECT_EQ(Lines(dat.begin() + 9, dat.end()), (Lines{u"窓", u"ドア", u"old"}));
 }
 
 TEST_F(HostTest, EnterElsewherePressesTheDefaultOrTheFocusedButton) {
@@ -716,7 +730,8 @@ TEST_F(HostTest, LeftClickFramesThePointAndAPaintRemovesTheFrame) {
     HWND pb = C(idPaintBox1);
     // The frame's lower left corner (0, 0) in view pixels.
     const int px = static_cast<int>((0 - Form().View.ViewX1) * Form().View.ViewScale + 0.5);
-    const int py = static_cast<int>(Form().View.ViewHeight - (0 - Form().View.ViewY1) * Form().View.ViewScale + 0.5);
+    const int py = static_cast<int>(Form().View.ViewHeight -
+                                    (0 - Form().View.ViewY1) * Form().View.ViewScale + 0.5);
     const int blackBefore = ViewPixelsOf(clBlack);
     PostMessageW(pb, WM_LBUTTONDOWN, MK_LBUTTON, Lp(px + 2, py - 2));
     PostMessageW(pb, WM_LBUTTONUP, 0, Lp(px + 2, py - 2));
@@ -752,7 +767,8 @@ TEST_F(HostTest, SplitterSetsTheSearchAreaHeightThatIsSaved) {
 
 TEST_F(HostTest, ResizeKeepsTheViewCentreAndScale) {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const double scale = Form().View.ViewScale, cx = Centre(Form().View.ViewX1, Form().View.ViewX2), cy = Centre(Form().View.ViewY1, Form().View.ViewY2);
+    const double scale = Form().View.ViewScale, cx = Centre(Form().View.ViewX1, Form().View.ViewX2),
+                 cy = Centre(Form().View.ViewY1, Form().View.ViewY2);
     RECT wr{};
     GetWindowRect(Win(), &wr);
     SetWindowPos(Win(), nullptr, 0, 0, wr.right - wr.left + 100, wr.bottom - wr.top + 60,
@@ -801,13 +817,24 @@ TEST_F(HostTest, ClosingMinimisedOrMaximisedKeepsThePlaceItIsRestoredTo) {
         const Lines dat = ReadDat();
         ASSERT_GE(dat.size(), 4u);
         EXPECT_EQ(Lines(dat.begin(), dat.begin() + 4), (Lines{u"60", u"70", u"520", u"470"}));
-        // The next start: the old place and size.
+        // The next start: maximised again when it was, with the old place and size to restore
+        // to; a minimised window comes back restored.
         host_.reset();
         ASSERT_NO_FATAL_FAILURE(Open());
+        EXPECT_EQ(IsZoomed(Win()) != 0, show == SW_MAXIMIZE);
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        ASSERT_TRUE(GetWindowPlacement(Win(), &wp));
+        EXPECT_TRUE(SameRect(wp.rcNormalPosition, Rc(60, 70, 580, 540)))
+            << Show(wp.rcNormalPosition);
+        ShowWindow(Win(), SW_RESTORE);
+        Pump();
         RECT wr{};
         GetWindowRect(Win(), &wr);
         EXPECT_TRUE(SameRect(wr, Rc(60, 70, 580, 540))) << Show(wr);
         SendMessageW(Win(), WM_CLOSE, 0, 0);
+        ASSERT_FALSE(Open_());
+        EXPECT_EQ(ReadDat().size(), 9u);
         host_.reset();
     }
 }

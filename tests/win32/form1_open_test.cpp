@@ -250,7 +250,9 @@ TEST_F(OpenHostTest, AFileThatCannotBeReadIsSaidInOneMessageBoxAndTheWindowStays
     Pump();
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0].rfind(u"図面ファイルを読めません: cut.jww\n", 0), 0u);
-    EXPECT_NE(boxes.texts[0].find(u"（offset "), std::u16string::npos);
+    // The reason and the place in Japanese, no English words of the reader.
+    EXPECT_NE(boxes.texts[0].find(u"（先頭から "), std::u16string::npos);
+    EXPECT_EQ(boxes.texts[0].find(u"offset"), std::u16string::npos);
     EXPECT_EQ(boxes.titles[0], u"Kevra－文字探し");
     ASSERT_TRUE(host_->IsOpen());
     EXPECT_EQ(Form().JG->EntN(), 0);

@@ -11,7 +11,9 @@
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -306,6 +308,67 @@ TEST_F(HitsHostTest, TheMainWindowDestroyedWithTheHitsWindowOpenKeepsItsRealPlac
     EXPECT_EQ(r.file.line(1), u"40");
     EXPECT_EQ(r.file.line(2), u"300");
     EXPECT_EQ(r.file.line(3), u"350");
+}
+
+// Whether window `above` lies above window `below` in the Z order of the top-level windows.
+bool Above(HWND above, HWND below) {
+    for (HWND w = GetWindow(above, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == below) return true;
+    return false;
+}
+
+TEST_F(HitsHostTest, BesideTheMaximisedWindowTheHitsWindowStaysAboveAndTheHitShowsBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    HWND main = host_->Window();
+    ShowWindow(main, SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(IsZoomed(main));
+    Search(u"窓");
+    DoubleClick(C(idListBox1), 20, 10);
+    HWND hits = Hits().Window();
+    ASSERT_TRUE(hits && IsWindowVisible(hits));
+    // No room beside the maximised window: against the work area's right edge, inside it.
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &mi));
+    RECT beside{};
+    GetWindowRect(hits, &beside);
+    EXPECT_EQ(beside.right, mi.rcWork.right);
+    EXPECT_GE(beside.top, mi.rcWork.top);
+    EXPECT_LE(beside.bottom, mi.rcWork.bottom);
+    EXPECT_TRUE(Above(hits, main));
+
+    // F3: the hit's ring lies wholly in the part of the view left of the hits window.
+    PressKey(VK_F3, Hits().List());
+    ASSERT_EQ(Form().HitIndex, 0);
+    POINT origin{0, 0};
+    ClientToScreen(C(idPaintBox1), &origin);
+    int minX = INT_MAX, maxX = -1, rings = 0;
+    for (int y = 0; y < host_->ViewBufferHeight(); ++y)
+        for (int x = 0; x < host_->ViewBufferWidth(); ++x)
+            if (host_->ViewPixel(x, y) == clBlue) {
+                ++rings;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    ASSERT_GT(rings, 0);
+    EXPECT_LT(origin.x + maxX, beside.left) << "the ring lies under the hits window";
+    // Centred in that part: as far from its left edge as from the hits window.
+    const int mid = origin.x + (minX + maxX) / 2;
+    EXPECT_NEAR(mid - origin.x, beside.left - mid, 4);
+
+    // Clicking into the main window, or bringing it forward, leaves the tool window above it.
+    PostMessageW(C(idPaintBox1), WM_LBUTTONDOWN, MK_LBUTTON, Lp(5, 5));
+    PostMessageW(C(idPaintBox1), WM_LBUTTONUP, 0, Lp(5, 5));
+    Pump();
+    SetForegroundWindow(main);
+    SetActiveWindow(main);
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump();
+    EXPECT_TRUE(Above(hits, main));
+    ShowWindow(main, SW_RESTORE);
+    Pump();
+    EXPECT_TRUE(Above(hits, main));
 }
 
 }  // namespace

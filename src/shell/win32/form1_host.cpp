@@ -78,6 +78,16 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
     return TRUE;
 }
 
+// Entry i of a combo box's list; empty when there is none.
+std::u16string ComboItem(HWND combo, LRESULT i) {
+    const LRESULT len = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+    std::wstring buf(len > 0 ? static_cast<size_t>(len) + 1 : 1, L'\0');
+    const LRESULT got =
+        len > 0 ? SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf.data())) : 0;
+    buf.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return U(buf);
+}
+
 }  // namespace
 
 // A panel's colour and brush; the panel window keeps a pointer to it.
@@ -295,7 +305,7 @@ bool TForm1Host::CreateControls() {
     MakeControl(panel2, idButton1, L"BUTTON", kCloseText,
                 WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kCloseLeft, kCloseTop, kCloseWidth,
                 kCloseHeight);
-    // Hidden: its action is reached from the keyword box only.
+    // Hidden, and nothing presses it: Enter in the keyword box searches, its list open or not.
     MakeControl(panel2, idButton2, L"BUTTON", kCancelText, WS_TABSTOP | BS_PUSHBUTTON, kCancelLeft,
                 kCancelTop, kCancelWidth, kCancelHeight);
 
@@ -472,11 +482,36 @@ THostRect TForm1Host::GetWindowBounds() {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+THostRect TForm1Host::GetWindowShownBounds() {
+    RECT r{};
+    if (!hwnd_ || IsIconic(hwnd_) || !GetWindowRect(hwnd_, &r)) return GetWindowBounds();
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 void TForm1Host::SetWindowBounds(const THostRect& b) {
     if (!hwnd_) return;
     // A restored (not maximised) window takes the bounds, as a toolkit form does.
     if (IsZoomed(hwnd_) || IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TForm1Host::GetWindowMaximized() {
+    if (!hwnd_) return false;
+    if (!IsWindowVisible(hwnd_)) return maximizeOnShow_;
+    if (IsZoomed(hwnd_)) return true;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    return IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &wp) && (wp.flags & WPF_RESTORETOMAXIMIZED);
+}
+
+void TForm1Host::SetWindowMaximized(bool maximized) {
+    if (!hwnd_) return;
+    // Before the window is shown, the showing maximises it: maximised while hidden, it would
+    // appear restored for a moment first.
+    if (!IsWindowVisible(hwnd_))
+        maximizeOnShow_ = maximized;
+    else if (maximized != (IsZoomed(hwnd_) != 0))
+        ShowWindow(hwnd_, maximized ? SW_MAXIMIZE : SW_RESTORE);
 }
 
 std::vector<THostRect> TForm1Host::MonitorWorkAreas() {
@@ -542,15 +577,7 @@ std::vector<std::u16string> TForm1Host::GetKeywordHistory() {
     HWND combo = Control(idComboBox1);
     if (!combo) return items;
     const LRESULT n = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-        const LRESULT len = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
-        std::wstring buf(len > 0 ? static_cast<size_t>(len) + 1 : 1, L'\0');
-        const LRESULT got =
-            len > 0 ? SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf.data()))
-                    : 0;
-        buf.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        items.push_back(U(buf));
-    }
+    for (LRESULT i = 0; i < n; ++i) items.push_back(ComboItem(combo, i));
     return items;
 }
 
@@ -568,6 +595,18 @@ void TForm1Host::SetKeywordHistory(const std::vector<std::u16string>& items) {
 bool TForm1Host::IsKeywordListDropped() {
     HWND combo = Control(idComboBox1);
     return combo && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void TForm1Host::CloseKeywordList() {
+    HWND combo = Control(idComboBox1);
+    if (!combo) return;
+    // The arrow keys move the highlight and the edit text with it; a highlight under the mouse
+    // alone has not reached the text, so the entry is taken from the list.
+    const LRESULT i = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    const bool picked = i != CB_ERR && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0);
+    const std::u16string entry = picked ? ComboItem(combo, i) : std::u16string();
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    if (picked) SetText(combo, entry);
 }
 
 bool TForm1Host::GetExactMatch() {
@@ -609,6 +648,13 @@ void TForm1Host::Show(int showCommand) {
         focusBeforeDeactivate_ = Control(idComboBox1);
         form_->FormShow();
         holdView_ = true;
+    }
+    if (first && maximizeOnShow_) {
+        // The way the program was started says how to show it; a plain show shows it as it was.
+        if (showCommand == SW_SHOWNORMAL || showCommand == SW_SHOW ||
+            showCommand == SW_SHOWDEFAULT || showCommand == SW_RESTORE)
+            showCommand = SW_SHOWMAXIMIZED;
+        maximizeOnShow_ = false;
     }
     ShowWindow(hwnd_, showCommand);
     // The keyword box takes the keys at once (also when the window was shown inactive).
@@ -693,8 +739,8 @@ bool TForm1Host::RouteEnter() {
     HWND focus = GetFocus();
     HWND combo = Control(idComboBox1);
     if (focus && (focus == combo || IsChild(combo, focus))) {
-        // The keyword box decides itself (search, or cancel while its list is open); Enter never
-        // reaches the default button from here.
+        // The keyword box searches (taking the entry highlighted in its open list first); Enter
+        // never reaches the default button from here, nor the box, which would close its list.
         form_->ComboBox1KeyPress(u'\r');
         PresentView();
         return true;

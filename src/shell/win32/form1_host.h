@@ -147,7 +147,10 @@ class TForm1Host final : public TFormHost {
 
     // --- TFormHost ---------------------------------------------------------------------------
     THostRect GetWindowBounds() override;
+    THostRect GetWindowShownBounds() override;
     void SetWindowBounds(const THostRect& bounds) override;
+    bool GetWindowMaximized() override;
+    void SetWindowMaximized(bool maximized) override;
     std::vector<THostRect> MonitorWorkAreas() override;
     void CloseWindow() override;
     void SetCaption(std::u16string_view text) override;
@@ -163,6 +166,7 @@ class TForm1Host final : public TFormHost {
     std::vector<std::u16string> GetKeywordHistory() override;
     void SetKeywordHistory(const std::vector<std::u16string>& items) override;
     bool IsKeywordListDropped() override;
+    void CloseKeywordList() override;
     bool GetExactMatch() override;
     void SetExactMatch(bool checked) override;
     bool GetMarkHits() override;
@@ -229,8 +233,9 @@ class TForm1Host final : public TFormHost {
 
     int32_t p4h_ = 300;  // search area height as the settings hold it
     bool shown_ = false;
-    bool holdView_ = false;  // the view's paint shows the panel colour only (first show)
-    bool closed_ = false;    // FormClose has run
+    bool maximizeOnShow_ = false;  // the first show maximises the window
+    bool holdView_ = false;        // the view's paint shows the panel colour only (first show)
+    bool closed_ = false;          // FormClose has run
     bool quitOnDestroy_ = false;
     // Messages for the user not shown yet (ShowMessage before the window is on the screen, or
     // while another box is open), and whether a box is open.

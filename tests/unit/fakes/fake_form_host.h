@@ -2,6 +2,7 @@
 // is a recording canvas, closing calls FormClose as the real host does.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class FakeFormHost final : public TFormHost {
     // Window and monitors (screen pixels).
     THostRect window{0, 0, 0, 0};
     std::vector<THostRect> monitors{{0, 0, 1920, 1040}};
+    bool maximized = false;
+    std::optional<THostRect> shownWindow;  // the window on the screen when not `window`
     int setWindowCalls = 0;
     // The form to notify on closing; CloseWindow calls its FormClose once.
     TForm1* form = nullptr;
@@ -37,6 +40,7 @@ class FakeFormHost final : public TFormHost {
     std::u16string keywordText;
     std::vector<std::u16string> history;
     bool listDropped = false;
+    int listHighlight = -1;  // the history entry highlighted in the dropped list, −1: none
     bool exactMatch = false;
     bool markHits = false;
     std::vector<std::u16string> reportLines{u"(untouched)"};
@@ -60,10 +64,13 @@ class FakeFormHost final : public TFormHost {
 
     // --- TFormHost ---------------------------------------------------------------------------
     THostRect GetWindowBounds() override { return window; }
+    THostRect GetWindowShownBounds() override { return shownWindow.value_or(window); }
     void SetWindowBounds(const THostRect& bounds) override {
         window = bounds;
         ++setWindowCalls;
     }
+    bool GetWindowMaximized() override { return maximized; }
+    void SetWindowMaximized(bool m) override { maximized = m; }
     std::vector<THostRect> MonitorWorkAreas() override { return monitors; }
     void CloseWindow() override {
         ++closeCount;
@@ -82,6 +89,12 @@ class FakeFormHost final : public TFormHost {
     std::vector<std::u16string> GetKeywordHistory() override { return history; }
     void SetKeywordHistory(const std::vector<std::u16string>& items) override { history = items; }
     bool IsKeywordListDropped() override { return listDropped; }
+    void CloseKeywordList() override {
+        if (listDropped && listHighlight >= 0 && listHighlight < static_cast<int>(history.size()))
+            keywordText = history[static_cast<std::size_t>(listHighlight)];
+        listDropped = false;
+        listHighlight = -1;
+    }
     bool GetExactMatch() override { return exactMatch; }
     void SetExactMatch(bool checked) override { exactMatch = checked; }
     bool GetMarkHits() override { return markHits; }
