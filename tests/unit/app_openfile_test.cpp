@@ -368,11 +368,14 @@ TEST_F(OpenFileTest, AFileThatCannotBeReadLeavesAnEmptyDrawingAndOneMessage) {
         // Too short for the magic: a drawing file cut within its first bytes, by its name or by
         // the bytes it has, not an exchange file without entities.
         {"an empty file", Write("empty.jww", ""),
-         u"ファイルが途中で切れているか、壊れているか、読めない版です（offset 0: file cut short"},
+         u"ファイルが途中で切れているか、壊れているか、読めない版です：ファイルが途中で切れて"
+         u"います（先頭から 0 バイトの位置）"},
         {"a part file of 7 bytes", Write("part.JWS", "JwsData"),
-         u"ファイルが途中で切れているか、壊れているか、読めない版です（offset 0: file cut short"},
+         u"ファイルが途中で切れているか、壊れているか、読めない版です：ファイルが途中で切れて"
+         u"います（先頭から 0 バイトの位置）"},
         {"the start of a magic", Write("plan.dat", "JwwD"),
-         u"ファイルが途中で切れているか、壊れているか、読めない版です（offset 0: file cut short"},
+         u"ファイルが途中で切れているか、壊れているか、読めない版です：ファイルが途中で切れて"
+         u"います（先頭から 0 バイトの位置）"},
         {"an empty text", Write("empty.txt", ""), u"Jw_cad の図面ファイル（.jww）"},
     };
     for (const Case& c : cases) {
