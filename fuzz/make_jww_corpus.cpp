@@ -2,12 +2,17 @@
 // versions with every kind of entity, block definitions nested, turned, mirrored and cyclic, and
 // an SXF dimension; and hostile ones: definitions each inserting the next twice above a long text,
 // nesting deeper than the reader follows, many insertions of one block, an image count without
-// its images, a drawing file cut within its magic. Run: make_jww_corpus fuzz/corpus/jww
+// its images, drawing and part files cut within their magic, and entity lists whose count claims
+// more objects than the file holds: past what its bytes could hold, and within that but past the
+// objects there. Run: make_jww_corpus fuzz/corpus/jww
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "model/jgdata.h"
+#include "model/jww_archive.h"
 #include "model/jww_writer.h"
 
 using namespace kevra;
@@ -46,6 +51,18 @@ std::shared_ptr<TJGdata> EveryKind() {
     auto& so = Add(*d, kEntSldG, d->EntSldG);
     so.cr = 2, so.he = 0.5, so.da = 6, so.ri = 1;
     return d;
+}
+
+// The offset of the entity list's count in a version-700 file: right before its first tag, the
+// new-class tag 0xFFFF and the schema 700.
+std::size_t EntityCountAt(const std::string& bytes) {
+    const std::size_t tag = bytes.find(std::string("\xFF\xFF\xBC\x02", 4));
+    return tag == std::string::npos || tag < 2 ? std::string::npos : tag - 2;
+}
+
+void PutLE(std::string& bytes, std::size_t at, std::uint32_t v, int n) {
+    for (int k = 0; k < n; ++k)
+        bytes[at + static_cast<std::size_t>(k)] = static_cast<char>(v >> (8 * k));
 }
 
 void Save(const std::string& dir, const char* name, const std::string& bytes) {
@@ -102,5 +119,24 @@ int main(int argc, char** argv) {
     images[images.size() - 4] = 1;
     Save(dir, "drawing-image-missing", images);
     Save(dir, "drawing-cut-magic", images.substr(0, 5));
+    Save(dir, "part-cut-magic", std::string(jww::kPartMagic.substr(0, 7)));
+
+    // Entity lists claiming more than there is: 2^31 − 1 objects (the 16-bit count 0xFFFF, then
+    // 32 bits), and as many as the bytes after the count could hold at 15 bytes an object where
+    // the file holds four objects.
+    o = TJwwWriteOptions{};
+    o.part = true;  // a part file: the header of a drawing alone is some 14 KB
+    const std::string few = WriteJwwBytes(*LinesAndText(3, u"数"), o);
+    const std::size_t count = EntityCountAt(few);
+    if (count == std::string::npos) return 1;
+    std::string huge = few;
+    PutLE(huge, count, 0xFFFF, 2);
+    huge.insert(count + 2, std::string("\xFF\xFF\xFF\x7F", 4));
+    Save(dir, "part-count-huge", huge);
+    std::string over = few;
+    PutLE(over, count,
+          static_cast<std::uint32_t>(std::min<std::size_t>(0xFFFE, (few.size() - count - 2) / 15)),
+          2);
+    Save(dir, "part-count-over-objects", over);
     return 0;
 }

@@ -36,31 +36,35 @@ TJwwFormat FormatByName(std::u16string_view path) {
 
 }  // namespace
 
+TDrawingFileHead SniffDrawingFile(std::u16string_view path, std::string_view head) {
+    TDrawingFileHead r;
+    r.format = DetectJwwFormat(head);
+    if (r.format != TJwwFormat::None || head.size() >= jww::kDrawingMagic.size()) return r;
+    const TJwwFormat named = FormatByName(path);
+    const bool drawing = !head.empty() && jww::kDrawingMagic.starts_with(head);
+    const bool part = !head.empty() && jww::kPartMagic.starts_with(head);
+    if (named == TJwwFormat::None && !drawing && !part) return r;
+    r.format = named != TJwwFormat::None ? named : drawing ? TJwwFormat::Drawing : TJwwFormat::Part;
+    r.cut = "offset 0: file cut short in the magic (" + std::to_string(head.size()) +
+            " bytes, 8 needed)";
+    return r;
+}
+
 TDrawingFileResult OpenDrawingFile(std::u16string_view path, TJGdata& d) {
     TDrawingFileResult r;
     std::string head;
     const platform::ReadStatus status = platform::ReadFileHead(path, 8, head);
     if (status != platform::ReadStatus::Ok)
         return NotRead(r, status == platform::ReadStatus::Missing, d);
-    r.format = DetectJwwFormat(head);
-    if (r.format == TJwwFormat::None && head.size() < jww::kDrawingMagic.size()) {
-        // Too short for the magic: a drawing or part file cut within its first bytes (by its name
-        // or by the bytes it has), not an empty exchange file.
-        const TJwwFormat named = FormatByName(path);
-        const bool cut = !head.empty() && (jww::kDrawingMagic.starts_with(head) ||
-                                           jww::kPartMagic.starts_with(head));
-        if (named != TJwwFormat::None || cut) {
-            d.DataInit();
-            r.format = named != TJwwFormat::None              ? named
-                       : jww::kDrawingMagic.starts_with(head) ? TJwwFormat::Drawing
-                                                              : TJwwFormat::Part;
-            r.error = "offset 0: file cut short in the magic (" + std::to_string(head.size()) +
-                      " bytes, 8 needed)";
-            r.failure = TDrawingFileFailure::Damaged;
-            r.jww.format = r.format;
-            r.jww.error = r.error;
-            return r;
-        }
+    const TDrawingFileHead kind = SniffDrawingFile(path, head);
+    r.format = kind.format;
+    if (!kind.cut.empty()) {
+        d.DataInit();
+        r.error = kind.cut;
+        r.failure = TDrawingFileFailure::Damaged;
+        r.jww.format = r.format;
+        r.jww.error = r.error;
+        return r;
     }
     if (r.format == TJwwFormat::None) {
         r.ok = d.OpenTempFile(path);

@@ -29,6 +29,20 @@ struct [[nodiscard]] TDrawingFileResult {
     explicit operator bool() const { return ok; }
 };
 
+// What a file's first bytes and its name make it: a drawing or part file, one of them cut within
+// its magic, or neither (an exchange file, when opened by name).
+struct TDrawingFileHead {
+    TJwwFormat format = TJwwFormat::None;  // None: no drawing or part file
+    std::string cut;  // when the file is too short for its magic: why it is damaged, English
+};
+
+// The kind of the file at path from head, its first 8 bytes (all of it when shorter). A file too
+// short for the 8-byte magic is a drawing or part file cut within it, not an empty exchange file,
+// when its name ends in .jww or .jws (any case) or it holds the start of a magic ("JwwD" under any
+// name); format is then the one its name, else its bytes, claim. Opening by name, --info and the
+// walk of folders all go by this, so that such a file is damaged wherever it is met.
+TDrawingFileHead SniffDrawingFile(std::u16string_view path, std::string_view head);
+
 // Reads the file at path into d. An exchange file is read as OpenTempFile reads it; a drawing or
 // part file by ReadJwwFile, and its own path becomes the drawing's ZumenFile (the file name that
 // special texts show). On failure d is empty and error says why.

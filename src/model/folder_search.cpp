@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "model/drawing_file.h"
 #include "platform/names.h"
 #include "platform/platform.h"
 
@@ -171,7 +172,7 @@ TFileReport SearchOne(const TFoundFile& file, const TPerFile& perFile,
     const std::optional<THead> head = ReadHead(file.path, why);
     if (!head) return Unreadable(WarningWithReason(file.path, "cannot read", why));
     size = head->size;
-    const TFileKind kind = SniffFileKind(head->bytes);
+    const TFileKind kind = SniffFileKind(head->bytes, platform::FromFsPath(file.path));
     if (kind == TFileKind::Other && !file.named) return {};
     try {
         return perFile(file, kind, cancel);
@@ -184,9 +185,15 @@ TFileReport SearchOne(const TFoundFile& file, const TPerFile& perFile,
 
 }  // namespace
 
-TFileKind SniffFileKind(std::string_view head) {
-    if (head.starts_with("JwwData.")) return TFileKind::Drawing;
-    if (head.starts_with("JwsData.")) return TFileKind::Part;
+TFileKind SniffFileKind(std::string_view head, std::u16string_view name) {
+    switch (SniffDrawingFile(name, head).format) {
+        case TJwwFormat::Drawing:
+            return TFileKind::Drawing;
+        case TJwwFormat::Part:
+            return TFileKind::Part;
+        case TJwwFormat::None:
+            break;
+    }
     // The first two characters after a byte-order mark, as bytes of the encoding it names.
     auto at = [&](std::size_t i) { return i < head.size() ? head[i] : '\0'; };
     char c0, c1;

@@ -25,8 +25,8 @@ namespace kevra {
 // What a file's first bytes say it is.
 enum class TFileKind {
     Exchange,  // an exchange file: text whose first line is a header line (see SniffFileKind)
-    Drawing,   // a drawing file: begins with "JwwData."
-    Part,      // a part file: begins with "JwsData."
+    Drawing,   // a drawing file: begins with "JwwData.", or cut within it
+    Part,      // a part file: begins with "JwsData.", or cut within it
     Other,     // anything else; skipped when found in a folder
 };
 
@@ -39,8 +39,10 @@ constexpr std::size_t kSniffBytes = 8;
 // either order, where the units are read as such) the file must begin with "h" and a lower-case
 // ASCII letter. That is cheap, needs no decoding of CP932, and keeps out the notes, lists and
 // settings files that a folder of drawings holds beside them; an exchange file written without its
-// header is skipped in a folder but still searched when named on its own.
-TFileKind SniffFileKind(std::string_view head);
+// header is skipped in a folder but still searched when named on its own. A file too short for
+// the drawing's magic is a drawing or part file, reported damaged when read, if its name (the
+// file's path) ends in .jww or .jws or its bytes are the start of a magic (SniffDrawingFile).
+TFileKind SniffFileKind(std::string_view head, std::u16string_view name = {});
 
 // A file to search, as the walk found it.
 struct TFoundFile {

@@ -46,7 +46,8 @@ TEST(FolderFormThreads, StopRestartAndDestroyWhileThePoolRuns) {
     folder.StartClick();
     ASSERT_TRUE(host.folder.PumpUntil([&] { return !folder.Running(); }));
     EXPECT_EQ(host.folder.rows.size(), 202u);  // the many files, house.jww and plan.txt
-    EXPECT_EQ(host.folder.status, u"検索 204 件、該当 202 件、読めない 1 件");
+    EXPECT_EQ(host.folder.status,
+              u"検索 204 件、該当 202 件、読めない 2 件");  // cut.jww, empty.jww
 
     // Gone while a search runs: its threads are joined, what it posted does nothing.
     folder.StartClick();

@@ -97,21 +97,21 @@ TEST_F(FolderSearchTest, EachFileWithHitsIsARowWithItsCountsAndTheSummarySaysWha
         std::u16string status;
     };
     const Case cases[] = {
-        // Five files searched (the empty file and the note are no drawings), the cut one
-        // unreadable.
+        // Five files searched (the empty text and the note are no drawings), the cut one and the
+        // empty drawing unreadable.
         {u"洋室",
          false,
          false,
          {"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2"},
-         u"検索 5 件、該当 3 件、読めない 1 件"},
+         u"検索 5 件、該当 3 件、読めない 2 件"},
         {u"洋室",
          true,
          false,
          {"house.jww 1 0", "dims.txt 1 2"},
-         u"検索 5 件、該当 2 件、読めない 1 件"},
+         u"検索 5 件、該当 2 件、読めない 2 件"},
         // The pattern as kevra-find --wildcard reads it: "洋　室 (2)" matches without its blank.
-        {u"洋室 (#)", false, true, {"plan.txt 2 0"}, u"検索 5 件、該当 1 件、読めない 1 件"},
-        {u"洋室 (#)", false, false, {}, u"検索 5 件、該当 0 件、読めない 1 件"},
+        {u"洋室 (#)", false, true, {"plan.txt 2 0"}, u"検索 5 件、該当 1 件、読めない 2 件"},
+        {u"洋室 (#)", false, false, {}, u"検索 5 件、該当 0 件、読めない 2 件"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::u16string(c.keyword).size());
@@ -119,8 +119,8 @@ TEST_F(FolderSearchTest, EachFileWithHitsIsARowWithItsCountsAndTheSummarySaysWha
         EXPECT_EQ(Shown(), c.rows);
         EXPECT_EQ(Window().status, c.status);
         EXPECT_FALSE(Window().running);
-        EXPECT_EQ(Window().done, 8u);
-        EXPECT_EQ(Window().total, 8u);
+        EXPECT_EQ(Window().done, 9u);
+        EXPECT_EQ(Window().total, 9u);
     }
     // A row's path is the whole of it.
     Search(u"洋室 (#)", false, true);

@@ -5,6 +5,7 @@
 #include "kevra-find/find_cli.h"
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
+#include "model/drawing_file.h"
 #include "model/jgdata.h"
 #include "model/jww_reader.h"
 #include "platform/platform.h"
@@ -19,7 +20,13 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err) {
         return 1;
     }
     // Jw_cad's own files, by their first bytes: the same report after their format and version.
-    const TJwwFormat format = DetectJwwFormat(head);
+    // One too short for its magic is damaged, not an empty exchange file.
+    const TDrawingFileHead kind = SniffDrawingFile(path, head);
+    if (!kind.cut.empty()) {
+        err += CannotRead(path, kind.cut);
+        return 1;
+    }
+    const TJwwFormat format = kind.format;
     TJwwReadResult jww;
     platform::TextLineReader in;
     if (format != TJwwFormat::None) {

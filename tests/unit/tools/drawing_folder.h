@@ -46,7 +46,8 @@ inline std::string JwwFileOf(const std::vector<std::u16string>& texts, bool part
 // A folder of every kind for the keyword 洋室, in the order the search lists them:
 //   a/b/dim.txt  exchange, no hit       a/cut.jww   drawing cut short: cannot be read
 //   a/house.jww  drawing, 1 hit         a/room.jws  part file, no hit
-//   empty.jww    empty: skipped         notes.txt   no header line: skipped
+//   empty.jww    cut within its magic: cannot be read
+//   empty.txt    empty: skipped         notes.txt   no header line: skipped
 //   plan.txt     exchange, 2 hits
 inline void WriteMixedFolder(const TFolderTree& tree) {
     tree.Write("plan.txt", ExchangeFileOf({"洋室 (1)", "居間", "洋　室 (2)"}));
@@ -55,6 +56,7 @@ inline void WriteMixedFolder(const TFolderTree& tree) {
     tree.Write("a/b/dim.txt", ExchangeFileOf({}));
     tree.Write("notes.txt", "洋室 のメモ\n");
     tree.Write("empty.jww", "");
+    tree.Write("empty.txt", "");
     tree.Write("a/cut.jww", JwwFileOf({u"洋室"}).substr(0, 100));
 }
 

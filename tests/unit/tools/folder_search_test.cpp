@@ -16,6 +16,7 @@
 
 #include "folder_tree.h"
 #include "kevra-find/folder_search.h"
+#include "platform/platform.h"
 
 using namespace kevra::tools;
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ TEST(SniffFileKind, FirstBytes) {
     } cases[] = {
         {"JwwData.\x08\x00"s, TFileKind::Drawing},
         {"JwsData.", TFileKind::Part},
-        {"JwwData", TFileKind::Other},  // too short for the signature
+        {"JwwData", TFileKind::Drawing},  // cut within the magic: read, and refused as damaged
         {"jwwdata.", TFileKind::Other},
         {"hq\r\nfile=", TFileKind::Exchange},
         {"hs 100 5", TFileKind::Exchange},
@@ -48,6 +49,25 @@ TEST(SniffFileKind, FirstBytes) {
         {"\x89PNG\r\n\x1a\n", TFileKind::Other},
     };
     for (const Case& c : cases) EXPECT_EQ(SniffFileKind(c.head), c.kind) << c.head;
+
+    // A file too short for the magic is a drawing or part file cut within it by its name or by
+    // the start of a magic it holds, whatever else its bytes say; the name alone makes no drawing
+    // of a file long enough for the magic.
+    const struct {
+        const char16_t* name;
+        std::string head;
+        TFileKind kind;
+    } named[] = {
+        {u"a.jww", "", TFileKind::Drawing},       {u"b.JWS", "JwsData", TFileKind::Part},
+        {u"c.dat", "JwwD", TFileKind::Drawing},   {u"d/e.JwW", "hq\r\n", TFileKind::Drawing},
+        {u"f.jws", "JwwDat", TFileKind::Part},    {u"g.jww", "JwsData.", TFileKind::Part},
+        {u"h.jww", "xxxxxxxx", TFileKind::Other}, {u"i.txt", "abc", TFileKind::Other},
+        {u"j.txt", "hq\r", TFileKind::Exchange},  {u"k.txt", "", TFileKind::Other},
+        {u"l.jw", "J", TFileKind::Drawing},       {u"jww", "", TFileKind::Other},
+        {u"m.jwwx", "", TFileKind::Other},
+    };
+    for (const auto& c : named)
+        EXPECT_EQ(SniffFileKind(c.head, c.name), c.kind) << kevra::platform::ToUtf8(c.name);
 
     // The project's exchange files in each encoding are recognised from their first bytes.
     for (const char* name :

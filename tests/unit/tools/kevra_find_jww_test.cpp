@@ -102,12 +102,16 @@ TEST(KevraFindJww, AFileTooShortForItsMagicIsUnreadable) {
         SCOPED_TRACE(c.name + (" " + c.bytes));
         const std::string path = dir + c.name;
         std::ofstream(path, std::ios::binary) << c.bytes;
-        const FindRun r = Find({platform::FromUtf8(path), u"洋室"});
-        EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("error: cannot read " + path + ": offset 0: file cut short"),
-                  std::string::npos)
-            << r.err;
+        for (const std::vector<std::u16string>& args :
+             {std::vector<std::u16string>{platform::FromUtf8(path), u"洋室"},
+              {u"--info", platform::FromUtf8(path)}}) {
+            const FindRun r = Find(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("error: cannot read " + path + ": offset 0: file cut short"),
+                      std::string::npos)
+                << r.err;
+        }
         const std::string other = dir + "kevra-nothing.txt";
         std::ofstream(other, std::ios::binary) << "hq\r\n";
         const FindRun many = Find({platform::FromUtf8(path), platform::FromUtf8(other), u"洋室"});

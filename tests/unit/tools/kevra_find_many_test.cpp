@@ -51,10 +51,14 @@ TEST_F(KevraFindMany, OneLinePerFileInPathOrderWhateverTheThreads) {
     const FindRun one = Find({u"--jobs", u"1", root, u"洋室"});
     const FindRun four = Find({u"--jobs", u"4", root, u"洋室"});
     EXPECT_EQ(one.out, Path("a/house.jww") + "\t1\t0\n" + Path("plan.txt") + "\t2\t0\n" +
-                           "files: searched 4, with hits 2, unreadable 1\n");
+                           "files: searched 4, with hits 2, unreadable 2\n");
     EXPECT_EQ(one.err.rfind("warning: cannot read " + Path("a/cut.jww") + ": ", 0), 0u) << one.err;
-    EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 1);
-    EXPECT_EQ(one.code, 2);  // hits, and a file that could not be read: as grep
+    EXPECT_NE(one.err.find("\nwarning: cannot read " + Path("empty.jww") +
+                           ": offset 0: file cut short in the magic (0 bytes, 8 needed)\n"),
+              std::string::npos)
+        << one.err;
+    EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 2);
+    EXPECT_EQ(one.code, 2);  // hits, and files that could not be read: as grep
     EXPECT_EQ(four.out, one.out);
     EXPECT_EQ(four.err, one.err);
     EXPECT_EQ(four.code, 2);
@@ -73,7 +77,7 @@ TEST_F(KevraFindMany, OneLinePerFileInPathOrderWhateverTheThreads) {
         for (std::size_t at = 0; at < rest.size(); at = rest.find('\n', at) + 1)
             expected += Path(name) + "\t" + rest.substr(at, rest.find('\n', at) - at + 1);
     }
-    EXPECT_EQ(hits.out, expected + "files: searched 4, with hits 2, unreadable 1\n");
+    EXPECT_EQ(hits.out, expected + "files: searched 4, with hits 2, unreadable 2\n");
     EXPECT_EQ(hits.code, 2);
 }
 
@@ -114,6 +118,36 @@ TEST_F(KevraFindMany, WarningsAndExitStatuses) {
             at = r.err.find('\n', at) + 1;
         }
         EXPECT_EQ(at, r.err.size()) << r.err;
+    }
+}
+
+// A file in a folder too short for the magic is a damaged drawing, by its name (.jww, .jws in any
+// case) or by the start of a magic it holds: a warning, counted unreadable, exit status 2; a short
+// file of neither stays out of the search as before.
+TEST_F(KevraFindMany, FilesTooShortForTheMagicInAFolderAreUnreadable) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"a.jww", "", true},     {"b.JWS", "JwsData", true}, {"c.dat", "JwwD", true},
+        {"d.txt", "abc", false}, {"e.dat", "", false},       {"f.jws", "hq\r\n", true},
+        {"g.txt", "Jws", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree_.Write(std::string("d/") + c.name, c.bytes);
+        tree_.Write("d/hit.txt", ExchangeFileOf({"洋室"}));
+        const FindRun r = Find({ArgOf("d"), u"洋室"});
+        const std::string searched = "files: searched 1, with hits 1, unreadable ";
+        EXPECT_EQ(r.out, Path("d/hit.txt") + "\t1\t0\n" + searched + (c.damaged ? "1\n" : "0\n"));
+        EXPECT_EQ(r.err, c.damaged ? "warning: cannot read " +
+                                         Path((std::string("d/") + c.name).c_str()) +
+                                         ": offset 0: file cut short in the magic (" +
+                                         std::to_string(c.bytes.size()) + " bytes, 8 needed)\n"
+                                   : "");
+        EXPECT_EQ(r.code, c.damaged ? 2 : 0);
+        fs::remove(Under((std::string("d/") + c.name).c_str()));
     }
 }
 
