@@ -77,6 +77,8 @@ enum TForm1ControlId : int {
     // The system menu's item "フォルダ内を検索..." (WM_SYSCOMMAND: below 0xF000, the low four
     // bits clear, as Windows keeps those for itself).
     idSysMenuFolder = 0x0110,
+    // The system menu's checkable item "ワイルドカード(&W)" (TForm1::WildcardClick).
+    idSysMenuWildcard = 0x0120,
 };
 
 // Where the controls go for a client area and a search-area height (client coordinates of each
@@ -172,6 +174,7 @@ class TForm1Host final : public TFormHost {
     bool GetMarkHits() override;
     void SetMarkHits(bool checked) override;
     void SetReportLines(const std::vector<std::u16string>& lines) override;
+    void SetWildcardChecked(bool checked) override;
     void SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) override;
     Canvas& ViewCanvas() override;
     THitsHost* HitsHost() override;
