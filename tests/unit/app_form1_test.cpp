@@ -87,6 +87,13 @@ class Form1Test : public ::testing::Test {
         form_->FormShow();
         form_->PaintBox1Paint();
     }
+    // A new window object on the same host and program folder, started: the next run.
+    void Restart() {
+        form_ = std::make_unique<TForm1>(host_);
+        host_.form = form_.get();
+        form_->ProgramFile = (dir_ / "kevra.exe").u16string();
+        Start();
+    }
 
     // The view in one value, for comparing whole views.
     std::vector<double> View() const {
@@ -212,10 +219,7 @@ TEST_F(Form1Test, TheMaximisedStateIsKeptInAFileOfItsOwnBesideTheRestoredPlace) 
               "1\r\n0\r\n");
     // The next start places the window there, then maximises it.
     host_.maximized = false;
-    form_ = std::make_unique<TForm1>(host_);
-    host_.form = form_.get();
-    form_->ProgramFile = (dir_ / "kevra.exe").u16string();
-    Start();
+    Restart();
     EXPECT_EQ(host_.window, (THostRect{10, 20, 700, 600}));
     EXPECT_TRUE(host_.maximized);
     // Closed restored, the next start is restored; a cancelled close writes nothing.
@@ -224,10 +228,7 @@ TEST_F(Form1Test, TheMaximisedStateIsKeptInAFileOfItsOwnBesideTheRestoredPlace) 
     EXPECT_EQ(Slurp(own),
               "\xEF\xBB\xBF"
               "0\r\n0\r\n");
-    form_ = std::make_unique<TForm1>(host_);
-    host_.form = form_.get();
-    form_->ProgramFile = (dir_ / "kevra.exe").u16string();
-    Start();
+    Restart();
     EXPECT_FALSE(host_.maximized);
     host_.maximized = true;
     form_->Button2Click();
@@ -278,10 +279,7 @@ TEST_F(Form1Test, TheWildcardSwitchShowsInTheMenuAndTheReportAndIsKept) {
               "\xEF\xBB\xBF"
               "1\r\n1\r\n");
     host_.wildcardChecked = false;
-    form_ = std::make_unique<TForm1>(host_);
-    host_.form = form_.get();
-    form_->ProgramFile = (dir_ / "kevra.exe").u16string();
-    Start();
+    Restart();
     EXPECT_TRUE(form_->Wildcard);
     EXPECT_TRUE(host_.wildcardChecked);
     EXPECT_EQ(host_.reportLines, Lines{std::u16string(kWildcardOnText)});
