@@ -20,7 +20,9 @@
 // TForm1 asks for waits until the window is on the screen and then shows in a message box.
 //
 // The system menu holds "フォルダ内を検索..." (TForm1::OpenFolderSearch), which opens the folder
-// search window; so does Ctrl+Shift+F, one of TForm1::FormKeyDown's keys.
+// search window; so does Ctrl+Shift+F, one of TForm1::FormKeyDown's keys. Below it the checkable
+// "ワイルドカード(&W)" (TForm1::WildcardClick; also Ctrl+Shift+W) switches the search command to
+// wildcard patterns; TForm1 sets its check mark through SetWildcardChecked.
 //
 // Keyboard: the message loop (PreTranslateMessage) shows every key to TForm1::FormKeyDown before
 // the focused control sees it, routes Enter itself (keyword box: TForm1::ComboBox1KeyPress; a push
