@@ -26,6 +26,10 @@ inline constexpr std::u16string_view kFolderCaption = u"フォルダ検索";
 // The main window's system-menu item and its key (Ctrl+Shift+F).
 inline constexpr std::u16string_view kFolderMenuText = u"フォルダ内を検索...\tCtrl+Shift+F";
 inline constexpr int vkFolderKey = 'F';
+// The main window's checkable system-menu item and its key (Ctrl+Shift+W): the search command
+// takes the keyword as a wildcard pattern, as the folder window's box of that name does.
+inline constexpr std::u16string_view kWildcardMenuText = u"ワイルドカード(&W)\tCtrl+Shift+W";
+inline constexpr int vkWildcardKey = 'W';
 // Labels of the window's controls.
 inline constexpr std::u16string_view kFolderFolderLabel = u"フォルダ:";
 inline constexpr std::u16string_view kFolderBrowseText = u"参照...";

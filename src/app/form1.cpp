@@ -1,11 +1,14 @@
 // TForm1's life: creation, start-up, closing, the settings file and the close buttons.
 #include "app/form1.h"
 
+#include <utility>
+
 #include "app/datfile.h"
 #include "app/folder_form.h"
 #include "app/hitsdat.h"
 #include "app/openfile.h"
 #include "app/placement.h"
+#include "app/search.h"
 #include "app/windowdat.h"
 #include "attributes/graattr.h"
 #include "model/jgdata.h"
@@ -49,12 +52,15 @@ void TForm1::FormShow() {
 
     // A stored place off every monitor (a monitor removed since) is brought onto the nearest.
     host_.SetWindowBounds(PlaceOnMonitor({Fmx, Fmy, Fmw, Fmh}, host_.MonitorWorkAreas()));
-    // kevra.dat holds the restored place; whether the window was maximised is kept beside it.
-    if (LoadWindowMaximized(SettingsFilePath(ExeDir, kWindowDatName)))
-        host_.SetWindowMaximized(true);
+    // kevra.dat holds the restored place; whether the window was maximised is kept beside it,
+    // with the wildcard switch that kevra.dat has no line for either.
+    const TWindowSettings own = LoadWindowSettings(SettingsFilePath(ExeDir, kWindowDatName));
+    if (own.maximized) host_.SetWindowMaximized(true);
     host_.SetSearchPanelHeight(P4h);
 
-    host_.SetReportLines({});
+    Wildcard = own.wildcard;
+    host_.SetWildcardChecked(Wildcard);
+    ShowReport({});
     host_.SetInfoTexts(u"", u"");
     OKflag = true;
 
@@ -91,7 +97,8 @@ void TForm1::FormClose() {
         chA = host_.GetExactMatch();
         keyw = host_.GetKeywordText();
         SaveDatFile();
-        SaveWindowMaximized(SettingsFilePath(ExeDir, kWindowDatName), host_.GetWindowMaximized());
+        SaveWindowSettings(SettingsFilePath(ExeDir, kWindowDatName),
+                           {host_.GetWindowMaximized(), Wildcard});
     }
     // The hits window goes with the main window; its place is kept as the settings are. So does
     // the folder search window, whose threads are stopped and waited for.
@@ -146,6 +153,24 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     OKflag = false;
     host_.CloseWindow();
+}
+
+void TForm1::WildcardClick() {
+    if (!Running()) return;
+    SetWildcard(!Wildcard);
+}
+
+void TForm1::SetWildcard(bool on) {
+    Wildcard = on;
+    host_.SetWildcardChecked(on);
+    ShowReport(std::move(report_));
+}
+
+void TForm1::ShowReport(std::vector<std::u16string> lines) {
+    report_ = std::move(lines);
+    std::vector<std::u16string> shown = report_;
+    if (Wildcard) shown.emplace_back(kWildcardOnText);
+    host_.SetReportLines(shown);
 }
 
 bool TForm1::ComboBox1KeyPress(char16_t key) {

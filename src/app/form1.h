@@ -75,6 +75,13 @@ class TForm1 {
     void OpenFoundDrawing(std::u16string_view path, std::u16string_view keyword, bool exact,
                           bool wildcard);
 
+    // --- Wildcard search ----------------------------------------------------------------------
+    // The system menu's checkable item "ワイルドカード" and Ctrl+Shift+W: switches Wildcard.
+    void WildcardClick();
+    // Sets Wildcard: the menu's check mark follows, and the report list ends in kWildcardOnText
+    // while it is on. Kept in kevra-window.dat from one run to the next.
+    void SetWildcard(bool on);
+
     // --- View window ------------------------------------------------------------------------
     // The window's size changed: the view keeps its centre and scale; no redraw.
     void FormResize();
@@ -153,6 +160,7 @@ class TForm1 {
     bool WrkBmpFlag = false;
     bool LastPassStopped = false;  // Escape stopped the drawing pass of the last redraw
     bool chA = true;               // exact match as stored
+    bool Wildcard = false;         // the search command takes the keyword as a wildcard pattern
     std::u16string keyw;           // last keyword as stored
     std::unique_ptr<TJGdata> JG;
     TView View;      // the view window of PaintBox1
@@ -203,6 +211,10 @@ class TForm1 {
     // After a read: the grid from indicated points, the keyword the drawing pass compares with,
     // the text-variable context.
     void PrepareDrawing(bool exact, std::u16string_view keyword);
+    // Shows lines in the report list, kWildcardOnText after them while Wildcard is on; the lines
+    // are kept so that switching Wildcard shows or removes that line at once.
+    void ShowReport(std::vector<std::u16string> lines);
+    std::vector<std::u16string> report_;  // the report list's lines without kWildcardOnText
     // The search command on the keyword box's text; with wildcard it is a wildcard pattern.
     void SearchKeyword(bool wildcard);
     // Opens the hits window with the last search's hits (beside the main window, or where it was

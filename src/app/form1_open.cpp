@@ -1,6 +1,7 @@
 // TForm1's drawing: reading it at start-up (JWC_TEMP.TXT beside the program, or the file named on
 // the command line) and replacing it by a file dropped on the window.
 #include <algorithm>
+#include <utility>
 
 #include "app/folder_form.h"
 #include "app/form1.h"
@@ -23,7 +24,7 @@ void TForm1::ReadTempFile() {
         temp = FileExistsAt(tempFile) ? TTempFileState::Unreadable : TTempFileState::Missing;
     else if (JG->EntN() <= 0)
         temp = TTempFileState::Empty;
-    host_.SetReportLines(TempFileReportLines(temp));
+    ShowReport(TempFileReportLines(temp));
 }
 
 void TForm1::ReadDrawingFile(std::u16string_view path) {
@@ -37,7 +38,7 @@ void TForm1::ReadDrawingFile(std::u16string_view path) {
     host_.SetCaption(failed ? std::u16string(form1::kCaption) : CaptionForFile(path));
     std::vector<std::u16string> report = OpenedFileReportLines(outcome);
     if (BlocksLeftOut > 0) report.push_back(BlocksLeftOutText(BlocksLeftOut));
-    host_.SetReportLines(report);
+    ShowReport(std::move(report));
     // Asked for by the user, so unlike a start from Jw_cad without JWC_TEMP.TXT this one is not
     // silent; the window stays open and the settings are saved on closing as always.
     if (failed) host_.ShowMessage(CannotOpenMessage(path, outcome, read.error));
@@ -93,6 +94,9 @@ void TForm1::OpenFoundDrawing(std::u16string_view path, std::u16string_view keyw
     host_.SetKeywordText(keyword);
     host_.SetExactMatch(exact);
     host_.SetMarkHits(true);
+    // The main window's search command goes on as the folder window searched: 検索 after this
+    // finds by the same kind of keyword.
+    SetWildcard(wildcard);
     SearchKeyword(wildcard);
     OpenHits(false);  // the keys stay where they are; F3 in the main window walks the hits
 }

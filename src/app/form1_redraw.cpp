@@ -56,7 +56,7 @@ void TForm1::PaintBox1Paint() {
 }
 
 void TForm1::Button3Click() {
-    SearchKeyword(false);
+    SearchKeyword(Wildcard);
 }
 
 void TForm1::SearchKeyword(bool wildcard) {
@@ -67,14 +67,14 @@ void TForm1::SearchKeyword(bool wildcard) {
     if (wildcard && WildcardPatternTooLong(t)) {
         // The folder window refuses such a pattern before handing it on; a caller that did not
         // gets the same refusal in the report list rather than a walk of minutes.
-        host_.SetReportLines({std::u16string(kPatternTooLongText)});
+        ShowReport({std::u16string(kPatternTooLongText)});
         return;
     }
 
     SetSearch(*JG, t, host_.GetExactMatch(), true, wildcard);
     HitIndex = -1;  // the old hit is no hit of the new search
     RedrawView();
-    host_.SetReportLines(SearchReportLines(JG->b_out1, JG->b_out2, LastPassStopped, BlocksLeftOut));
+    ShowReport(SearchReportLines(JG->b_out1, JG->b_out2, LastPassStopped, BlocksLeftOut));
     Searched = true;
     SearchStopped = LastPassStopped;
     SearchedTexts = JG->b_out1;

@@ -98,6 +98,11 @@ bool TForm1::FormKeyDown(int key, TShiftState shift) {
         OpenFolderSearch();
         return true;
     }
+    // Nor has Ctrl+Shift+W, nor in the keyword box.
+    if (key == vkWildcardKey && (shift & (ssCtrl | ssShift | ssAlt)) == (ssCtrl | ssShift)) {
+        WildcardClick();
+        return true;
+    }
     const THostPoint cursor = host_.CursorPos();
     const TViewKeyDecision d =
         DecideViewKey(key, OnScreen(host_.SidePanelBounds()).ContainsInclusive(cursor),

@@ -27,6 +27,8 @@
 // - The hits window's events when the host offers one (HitsHost; see app/hits_host.h).
 // - The folder search window's events when the host offers one (FolderHost; app/folder_host.h),
 //   and OpenFolderSearch for the system menu's item "フォルダ内を検索...".
+// - WildcardClick for the system menu's checkable item "ワイルドカード" (Ctrl+Shift+W comes as a
+//   key through FormKeyDown).
 #pragma once
 
 #include <cstdint>
@@ -156,6 +158,9 @@ class TFormHost {
     virtual void SetMarkHits(bool checked) = 0;
     // Lines of the report list.
     virtual void SetReportLines(const std::vector<std::u16string>& lines) = 0;
+    // The check mark of the system menu's item "ワイルドカード"; a host without the item shows
+    // nothing (the report list still says when it is on).
+    virtual void SetWildcardChecked(bool /*checked*/) {}
     // Texts of the two information labels (under the view, under the side panel).
     virtual void SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) = 0;
 

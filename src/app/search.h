@@ -21,6 +21,10 @@ std::vector<std::u16string> PutKeywordFirst(std::vector<std::u16string> history,
 // drawing pass was stopped with Escape: the counts are those reached before the stop.
 inline constexpr std::u16string_view kSearchStoppedText = u"（中断：途中までの件数）";
 
+// The report list's last line while the search command takes the keyword as a wildcard pattern
+// (the main window's system-menu item "ワイルドカード"), whatever the list says above it.
+inline constexpr std::u16string_view kWildcardOnText = u"（ワイルドカード）";
+
 // Added to the report when block insertions of the drawing's file were left out (a block inside
 // itself, nested too deep, or past what blocks may expand into): the drawing and the counts are of
 // the rest. "（ブロックの一部を省略：N 個の挿入）".

@@ -9,13 +9,18 @@
 
 namespace kevra {
 
-bool LoadWindowMaximized(std::u16string_view path) {
+TWindowSettings LoadWindowSettings(std::u16string_view path) {
+    TWindowSettings s;
     const std::optional<platform::TextLines> file = ReadSettingsLines(path);
-    return file && file->size() > 0 && TextToBool(file->line(0));
+    if (!file) return s;
+    if (file->size() > 0) s.maximized = TextToBool(file->line(0));
+    if (file->size() > 1) s.wildcard = TextToBool(file->line(1));
+    return s;
 }
 
-bool SaveWindowMaximized(std::u16string_view path, bool maximized) {
-    return platform::WriteTextFileAtomic(path, {BoolToText(maximized)});
+bool SaveWindowSettings(std::u16string_view path, const TWindowSettings& settings) {
+    return platform::WriteTextFileAtomic(
+        path, {BoolToText(settings.maximized), BoolToText(settings.wildcard)});
 }
 
 }  // namespace kevra

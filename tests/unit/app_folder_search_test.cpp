@@ -86,6 +86,12 @@ class FolderSearchTest : public ::testing::Test {
 
 using Rows = std::vector<std::string>;
 
+// The report list while the main window's wildcard switch is on: lines, then the line saying so.
+std::vector<std::u16string> WildcardOn(std::vector<std::u16string> lines) {
+    lines.emplace_back(kWildcardOnText);
+    return lines;
+}
+
 TEST_F(FolderSearchTest, EachFileWithHitsIsARowWithItsCountsAndTheSummarySaysWhatWasSearched) {
     Start();
     form_->OpenFolderSearch();
@@ -195,9 +201,15 @@ TEST_F(FolderSearchTest, TheMainWindowRefusesAPatternTooLongAsWell) {
     const std::u16string plan = (tree_->root() / "plan.txt").u16string();
     form_->OpenFoundDrawing(plan, std::u16string(kMaxWildcardUnits + 1, u'*'), false, true);
     EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");
-    EXPECT_EQ(host_.reportLines, std::vector<std::u16string>{std::u16string(kPatternTooLongText)});
+    EXPECT_EQ(host_.reportLines, WildcardOn({std::u16string(kPatternTooLongText)}));
     form_->OpenFoundDrawing(plan, u"洋室*", false, true);
-    EXPECT_EQ(host_.reportLines, SearchReportLines(2, 0));
+    EXPECT_EQ(host_.reportLines, WildcardOn(SearchReportLines(2, 0)));
+    // So does its own search command, the pattern having come with the drawing.
+    form_->Button3Click();
+    EXPECT_EQ(host_.reportLines, WildcardOn(SearchReportLines(2, 0)));
+    host_.keywordText = std::u16string(kMaxWildcardUnits + 1, u'*');
+    form_->Button3Click();
+    EXPECT_EQ(host_.reportLines, WildcardOn({std::u16string(kPatternTooLongText)}));
 }
 
 // A folder of many small drawings, so that a search is still running when it is stopped.
@@ -301,7 +313,10 @@ TEST_F(FolderSearchTest, ADoubleClickOpensTheDrawingSearchedWithItsHitsReadyForF
     EXPECT_EQ(host_.keywordText, u"洋室 (#)");
     EXPECT_EQ(host_.history.front(), u"洋室 (#)");
     EXPECT_TRUE(host_.markHits);
-    EXPECT_EQ(host_.reportLines, SearchReportLines(2, 0));
+    // The main window's search command takes patterns from now on, and says so.
+    EXPECT_TRUE(form_->Wildcard);
+    EXPECT_TRUE(host_.wildcardChecked);
+    EXPECT_EQ(host_.reportLines, WildcardOn(SearchReportLines(2, 0)));
     EXPECT_TRUE(host_.hits.shown);
     ASSERT_EQ(host_.hits.rows.size(), 2u);
     EXPECT_EQ(host_.hits.rows[1].text, u"洋　室 (2)");
@@ -311,9 +326,22 @@ TEST_F(FolderSearchTest, ADoubleClickOpensTheDrawingSearchedWithItsHitsReadyForF
     EXPECT_EQ(form_->HitIndex, 0);
     EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
     EXPECT_EQ(host_.hits.selected, 1);
-    // The main window's own search takes the keyword literally again.
+    // 検索 in the main window finds the same texts by the pattern; switched off, it takes the
+    // keyword literally and finds none.
+    form_->Button3Click();
+    EXPECT_EQ(host_.reportLines, WildcardOn(SearchReportLines(2, 0)));
+    EXPECT_EQ(host_.hits.rows.size(), 2u);
+    EXPECT_TRUE(form_->FormKeyDown(vkWildcardKey, ssCtrl | ssShift));
+    EXPECT_FALSE(host_.wildcardChecked);
+    EXPECT_EQ(host_.reportLines, SearchReportLines(2, 0));
     form_->Button3Click();
     EXPECT_EQ(host_.reportLines, SearchReportLines(0, 0));
+    // A plain folder search hands a plain keyword on: the switch follows it.
+    form_->WildcardClick();
+    EXPECT_TRUE(host_.wildcardChecked);
+    form_->OpenFoundDrawing((tree_->root() / "plan.txt").u16string(), u"洋室", false, false);
+    EXPECT_FALSE(form_->Wildcard);
+    EXPECT_FALSE(host_.wildcardChecked);
     // Out of range: nothing happens.
     Folder().RowDblClick(5);
     EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/folder_host.h"
 #include "app/form1.h"
+#include "app/search.h"
 #include "attributes/graattr.h"
 #include "fakes/fake_form_host.h"
 #include "graphics/unitgra.h"
@@ -84,6 +86,13 @@ class Form1Test : public ::testing::Test {
         form_->FormCreate();
         form_->FormShow();
         form_->PaintBox1Paint();
+    }
+    // A new window object on the same host and program folder, started: the next run.
+    void Restart() {
+        form_ = std::make_unique<TForm1>(host_);
+        host_.form = form_.get();
+        form_->ProgramFile = (dir_ / "kevra.exe").u16string();
+        Start();
     }
 
     // The view in one value, for comparing whole views.
@@ -207,13 +216,10 @@ TEST_F(Form1Test, TheMaximisedStateIsKeptInAFileOfItsOwnBesideTheRestoredPlace) 
     EXPECT_EQ(Slurp(DatPath()), dat);
     EXPECT_EQ(Slurp(own),
               "\xEF\xBB\xBF"
-              "1\r\n");
+              "1\r\n0\r\n");
     // The next start places the window there, then maximises it.
     host_.maximized = false;
-    form_ = std::make_unique<TForm1>(host_);
-    host_.form = form_.get();
-    form_->ProgramFile = (dir_ / "kevra.exe").u16string();
-    Start();
+    Restart();
     EXPECT_EQ(host_.window, (THostRect{10, 20, 700, 600}));
     EXPECT_TRUE(host_.maximized);
     // Closed restored, the next start is restored; a cancelled close writes nothing.
@@ -221,17 +227,65 @@ TEST_F(Form1Test, TheMaximisedStateIsKeptInAFileOfItsOwnBesideTheRestoredPlace) 
     form_->Button1Click();
     EXPECT_EQ(Slurp(own),
               "\xEF\xBB\xBF"
-              "0\r\n");
-    form_ = std::make_unique<TForm1>(host_);
-    host_.form = form_.get();
-    form_->ProgramFile = (dir_ / "kevra.exe").u16string();
-    Start();
+              "0\r\n0\r\n");
+    Restart();
     EXPECT_FALSE(host_.maximized);
     host_.maximized = true;
     form_->Button2Click();
     EXPECT_EQ(Slurp(own),
               "\xEF\xBB\xBF"
-              "0\r\n");
+              "0\r\n0\r\n");
+}
+
+// The wildcard switch of the system menu (and Ctrl+Shift+W): the menu's check mark and the report
+// list's last line follow it, and it is kept in kevra-window.dat's second line, which a file
+// written before that line existed lacks.
+TEST_F(Form1Test, TheWildcardSwitchShowsInTheMenuAndTheReportAndIsKept) {
+    const std::filesystem::path own = dir_ / "kevra-window.dat";
+    WriteTemp(std::string(kTwoLines) + "ch 10 10 10 0 ABC1\r\nch 20 10 10 0 xABC2\r\n");
+    WriteFile(own,
+              "\xEF\xBB\xBF"
+              "1\r\n");  // an older file: maximised, no second line
+    Start();
+    EXPECT_TRUE(host_.maximized);
+    EXPECT_FALSE(form_->Wildcard);
+    EXPECT_FALSE(host_.wildcardChecked);
+    EXPECT_EQ(host_.reportLines, Lines{});
+
+    // Switched on: the line shows at once, under whatever the list says, and 検索 takes patterns.
+    form_->WildcardClick();
+    EXPECT_TRUE(host_.wildcardChecked);
+    EXPECT_EQ(host_.reportLines, Lines{std::u16string(kWildcardOnText)});
+    host_.keywordText = u"*ABC?";
+    form_->Button3Click();
+    Lines on = SearchReportLines(2, 0);
+    on.emplace_back(kWildcardOnText);
+    EXPECT_EQ(host_.reportLines, on);
+    // The key switches it as the menu does; the report keeps its counts without the line.
+    EXPECT_TRUE(form_->FormKeyDown(vkWildcardKey, ssCtrl | ssShift));
+    EXPECT_FALSE(host_.wildcardChecked);
+    EXPECT_EQ(host_.reportLines, SearchReportLines(2, 0));
+    form_->Button3Click();
+    EXPECT_EQ(host_.reportLines, SearchReportLines(0, 0));
+    // Other modifiers leave the key to the view and the box.
+    for (const TShiftState shift : {TShiftState{0}, ssCtrl, ssShift, ssCtrl | ssShift | ssAlt})
+        EXPECT_FALSE(form_->FormKeyDown(vkWildcardKey, shift)) << shift;
+    EXPECT_FALSE(form_->Wildcard);
+
+    // Kept on closing (beside the maximised state) and restored at the next start.
+    form_->WildcardClick();
+    form_->Button1Click();
+    EXPECT_EQ(Slurp(own),
+              "\xEF\xBB\xBF"
+              "1\r\n1\r\n");
+    host_.wildcardChecked = false;
+    Restart();
+    EXPECT_TRUE(form_->Wildcard);
+    EXPECT_TRUE(host_.wildcardChecked);
+    EXPECT_EQ(host_.reportLines, Lines{std::u16string(kWildcardOnText)});
+    host_.keywordText = u"*ABC?";
+    form_->Button3Click();
+    EXPECT_EQ(host_.reportLines, on);
 }
 
 TEST_F(Form1Test, TheCloseBoxSavesAndAtMostFiftyHistoryEntriesAreWritten) {

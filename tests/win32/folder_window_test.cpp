@@ -238,5 +238,44 @@ TEST_F(FolderWindowTest, ADoubleClickOpensThatDrawingWithTheHitsMarkedAndListed)
     EXPECT_FALSE(Form().Running());
 }
 
+// The main window's system-menu item "ワイルドカード" switches its search command to patterns,
+// checked while on, with a line in the report list; a wildcard folder search's drawing opened from
+// the list switches it on, and 検索 in the main window then finds by the pattern.
+TEST_F(FolderWindowTest, TheSystemMenuSwitchesWildcardsAndAWildcardSearchsDrawingTurnsThemOn) {
+    Write("plan.jww", PlanBytes());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    HWND main = host_->Window();
+    HMENU sys = GetSystemMenu(main, FALSE);
+    ASSERT_TRUE(sys);
+    const auto checked = [&] {
+        return (GetMenuState(sys, idSysMenuWildcard, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    };
+    ASSERT_NE(GetMenuState(sys, idSysMenuWildcard, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_FALSE(checked());
+    const HWND report = host_->Control(idListBox1);
+    SendMessageW(main, WM_SYSCOMMAND, idSysMenuWildcard, 0);
+    EXPECT_TRUE(host_->Form().Wildcard);
+    EXPECT_TRUE(checked());
+    EXPECT_EQ(testing::ListBoxLines(report), (Lines{u"（ワイルドカード）"}));
+    SendMessageW(main, WM_SYSCOMMAND, idSysMenuWildcard, 0);
+    EXPECT_FALSE(checked());
+    EXPECT_EQ(testing::ListBoxLines(report), Lines{});
+
+    SendMessageW(C(idFolderWildcard), BM_SETCHECK, BST_CHECKED, 0);
+    StartSearch(u"洋室?");
+    ASSERT_TRUE(PumpUntil([&] { return !Form().Running(); }));
+    ASSERT_EQ(Folder().RowCount(), 1);
+    Notify(NM_DBLCLK, 0, 0);
+    host_->PumpPending();
+    EXPECT_EQ(TextOf(main), u"plan.jww - Kevra－文字探し");
+    EXPECT_TRUE(checked());
+    SendMessageW(host_->Control(idButton3), BM_CLICK, 0, 0);
+    host_->PumpPending();
+    const Lines found = testing::ListBoxLines(report);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[1], u"該当文字要素数　　：2");
+    EXPECT_EQ(found[3], u"（ワイルドカード）");
+}
+
 }  // namespace
 }  // namespace kevra

@@ -213,6 +213,7 @@ bool TForm1Host::Create(std::u16string_view programFile,
     if (HMENU sys = GetSystemMenu(hwnd, FALSE)) {
         AppendMenuW(sys, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(sys, MF_STRING, idSysMenuFolder, W(kFolderMenuText).c_str());
+        AppendMenuW(sys, MF_STRING, idSysMenuWildcard, W(kWildcardMenuText).c_str());
     }
     form_ = std::make_unique<TForm1>(*this);
     if (!programFile.empty()) form_->ProgramFile = std::u16string(programFile);
@@ -633,6 +634,12 @@ void TForm1Host::SetReportLines(const std::vector<std::u16string>& lines) {
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(line).c_str()));
 }
 
+void TForm1Host::SetWildcardChecked(bool checked) {
+    if (!hwnd_) return;
+    if (HMENU sys = GetSystemMenu(hwnd_, FALSE))
+        CheckMenuItem(sys, idSysMenuWildcard, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 void TForm1Host::SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) {
     SetText(Control(idLabelM), viewLabel);
     SetText(Control(idLabelN), panelLabel);
@@ -902,6 +909,10 @@ LRESULT TForm1Host::OnFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SYSCOMMAND:
             if ((wp & 0xFFF0) == idSysMenuFolder) {
                 if (form_ && !closed_) form_->OpenFolderSearch();
+                return 0;
+            }
+            if ((wp & 0xFFF0) == idSysMenuWildcard) {
+                if (form_ && !closed_) form_->WildcardClick();
                 return 0;
             }
             return DefWindowProcW(hwnd, msg, wp, lp);

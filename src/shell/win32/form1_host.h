@@ -20,7 +20,9 @@
 // TForm1 asks for waits until the window is on the screen and then shows in a message box.
 //
 // The system menu holds "フォルダ内を検索..." (TForm1::OpenFolderSearch), which opens the folder
-// search window; so does Ctrl+Shift+F, one of TForm1::FormKeyDown's keys.
+// search window; so does Ctrl+Shift+F, one of TForm1::FormKeyDown's keys. Below it the checkable
+// "ワイルドカード(&W)" (TForm1::WildcardClick; also Ctrl+Shift+W) switches the search command to
+// wildcard patterns; TForm1 sets its check mark through SetWildcardChecked.
 //
 // Keyboard: the message loop (PreTranslateMessage) shows every key to TForm1::FormKeyDown before
 // the focused control sees it, routes Enter itself (keyword box: TForm1::ComboBox1KeyPress; a push
@@ -77,6 +79,8 @@ enum TForm1ControlId : int {
     // The system menu's item "フォルダ内を検索..." (WM_SYSCOMMAND: below 0xF000, the low four
     // bits clear, as Windows keeps those for itself).
     idSysMenuFolder = 0x0110,
+    // The system menu's checkable item "ワイルドカード(&W)" (TForm1::WildcardClick).
+    idSysMenuWildcard = 0x0120,
 };
 
 // Where the controls go for a client area and a search-area height (client coordinates of each
@@ -172,6 +176,7 @@ class TForm1Host final : public TFormHost {
     bool GetMarkHits() override;
     void SetMarkHits(bool checked) override;
     void SetReportLines(const std::vector<std::u16string>& lines) override;
+    void SetWildcardChecked(bool checked) override;
     void SetInfoTexts(std::u16string_view viewLabel, std::u16string_view panelLabel) override;
     Canvas& ViewCanvas() override;
     THitsHost* HitsHost() override;

@@ -44,6 +44,7 @@ class FakeFormHost final : public TFormHost {
     bool exactMatch = false;
     bool markHits = false;
     std::vector<std::u16string> reportLines{u"(untouched)"};
+    bool wildcardChecked = false;  // the check mark of the system menu's item "ワイルドカード"
     std::u16string viewLabel = u"(untouched)", panelLabel = u"(untouched)";
 
     RecordingCanvas canvas;
@@ -100,6 +101,7 @@ class FakeFormHost final : public TFormHost {
     bool GetMarkHits() override { return markHits; }
     void SetMarkHits(bool checked) override { markHits = checked; }
     void SetReportLines(const std::vector<std::u16string>& lines) override { reportLines = lines; }
+    void SetWildcardChecked(bool checked) override { wildcardChecked = checked; }
     void SetInfoTexts(std::u16string_view v, std::u16string_view p) override {
         viewLabel = v;
         panelLabel = p;
