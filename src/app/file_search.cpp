@@ -33,13 +33,13 @@ bool LoadInto(const std::u16string& path, TJGdata& d, std::string* why, std::str
 class TSearchAsRead final : public TTextTaker {
   public:
     explicit TSearchAsRead(const TFileSearchRequest& request)
-        : exact_(request.exact), keep_(request.hits) {
-        if (request.wildcard) {
-            wild_.emplace(request.keyword);
-        } else {
-            keyw_ = NormalizeSearchText(request.keyword);
-        }
-    }
+        // The pattern is made in place, not emplaced into an empty optional: g++ 12 with the
+        // sanitizers takes emplace's reset for a use of the unmade pattern's strings.
+        : exact_(request.exact),
+          keep_(request.hits),
+          keyw_(request.wildcard ? std::u16string() : NormalizeSearchText(request.keyword)),
+          wild_(request.wildcard ? std::optional<TWildcard>(std::in_place, request.keyword)
+                                 : std::nullopt) {}
     void Text(const TJwwEntText& e) override { Take(e, texts_, textHits_); }
     void Dim(const TJwwEntDim& e) override { Take(e.txt, dims_, dimHits_); }
 
