@@ -59,12 +59,13 @@ constexpr const char* kUsage =
 // Largest side of a rendered view, pixels.
 constexpr int32_t kMaxSide = 16384;
 
-enum class Mode { None, Help, Info, Render };
+enum class Mode { None, Help, Info, Render, List, Tally };
 
 struct Options {
     Mode mode = Mode::None;
     bool exact = false, hits = false, mark = false, wildcard = false;
     bool quiet = false;                    // -s
+    bool csv = false, json = false;        // --csv, --json
     std::optional<std::u16string> png;     // --render
     std::optional<std::u16string> size;    // --size
     std::optional<std::u16string> jobs;    // --jobs
@@ -95,6 +96,14 @@ Options Parse(const std::vector<std::u16string>& args) {
                 setMode(Mode::Help);
             } else if (arg == u"--info") {
                 setMode(Mode::Info);
+            } else if (arg == u"--list") {
+                setMode(Mode::List);
+            } else if (arg == u"--tally") {
+                setMode(Mode::Tally);
+            } else if (arg == u"--csv") {
+                o.csv = true;
+            } else if (arg == u"--json") {
+                o.json = true;
             } else if (arg == u"--exact") {
                 o.exact = true;
             } else if (arg == u"--wildcard") {
@@ -155,6 +164,12 @@ int ParseJobs(std::u16string_view s) {
     return v <= kMaxJobs ? v : 0;
 }
 
+// A path named on the command line that names something (a file, a folder, a link).
+bool Exists(const std::u16string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(platform::ToFsPath(path), ec));
+}
+
 // A path named on the command line that is a folder (a link to one counts).
 bool IsFolder(const std::u16string& path) {
     std::error_code ec;
@@ -165,7 +180,7 @@ bool IsFolder(const std::u16string& path) {
 
 int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std::string& err,
                  const TFindIo& io) {
-    const Options o = Parse(args);
+    Options o = Parse(args);
     const std::size_t n = o.operands.size();
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (!o.bad && o.jobs) {
@@ -184,7 +199,11 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                " characters, this one " + std::to_string(o.operands.back().size()) + "\n";
         return 2;
     }
-    if (!o.bad && (o.mode == Mode::None || !o.jobs)) {
+    // --csv and --json belong to --list and --tally, and exclude each other.
+    if ((o.csv || o.json) && ((o.csv && o.json) || (o.mode != Mode::List && o.mode != Mode::Tally)))
+        o.bad = true;
+    if (!o.bad &&
+        (o.mode == Mode::None || o.mode == Mode::List || o.mode == Mode::Tally || !o.jobs)) {
         switch (o.mode) {
             case Mode::Help:
                 out += kUsage;
@@ -206,6 +225,32 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                     return RunRender(r, out, err);
                 }
                 break;
+            }
+            case Mode::List:
+            case Mode::Tally: {
+                if (n < 1 || o.hits || o.mark || o.size) break;
+                TListRequest r;
+                r.format = o.csv ? TRecordFormat::Csv
+                                 : (o.json ? TRecordFormat::Json : TRecordFormat::Lines);
+                r.tally = o.mode == Mode::Tally;
+                r.exact = o.exact;
+                r.wildcard = o.wildcard;
+                r.quiet = o.quiet;
+                std::vector<std::u16string> paths = o.operands;
+                if (r.tally) {
+                    // The last of two or more operands is the keyword when --exact or --wildcard
+                    // asks for one or when it names nothing on disk.
+                    const bool keyed = o.exact || o.wildcard;
+                    if (n >= 2 && (keyed || !Exists(paths.back()))) {
+                        r.keyword = paths.back();
+                        paths.pop_back();
+                    } else if (keyed) {
+                        break;
+                    }
+                } else if (o.exact || o.wildcard) {
+                    break;
+                }
+                return RunListing(paths, r, jobs, out, err, io);
             }
             case Mode::None:
                 if (n < 2 || o.mark || o.size) break;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/file_search.h"
@@ -44,6 +47,39 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
 // on standard error. Returns grep's exit status (see RunKevraFind).
 int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
                     int jobs, std::string& out, std::string& err, const TFindIo& io);
+
+// Writes text to standard output and standard error (either may be empty).
+using TWrite = std::function<void(std::string_view out, std::string_view err)>;
+// Takes one file's report in the order of the paths and writes what it has to.
+using TTakeReport =
+    std::function<void(const TFoundFile& file, TFileReport&& report, const TWrite& write)>;
+
+// The files under `paths` (files given and folders walked) handed to perFile on `jobs` threads
+// with the tool's progress line, -s (quiet) and Ctrl+C; each report goes to `take` in the order
+// of the paths (empty: its text is written as it is), then, unless interrupted, `finish` writes
+// the end (may be empty). Walk warnings are written first. Text goes to io.write, or to out and
+// err without it.
+TSearchSummary RunOverPaths(
+    const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
+    std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
+    const std::function<void(const TSearchSummary&, const TWrite&)>& finish);
+
+// Output formats of --list and --tally.
+enum class TRecordFormat { Lines, Csv, Json };
+
+// What --list and --tally read and how they write it.
+struct TListRequest {
+    TRecordFormat format = TRecordFormat::Lines;
+    bool tally = false;                     // --tally rather than --list
+    std::optional<std::u16string> keyword;  // --tally: only the texts that match it
+    bool exact = false, wildcard = false;
+    bool quiet = false;  // -s
+};
+
+// --list / --tally PATH... [KEYWORD]: every text and dimension text of the files found, or their
+// tally; grep's exit status (0 when a record was written).
+int RunListing(const std::vector<std::u16string>& paths, const TListRequest& request, int jobs,
+               std::string& out, std::string& err, const TFindIo& io);
 
 // --render PNG --size WxH FILE [KEYWORD]: the fitted view as a PNG, then the report lines.
 struct RenderRequest {

@@ -47,16 +47,18 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
     return r;
 }
 
-int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
-                    int jobs, std::string& out, std::string& err, const TFindIo& io) {
+TSearchSummary RunOverPaths(
+    const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
+    std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
+    const std::function<void(const TSearchSummary&, const TWrite&)>& finish) {
     std::vector<fs::path> roots;
     roots.reserve(paths.size());
     for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
 
     // The progress line shares the terminal with the output: it is wiped before any other text.
     bool progressShown = false;
-    auto write = [&](std::string_view o, std::string_view e) {
-        if (request.quiet) e = {};  // -s: no warnings
+    const TWrite write = [&](std::string_view o, std::string_view e) {
+        if (quiet) e = {};  // -s: no warnings
         if (!io.write) {
             out += o;
             err += e;
@@ -80,21 +82,44 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
             progressShown = true;
         };
     }
+    static const std::atomic<bool> kNever{false};
+    TWalkResult walk = WalkPaths(roots, options.cancel ? *options.cancel : kNever);
+    if (!walk.warnings.empty()) write({}, walk.warnings);
+    TSearchSummary summary = RunFilePool(
+        walk.files, perFile,
+        [&](const TFoundFile& file, TFileReport&& report) {
+            if (take) {
+                take(file, std::move(report), write);
+            } else if (!report.out.empty() || !report.err.empty()) {
+                write(report.out, report.err);
+            }
+        },
+        options);
+    summary.error = summary.error || walk.error;
+    if (options.cancel && options.cancel->load()) summary.cancelled = true;
+    if (summary.cancelled) {
+        write({}, "interrupted: the lines above are the files searched before it\n");
+    } else if (finish) {
+        finish(summary, write);
+    }
+    return summary;
+}
+
+int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
+                    int jobs, std::string& out, std::string& err, const TFindIo& io) {
     // Owned by the per-file function, which a worker left running after Ctrl+C still holds.
     auto shared = std::make_shared<std::pair<TSearchRequest, TListStorage>>();
     shared->first = request;
-    const TSearchSummary summary = SearchPaths(
-        roots,
-        [shared](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-            return SearchFileOfMany(file, shared->first, &shared->second);
-        },
-        write, options);
-    if (summary.cancelled) {
-        write({}, "interrupted: the lines above are the files searched before it\n");
-    } else {
-        write(summary.Line(), {});
-    }
-    return summary.ExitStatus(request.quiet);
+    return RunOverPaths(
+               paths, jobs, request.quiet, out, err, io,
+               [shared](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
+                   return SearchFileOfMany(file, shared->first, &shared->second);
+               },
+               {},
+               [](const TSearchSummary& summary, const TWrite& write) {
+                   write(summary.Line(), {});
+               })
+        .ExitStatus(request.quiet);
 }
 
 }  // namespace kevra::tools
