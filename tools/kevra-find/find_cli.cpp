@@ -18,8 +18,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kevra-find --info FILE\n"
-    "       kevra-find [-s] [--exact] [--wildcard] [--hits] FILE KEYWORD\n"
-    "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--jobs N] PATH... KEYWORD\n"
+    "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--json] FILE KEYWORD\n"
+    "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--json] [--jobs N] PATH... KEYWORD\n"
     "       kevra-find --list [-s] [--csv | --json] [--jobs N] PATH...\n"
     "       kevra-find --tally [-s] [--exact] [--wildcard] [--csv | --json] [--jobs N] PATH...\n"
     "                  [KEYWORD]\n"
@@ -51,7 +51,10 @@ constexpr const char* kUsage =
     "                --wildcard\n"
     "  --csv         --list and --tally as CSV (RFC 4180, UTF-8 with a byte-order mark,\n"
     "                CR LF, a header row)\n"
-    "  --json        --list and --tally as one JSON object per line\n"
+    "  --json        one JSON object per line: --list and --tally records; for a search\n"
+    "                {\"texts\",\"dimensions\"} (with \"path\" for many files), each hit with\n"
+    "                the fields of its --hits line, and {\"searched\",\"with_hits\",\n"
+    "                \"unreadable\"} last\n"
     "  -s, --no-messages  no warnings about files and folders that cannot be read, and\n"
     "                no exit status 2 for them\n"
     "  --jobs N      search N files at once (default: one per processor)\n"
@@ -218,7 +221,9 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
         return 2;
     }
     // --csv and --json belong to --list and --tally, and exclude each other.
-    if ((o.csv || o.json) && ((o.csv && o.json) || (o.mode != Mode::List && o.mode != Mode::Tally)))
+    // --csv belongs to --list and --tally, --json to them and the search; not both at once.
+    const bool listing = o.mode == Mode::List || o.mode == Mode::Tally;
+    if ((o.csv && o.json) || (o.csv && !listing) || (o.json && !listing && o.mode != Mode::None))
         o.bad = true;
     if (!o.bad &&
         (o.mode == Mode::None || o.mode == Mode::List || o.mode == Mode::Tally || !o.jobs)) {
@@ -276,10 +281,11 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 // lines of a search of many.
                 if (n == 2 && !IsFolder(o.operands[0]))
                     return RunSearch(o.operands[0], o.operands[1], o.exact, o.hits, o.wildcard, out,
-                                     err, o.quiet);
-                return RunFolderSearch({o.operands.begin(), o.operands.end() - 1},
-                                       {o.operands.back(), o.exact, o.hits, o.wildcard, o.quiet},
-                                       jobs, out, err, io);
+                                     err, o.quiet, o.json);
+                return RunFolderSearch(
+                    {o.operands.begin(), o.operands.end() - 1},
+                    {o.operands.back(), o.exact, o.hits, o.wildcard, o.quiet, o.json}, jobs, out,
+                    err, io);
         }
     }
     err += kUsage;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,19 +22,24 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err);
 // FILE KEYWORD: the three report lines of the search command; with hits, one line per matching
 // text, then per matching dimension: kind, index, base point x and y (view units), string. With
 // wildcard the keyword is a wildcard pattern.
+// With json, {"texts":N,"dimensions":M} and one object per hit instead (AppendHitJson).
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
-              bool wildcard, std::string& out, std::string& err, bool quiet = false);
+              bool wildcard, std::string& out, std::string& err, bool quiet = false,
+              bool json = false);
 
 // What to search for, the same for every file.
 struct TSearchRequest {
     std::u16string keyword;
     bool exact = false, hits = false, wildcard = false;
     bool quiet = false;  // -s: no warnings about files and folders, and they leave the status be
+    bool json = false;   // --json: each line a JSON object with the fields of the line
 };
 
 // One hit as a --hits line: kind, index, base point x and y (view units), string (escaped, see
 // EscapeForLine); tab-separated.
 void AppendHitLine(std::string& out, const THit& hit);
+// The same as a JSON object on a line: path (when given), kind, index, x, y, text.
+void AppendHitJson(std::string& out, const std::filesystem::path* path, const THit& hit);
 
 // One file of a search of many: read into a drawing of its own and searched. Unreadable with a
 // warning when it cannot be read; when it has a hit, the line "path<TAB>texts<TAB>dimensions"

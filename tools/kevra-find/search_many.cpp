@@ -9,6 +9,7 @@
 #include "app/file_search.h"
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
+#include "kevra-find/records.h"
 #include "platform/names.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,15 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
     r.dims = found.dims;
     r.hit = found.texts > 0 || found.dims > 0;
     if (!r.hit) return r;
+    if (request.json) {
+        TRecordWriter w(TRecordFormat::Json, {"path", "texts", "dimensions"});
+        w.Path(file.path);
+        w.Number(std::to_string(found.texts));
+        w.Number(std::to_string(found.dims));
+        w.End(r.out);
+        for (const THit& hit : found.hits) AppendHitJson(r.out, &file.path, hit);
+        return r;
+    }
     r.out = shown + "\t" + std::to_string(found.texts) + "\t" + std::to_string(found.dims) + "\n";
     for (const THit& hit : found.hits) {
         r.out += shown;
@@ -116,8 +126,12 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
                    return SearchFileOfMany(file, shared->first, &shared->second);
                },
                {},
-               [](const TSearchSummary& summary, const TWrite& write) {
-                   write(summary.Line(), {});
+               [json = request.json](const TSearchSummary& summary, const TWrite& write) {
+                   if (!json) return write(summary.Line(), {});
+                   write("{\"searched\":" + std::to_string(summary.searched) +
+                             ",\"with_hits\":" + std::to_string(summary.withHits) +
+                             ",\"unreadable\":" + std::to_string(summary.unreadable) + "}\n",
+                         {});
                })
         .ExitStatus(request.quiet);
 }

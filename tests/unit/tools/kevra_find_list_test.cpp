@@ -231,6 +231,38 @@ TEST_F(KevraFindList, ExitStatusesAndUsage) {
     EXPECT_EQ(Find({u"--list", u"--csv", empty}).out, "");
 }
 
+TEST_F(KevraFindList, JsonOfSearchAndListKeepsControlsAndLoneSurrogatesEscaped) {
+    const std::u16string one = Write("one.jww", JwwFileOf({u"a\x07\xD800"
+                                                           u"b",
+                                                           u"洋室"}));
+    const std::u16string two = Write("two.jww", JwwFileOf({u"居間"}));
+    const std::string p = tools::JsonString(platform::FromUtf8(Shown("one.jww")));
+
+    const FindRun single = Find({u"--json", u"--hits", one, u"Ａ"});
+    EXPECT_EQ(single.code, 0) << single.err;
+    EXPECT_EQ(single.out,
+              "{\"texts\":1,\"dimensions\":0}\n"
+              "{\"kind\":\"text\",\"index\":0,\"x\":0.1,\"y\":0,\"text\":\"a\\u0007\\uD800b\"}\n");
+
+    const FindRun many = Find({u"--json", u"--hits", one, two, u"Ａ"});
+    EXPECT_EQ(many.code, 0) << many.err;
+    EXPECT_EQ(many.out, "{\"path\":" + p + ",\"texts\":1,\"dimensions\":0}\n{\"path\":" + p +
+                            ",\"kind\":\"text\",\"index\":0,\"x\":0.1,\"y\":0,"
+                            "\"text\":\"a\\u0007\\uD800b\"}\n"
+                            "{\"searched\":2,\"with_hits\":1,\"unreadable\":0}\n");
+
+    const FindRun list = Find({u"--list", u"--json", one});
+    EXPECT_NE(list.out.find("\"text\":\"a\\u0007\\uD800b\",\"normalized\":"), std::string::npos)
+        << list.out;
+    // The line form escapes the same text as every other line does.
+    EXPECT_NE(Find({u"--list", one})
+                  .out.find("\ta\\x07\xEF\xBF\xBD"
+                            "b\t"),
+              std::string::npos);
+    EXPECT_EQ(Find({u"--json", u"--csv", one, u"Ａ"}).code, 2);
+    EXPECT_EQ(Find({u"--info", u"--json", one}).code, 2);
+}
+
 TEST(KevraFindListSamples, ListAndTallyCountEveryTextAndDimension) {
     if (!testing::HaveJwwSamples()) GTEST_SKIP() << "no samples at " << KEVRA_JWW_SAMPLES;
     for (const char* name : testing::kJwwSampleNames) {
