@@ -21,8 +21,9 @@ constexpr const char* kUsage =
     "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--json] FILE KEYWORD\n"
     "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--json] [--jobs N] PATH... KEYWORD\n"
     "       kevra-find --list [-s] [--csv | --json] [--jobs N] PATH...\n"
-    "       kevra-find --tally [-s] [--exact] [--wildcard] [--csv | --json] [--jobs N] PATH...\n"
-    "                  [KEYWORD]\n"
+    "       kevra-find --tally [-s] [--by-file] [--exact] [--wildcard] [--csv | --json] [--jobs "
+    "N]\n"
+    "                  PATH... [KEYWORD]\n"
     "       kevra-find --render OUT.png --size WxH [--exact] [--wildcard] [--mark] FILE [KEYWORD]\n"
     "       kevra-find --help\n"
     "\n"
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "                the first file; with KEYWORD only those it matches. The last operand is\n"
     "                the keyword when it names no file or folder, or with --exact or\n"
     "                --wildcard\n"
+    "  --by-file     with --tally, a table per file instead, in the order of the paths:\n"
+    "                path, count, the most common stored form, the normalised form\n"
     "  --csv         --list and --tally as CSV (RFC 4180, UTF-8 with a byte-order mark,\n"
     "                CR LF, a header row)\n"
     "  --json        one JSON object per line: --list and --tally records; for a search\n"
@@ -87,6 +90,7 @@ struct Options {
     bool exact = false, hits = false, mark = false, wildcard = false;
     bool quiet = false;                    // -s
     bool csv = false, json = false;        // --csv, --json
+    bool byFile = false;                   // --by-file
     std::optional<std::u16string> png;     // --render
     std::optional<std::u16string> size;    // --size
     std::optional<std::u16string> jobs;    // --jobs
@@ -121,6 +125,8 @@ Options Parse(const std::vector<std::u16string>& args) {
                 setMode(Mode::List);
             } else if (arg == u"--tally") {
                 setMode(Mode::Tally);
+            } else if (arg == u"--by-file") {
+                o.byFile = true;
             } else if (arg == u"--csv") {
                 o.csv = true;
             } else if (arg == u"--json") {
@@ -256,6 +262,8 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 r.format = o.csv ? TRecordFormat::Csv
                                  : (o.json ? TRecordFormat::Json : TRecordFormat::Lines);
                 r.tally = o.mode == Mode::Tally;
+                if (o.byFile && !r.tally) break;
+                r.byFile = o.byFile;
                 r.exact = o.exact;
                 r.wildcard = o.wildcard;
                 r.quiet = o.quiet;

@@ -77,6 +77,7 @@ enum class TRecordFormat { Lines, Csv, Json };
 struct TListRequest {
     TRecordFormat format = TRecordFormat::Lines;
     bool tally = false;                     // --tally rather than --list
+    bool byFile = false;                    // --tally --by-file: a table per file instead
     std::optional<std::u16string> keyword;  // --tally: only the texts that match it
     bool exact = false, wildcard = false;
     bool quiet = false;  // -s

@@ -31,6 +31,10 @@ TRecordWriter ListWriter(TRecordFormat format) {
                                   "width", "angle", "face", "text", "normalized", "shown"});
 }
 
+TRecordWriter ByFileWriter(TRecordFormat format) {
+    return TRecordWriter(format, {"path", "count", "text", "normalized"});
+}
+
 TRecordWriter TallyWriter(TRecordFormat format) {
     return TRecordWriter(format, {"count", "files", "text", "normalized", "first"});
 }
@@ -89,6 +93,30 @@ TFileReport ListFile(const TFoundFile& file, TRecordFormat format) {
     return r;
 }
 
+// The entries of a tally, most frequent first, then by normalised form.
+template <class Map>
+std::vector<const typename Map::value_type*> ByCount(const Map& texts) {
+    std::vector<const typename Map::value_type*> order;
+    order.reserve(texts.size());
+    for (const auto& entry : texts) order.push_back(&entry);
+    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        if (a->second.count != b->second.count) return a->second.count > b->second.count;
+        return a->first < b->first;
+    });
+    return order;
+}
+
+// The most common stored form; of equally common ones the first in code-unit order.
+const std::u16string& MostCommon(const std::map<std::u16string, long long>& stored,
+                                 const std::u16string& otherwise) {
+    const std::u16string* shown = &otherwise;
+    long long most = 0;
+    for (const auto& [st, n] : stored) {
+        if (n > most) shown = &st, most = n;
+    }
+    return *shown;
+}
+
 // The texts of one file by normalised form: how many, and how many of each stored form.
 struct TFileTally {
     struct TEntry {
@@ -120,7 +148,8 @@ class TTallyFilter {
     std::optional<TWildcard> wild_;
 };
 
-TFileReport TallyFile(const TFoundFile& file, const TTallyFilter& filter) {
+TFileReport TallyFile(const TFoundFile& file, const TTallyFilter& filter, bool byFile,
+                      TRecordFormat format) {
     TFileReport r;
     TFileTally tally;
     std::u16string form;
@@ -135,7 +164,20 @@ TFileReport TallyFile(const TFoundFile& file, const TTallyFilter& filter) {
     r.err = ReadWarning(file.path, found);
     r.outcome = found.read ? TFileReport::Outcome::Searched : TFileReport::Outcome::Unreadable;
     r.hit = !tally.texts.empty();
-    if (r.hit) r.data = std::make_shared<TFileTally>(std::move(tally));
+    if (!r.hit) return r;
+    if (byFile) {
+        // This file's own table, written in the order of the paths as it comes.
+        TRecordWriter w = ByFileWriter(format);
+        for (const auto* entry : ByCount(tally.texts)) {
+            w.Path(file.path);
+            w.Number(std::to_string(entry->second.count));
+            w.Text(MostCommon(entry->second.stored, entry->first));
+            w.Text(entry->first);
+            w.End(r.out);
+        }
+        return r;
+    }
+    r.data = std::make_shared<TFileTally>(std::move(tally));
     return r;
 }
 
@@ -158,26 +200,13 @@ struct TTally {
     }
 
     void Write(TRecordFormat format, std::string& out) const {
-        std::vector<const std::pair<const std::u16string, TEntry>*> order;
-        order.reserve(texts.size());
-        for (const auto& entry : texts) order.push_back(&entry);
-        std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-            if (a->second.count != b->second.count) return a->second.count > b->second.count;
-            return a->first < b->first;
-        });
         TRecordWriter w = TallyWriter(format);
         out += w.Header();
-        for (const auto* entry : order) {
+        for (const auto* entry : ByCount(texts)) {
             const TEntry& e = entry->second;
-            // The most common stored form; of equally common ones the first in code-unit order.
-            const std::u16string* shown = nullptr;
-            long long most = 0;
-            for (const auto& [st, n] : e.stored) {
-                if (n > most) shown = &st, most = n;
-            }
             w.Number(std::to_string(e.count));
             w.Number(std::to_string(e.files));
-            w.Text(shown ? *shown : entry->first);
+            w.Text(MostCommon(e.stored, entry->first));
             w.Text(entry->first);
             w.Path(e.first);
             w.End(out);
@@ -189,19 +218,23 @@ struct TTally {
 
 int RunListing(const std::vector<std::u16string>& paths, const TListRequest& request, int jobs,
                std::string& out, std::string& err, const TFindIo& io) {
-    if (!request.tally) {
+    if (!request.tally || request.byFile) {
         bool headed = false;
         const TRecordFormat format = request.format;
+        const bool tally = request.tally;
+        const auto filter = std::make_shared<const TTallyFilter>(request);
         return RunOverPaths(
                    paths, jobs, request.quiet, out, err, io,
-                   [format](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-                       return ListFile(file, format);
+                   [format, tally, filter](const TFoundFile& file, TFileKind,
+                                           const std::atomic<bool>&) {
+                       return tally ? TallyFile(file, *filter, true, format)
+                                    : ListFile(file, format);
                    },
                    [&](const TFoundFile&, TFileReport&& report, const TWrite& write) {
                        // The CSV header once, before the first record.
                        if (!headed && !report.out.empty()) {
                            headed = true;
-                           write(ListWriter(format).Header(), {});
+                           write((tally ? ByFileWriter(format) : ListWriter(format)).Header(), {});
                        }
                        if (!report.out.empty() || !report.err.empty())
                            write(report.out, report.err);
@@ -215,7 +248,7 @@ int RunListing(const std::vector<std::u16string>& paths, const TListRequest& req
     return RunOverPaths(
                paths, jobs, request.quiet, out, err, io,
                [filter](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-                   return TallyFile(file, *filter);
+                   return TallyFile(file, *filter, false, TRecordFormat::Lines);
                },
                [&](const TFoundFile& found, TFileReport&& report, const TWrite& write) {
                    if (!report.err.empty()) write({}, report.err);

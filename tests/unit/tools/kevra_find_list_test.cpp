@@ -180,6 +180,10 @@ TEST_F(KevraFindList, TallyCountsTextsThatDifferOnlyByWidthOrBlanksAsOne) {
         {{u"--tally", u"--exact", a, c, u"和 室"}, 0, "2\t2\t和　室\t和室\t" + pa + "\n"},
         {{u"--tally", u"--wildcard", a, u"*#"}, 0, "4\t1\t洋室A1\t洋室Ａ１\t" + pa + "\n"},
         {{u"--tally", a, b, u"居間"}, 1, ""},
+        // A table per file, in path order.
+        {{u"--tally", u"--by-file", b, a, u"洋室"},
+         0,
+         pa + "\t4\t洋室A1\t洋室Ａ１\n" + pb + "\t1\t洋室ａ１\t洋室Ａ１\n"},
         // Operands that name files are all paths (no keyword), read in path order.
         {{u"--tally", c, b},
          0,
@@ -220,6 +224,7 @@ TEST_F(KevraFindList, ExitStatusesAndUsage) {
         {{u"--csv", one, u"洋室"}, 2},
         {{u"--list", u"--exact", one}, 2},
         {{u"--list", u"--hits", one}, 2},
+        {{u"--list", u"--by-file", one}, 2},
         {{u"--tally", u"--exact", one}, 2},
         {{u"--list"}, 2},
     };
