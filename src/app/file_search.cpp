@@ -77,6 +77,31 @@ class TSearchAsRead final : public TTextTaker {
     THits textHits_, dimHits_;
 };
 
+// Every text and dimension as it is read, with the chain of blocks it lies in.
+class TListAsRead final : public TTextTaker {
+  public:
+    void Text(const TJwwEntText& e) override { Take(THitKind::Text, texts_, e); }
+    void Dim(const TJwwEntDim& e) override { Take(THitKind::Dimension, dims_, e.txt); }
+    void EnterBlock(std::u16string_view name) override {
+        open_.emplace_back(name);
+        chain_.reset();
+    }
+    void LeaveBlock() override {
+        if (!open_.empty()) open_.pop_back();
+        chain_.reset();
+    }
+    std::vector<TListedText> listed;
+
+  private:
+    void Take(THitKind kind, int& index, const TJwwEntText& t) {
+        if (!chain_) chain_ = open_;
+        listed.push_back({kind, index++, t, *chain_});
+    }
+    int texts_ = 0, dims_ = 0;
+    std::vector<std::u16string> open_;                  // the blocks being placed, outermost first
+    std::optional<std::vector<std::u16string>> chain_;  // open_ as last copied
+};
+
 }  // namespace
 
 std::unique_ptr<TJGdata> LoadDrawing(const std::u16string& path, std::string* why,
@@ -140,6 +165,23 @@ TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearc
     }
     d->SetTextTaker(nullptr);
     if (storage) storage->Keep(*d);
+    return r;
+}
+
+TFileSearchResult ListDrawingFile(
+    const std::u16string& path,
+    const std::function<void(const TJGdata& d, const TListedText& t)>& each) {
+    TFileSearchResult r;
+    const auto d = std::make_unique<TJGdata>();
+    TListAsRead list;
+    d->SetTextTaker(&list);
+    r.read = LoadInto(path, *d, &r.why, &r.warning);
+    d->SetTextTaker(nullptr);
+    if (!r.read) return r;
+    for (const TListedText& t : list.listed) {
+        (t.kind == THitKind::Text ? r.texts : r.dims)++;
+        each(*d, t);
+    }
     return r;
 }
 

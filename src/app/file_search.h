@@ -3,6 +3,7 @@
 // for, the hits) handed back. Shares nothing writable, so several run at once on worker threads.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,5 +74,25 @@ class TListStorage {
 // storage, into lists that storage lends.
 TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearchRequest& request,
                                     TListStorage* storage = nullptr);
+
+// One text or dimension text of a drawing, as read: its list and index there, the record (a
+// dimension's value text, with that text's attributes), and which insertion placed it.
+struct TListedText {
+    THitKind kind = THitKind::Text;
+    int index = 0;  // in EntText or EntDim, as CollectHits counts
+    TJwwEntText text;
+    // The blocks it lies in, outermost first, by their definitions' names; empty for the main
+    // entity list (and for every text of an exchange file, whose blocks are not nested records).
+    std::vector<std::u16string> blocks;
+};
+
+// Reads the file at path and hands each of its texts and dimension texts to `each` in the order
+// the drawing draws them (the entity list's first, then each insertion's block in turn), once the
+// whole file has been read, with the drawing (its scales and text variables, not its lists) to
+// place them by. Holds the records of this one file at a time. The result's counts are the
+// texts and dimensions listed; it holds no hits.
+TFileSearchResult ListDrawingFile(
+    const std::u16string& path,
+    const std::function<void(const TJGdata& d, const TListedText& t)>& each);
 
 }  // namespace kevra

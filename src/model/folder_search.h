@@ -9,6 +9,7 @@
 // apart from reading drawings.
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -91,6 +92,9 @@ struct TFileReport {
     int dims = 0;      // searched: the matching dimension texts
     std::string out;   // lines for standard output
     std::string err;   // lines for standard error
+    // Anything else the per-file function hands on to a TReportSink in the order of the paths (a
+    // tally of the file's texts); the pool only moves it.
+    std::any data;
 };
 
 // Reads and searches one file of the kind given (Other only for a named file, which is read as an

@@ -216,10 +216,10 @@ struct TJwwMojisyu {
 
 // What FindHits gives.
 struct TSearchHits {
-    int texts = 0;                // matching texts
-    int dims = 0;                 // matching dimensions
-    std::vector<int> textIndex;   // the indices of the matching texts, when listed
-    std::vector<int> dimIndex;    // the indices of the matching dimensions, when listed
+    int texts = 0;               // matching texts
+    int dims = 0;                // matching dimensions
+    std::vector<int> textIndex;  // the indices of the matching texts, when listed
+    std::vector<int> dimIndex;   // the indices of the matching dimensions, when listed
 };
 
 // What takes a drawing's texts and dimensions as a reader reads them, in place of their lists: a
@@ -231,6 +231,12 @@ class TTextTaker {
     virtual ~TTextTaker() = default;
     virtual void Text(const TJwwEntText& e) = 0;
     virtual void Dim(const TJwwEntDim& e) = 0;
+    // The drawing-file reader places a block's entities at each insertion after the entity list:
+    // it names the block's definition before them and calls LeaveBlock after them, nested as the
+    // insertions nest, so that a taker can tell the main list's texts from a block's. The
+    // default ignores them.
+    virtual void EnterBlock(std::u16string_view /*name*/) {}
+    virtual void LeaveBlock() {}
 };
 
 class TJGdata {
@@ -298,7 +304,8 @@ class TJGdata {
     void GLDrawPnt(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntPnt& e);
     void GLDrawMark(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntMark& e);
     void GLDrawText(Canvas& C, const TView& V, bool dispmode, int dcol, const TJwwEntText& e);
-    void GLDrawDim(Canvas& C, const TView& V, bool dispmode, bool hojof, int dcol, const TJwwEntDim& e);
+    void GLDrawDim(Canvas& C, const TView& V, bool dispmode, bool hojof, int dcol,
+                   const TJwwEntDim& e);
     // The hatched frame of a text that stands for a picture; nothing for any other text.
     void GLDrawImage(Canvas& C, const TView& V, const TJwwEntText& e);
 

@@ -1021,6 +1021,9 @@ void TJwwReader::ExpandInsert(const TInsert& ins, const TXform& parent, int dept
     }
     const TXform m = parent.Then(TXform::Insertion(ins.px, ins.py, ins.sx, ins.sy, ins.rad));
     def.open = true;
+    TTextTaker* const taker = d_.TextTaker();
+    if (taker) [[unlikely]]
+        taker->EnterBlock(def.name);
     bool cut = false;
     for (const TItem& item : def.items) {
         if (const TInsert* inner = std::get_if<TInsert>(&item)) {
@@ -1039,6 +1042,8 @@ void TJwwReader::ExpandInsert(const TInsert& ins, const TXform& parent, int dept
     }
     // This insertion was placed in part.
     if (cut) ++result_.overBudget;
+    if (taker) [[unlikely]]
+        taker->LeaveBlock();
     def.open = false;
 }
 

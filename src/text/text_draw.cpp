@@ -191,4 +191,13 @@ void DrawSpecialText(Canvas& c, const TView& v, const TTextVars& vars, int flags
         DrawEscapedText(c, v, flags, face, xs, ys, angle, h, w, sp, text);
 }
 
+std::u16string ShownText(const TTextVars& vars, std::u16string_view s) {
+    // The sizes only move characters apart; any will do for the string.
+    double w = 1, sp = 0;
+    std::u16string text(s);
+    ApplyTextMarkers(text, TextWidthUnits(s), w, sp);
+    ExpandSpecialText(vars, text, w, sp);
+    return text;
+}
+
 }  // namespace kevra

@@ -3,6 +3,7 @@
 // Lengths and coordinates are paper (view) units, angles radians counter-clockwise.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/textvars.h"
@@ -33,6 +34,11 @@ void DrawSpecialText(Canvas& c, const TView& v, const TTextVars& vars, int flags
                      double w, double sp, std::u16string_view s);
 
 // Fixed pitch: each character advances w + sp along angle, a half-width one half of that.
+// The string a text shows, as DrawSpecialText lays it out: the spacing markers taken off its end
+// (ApplyTextMarkers) and a special-text code replaced by its value (ExpandSpecialText). Escapes
+// such as "^u" stay as written: they change how characters are drawn, not which.
+std::u16string ShownText(const TTextVars& vars, std::u16string_view s);
+
 void DrawTextRun(Canvas& c, const TView& v, int flags, std::u16string_view face, double x, double y,
                  double angle, double h, double w, double sp, std::u16string_view s);
 

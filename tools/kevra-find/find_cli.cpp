@@ -18,8 +18,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kevra-find --info FILE\n"
-    "       kevra-find [-s] [--exact] [--wildcard] [--hits] FILE KEYWORD\n"
-    "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--jobs N] PATH... KEYWORD\n"
+    "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--json] FILE KEYWORD\n"
+    "       kevra-find [-s] [--exact] [--wildcard] [--hits] [--json] [--jobs N] PATH... KEYWORD\n"
+    "       kevra-find --list [-s] [--csv | --json] [--jobs N] PATH...\n"
+    "       kevra-find --tally [-s] [--by-file] [--exact] [--wildcard] [--csv | --json] [--jobs "
+    "N]\n"
+    "                  PATH... [KEYWORD]\n"
     "       kevra-find --render OUT.png --size WxH [--exact] [--wildcard] [--mark] FILE [KEYWORD]\n"
     "       kevra-find --help\n"
     "\n"
@@ -34,6 +38,26 @@ constexpr const char* kUsage =
     "                hits M, unreadable K\". Exit status as grep's: 2 when a file or folder\n"
     "                could not be read or the output could not be written, else 0 when a file\n"
     "                had a hit, 1 when none had; 130 when stopped by Ctrl+C\n"
+    "  --list PATH...  one record per text and dimension text of the files found, in\n"
+    "                the order of the paths and then of drawing: path, kind (text or\n"
+    "                dimension), where (main, or the blocks it lies in, outermost first,\n"
+    "                joined by \" > \"), layer group, layer, base point x and y in real size,\n"
+    "                height, width, angle (degrees), face, the text as stored, its normalised\n"
+    "                form, the text as the view shows it. Exit status as a search's: 0 when\n"
+    "                a record was written\n"
+    "  --tally PATH... [KEYWORD]  the distinct texts by normalised form, most frequent\n"
+    "                first: count, files, the most common stored form, the normalised form,\n"
+    "                the first file; with KEYWORD only those it matches. The last operand is\n"
+    "                the keyword when it names no file or folder, or with --exact or\n"
+    "                --wildcard\n"
+    "  --by-file     with --tally, a table per file instead, in the order of the paths:\n"
+    "                path, count, the most common stored form, the normalised form\n"
+    "  --csv         --list and --tally as CSV (RFC 4180, UTF-8 with a byte-order mark,\n"
+    "                CR LF, a header row)\n"
+    "  --json        one JSON object per line: --list and --tally records; for a search\n"
+    "                {\"texts\",\"dimensions\"} (with \"path\" for many files), each hit with\n"
+    "                the fields of its --hits line, and {\"searched\",\"with_hits\",\n"
+    "                \"unreadable\"} last\n"
     "  -s, --no-messages  no warnings about files and folders that cannot be read, and\n"
     "                no exit status 2 for them\n"
     "  --jobs N      search N files at once (default: one per processor)\n"
@@ -59,12 +83,14 @@ constexpr const char* kUsage =
 // Largest side of a rendered view, pixels.
 constexpr int32_t kMaxSide = 16384;
 
-enum class Mode { None, Help, Info, Render };
+enum class Mode { None, Help, Info, Render, List, Tally };
 
 struct Options {
     Mode mode = Mode::None;
     bool exact = false, hits = false, mark = false, wildcard = false;
     bool quiet = false;                    // -s
+    bool csv = false, json = false;        // --csv, --json
+    bool byFile = false;                   // --by-file
     std::optional<std::u16string> png;     // --render
     std::optional<std::u16string> size;    // --size
     std::optional<std::u16string> jobs;    // --jobs
@@ -95,6 +121,16 @@ Options Parse(const std::vector<std::u16string>& args) {
                 setMode(Mode::Help);
             } else if (arg == u"--info") {
                 setMode(Mode::Info);
+            } else if (arg == u"--list") {
+                setMode(Mode::List);
+            } else if (arg == u"--tally") {
+                setMode(Mode::Tally);
+            } else if (arg == u"--by-file") {
+                o.byFile = true;
+            } else if (arg == u"--csv") {
+                o.csv = true;
+            } else if (arg == u"--json") {
+                o.json = true;
             } else if (arg == u"--exact") {
                 o.exact = true;
             } else if (arg == u"--wildcard") {
@@ -155,6 +191,12 @@ int ParseJobs(std::u16string_view s) {
     return v <= kMaxJobs ? v : 0;
 }
 
+// A path named on the command line that names something (a file, a folder, a link).
+bool Exists(const std::u16string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(platform::ToFsPath(path), ec));
+}
+
 // A path named on the command line that is a folder (a link to one counts).
 bool IsFolder(const std::u16string& path) {
     std::error_code ec;
@@ -165,7 +207,7 @@ bool IsFolder(const std::u16string& path) {
 
 int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std::string& err,
                  const TFindIo& io) {
-    const Options o = Parse(args);
+    Options o = Parse(args);
     const std::size_t n = o.operands.size();
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (!o.bad && o.jobs) {
@@ -184,7 +226,13 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                " characters, this one " + std::to_string(o.operands.back().size()) + "\n";
         return 2;
     }
-    if (!o.bad && (o.mode == Mode::None || !o.jobs)) {
+    // --csv and --json belong to --list and --tally, and exclude each other.
+    // --csv belongs to --list and --tally, --json to them and the search; not both at once.
+    const bool listing = o.mode == Mode::List || o.mode == Mode::Tally;
+    if ((o.csv && o.json) || (o.csv && !listing) || (o.json && !listing && o.mode != Mode::None))
+        o.bad = true;
+    if (!o.bad &&
+        (o.mode == Mode::None || o.mode == Mode::List || o.mode == Mode::Tally || !o.jobs)) {
         switch (o.mode) {
             case Mode::Help:
                 out += kUsage;
@@ -207,16 +255,45 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 }
                 break;
             }
+            case Mode::List:
+            case Mode::Tally: {
+                if (n < 1 || o.hits || o.mark || o.size) break;
+                TListRequest r;
+                r.format = o.csv ? TRecordFormat::Csv
+                                 : (o.json ? TRecordFormat::Json : TRecordFormat::Lines);
+                r.tally = o.mode == Mode::Tally;
+                if (o.byFile && !r.tally) break;
+                r.byFile = o.byFile;
+                r.exact = o.exact;
+                r.wildcard = o.wildcard;
+                r.quiet = o.quiet;
+                std::vector<std::u16string> paths = o.operands;
+                if (r.tally) {
+                    // The last of two or more operands is the keyword when --exact or --wildcard
+                    // asks for one or when it names nothing on disk.
+                    const bool keyed = o.exact || o.wildcard;
+                    if (n >= 2 && (keyed || !Exists(paths.back()))) {
+                        r.keyword = paths.back();
+                        paths.pop_back();
+                    } else if (keyed) {
+                        break;
+                    }
+                } else if (o.exact || o.wildcard) {
+                    break;
+                }
+                return RunListing(paths, r, jobs, out, err, io);
+            }
             case Mode::None:
                 if (n < 2 || o.mark || o.size) break;
                 // One file keeps the report of the search command; several, or a folder, the
                 // lines of a search of many.
                 if (n == 2 && !IsFolder(o.operands[0]))
                     return RunSearch(o.operands[0], o.operands[1], o.exact, o.hits, o.wildcard, out,
-                                     err, o.quiet);
-                return RunFolderSearch({o.operands.begin(), o.operands.end() - 1},
-                                       {o.operands.back(), o.exact, o.hits, o.wildcard, o.quiet},
-                                       jobs, out, err, io);
+                                     err, o.quiet, o.json);
+                return RunFolderSearch(
+                    {o.operands.begin(), o.operands.end() - 1},
+                    {o.operands.back(), o.exact, o.hits, o.wildcard, o.quiet, o.json}, jobs, out,
+                    err, io);
         }
     }
     err += kUsage;

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/file_search.h"
@@ -18,19 +22,24 @@ int RunInfo(const std::u16string& path, std::string& out, std::string& err);
 // FILE KEYWORD: the three report lines of the search command; with hits, one line per matching
 // text, then per matching dimension: kind, index, base point x and y (view units), string. With
 // wildcard the keyword is a wildcard pattern.
+// With json, {"texts":N,"dimensions":M} and one object per hit instead (AppendHitJson).
 int RunSearch(const std::u16string& path, const std::u16string& keyword, bool exact, bool hits,
-              bool wildcard, std::string& out, std::string& err, bool quiet = false);
+              bool wildcard, std::string& out, std::string& err, bool quiet = false,
+              bool json = false);
 
 // What to search for, the same for every file.
 struct TSearchRequest {
     std::u16string keyword;
     bool exact = false, hits = false, wildcard = false;
     bool quiet = false;  // -s: no warnings about files and folders, and they leave the status be
+    bool json = false;   // --json: each line a JSON object with the fields of the line
 };
 
 // One hit as a --hits line: kind, index, base point x and y (view units), string (escaped, see
 // EscapeForLine); tab-separated.
 void AppendHitLine(std::string& out, const THit& hit);
+// The same as a JSON object on a line: path (when given), kind, index, x, y, text.
+void AppendHitJson(std::string& out, const std::filesystem::path* path, const THit& hit);
 
 // One file of a search of many: read into a drawing of its own and searched. Unreadable with a
 // warning when it cannot be read; when it has a hit, the line "path<TAB>texts<TAB>dimensions"
@@ -44,6 +53,40 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
 // on standard error. Returns grep's exit status (see RunKevraFind).
 int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
                     int jobs, std::string& out, std::string& err, const TFindIo& io);
+
+// Writes text to standard output and standard error (either may be empty).
+using TWrite = std::function<void(std::string_view out, std::string_view err)>;
+// Takes one file's report in the order of the paths and writes what it has to.
+using TTakeReport =
+    std::function<void(const TFoundFile& file, TFileReport&& report, const TWrite& write)>;
+
+// The files under `paths` (files given and folders walked) handed to perFile on `jobs` threads
+// with the tool's progress line, -s (quiet) and Ctrl+C; each report goes to `take` in the order
+// of the paths (empty: its text is written as it is), then, unless interrupted, `finish` writes
+// the end (may be empty). Walk warnings are written first. Text goes to io.write, or to out and
+// err without it.
+TSearchSummary RunOverPaths(
+    const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
+    std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
+    const std::function<void(const TSearchSummary&, const TWrite&)>& finish);
+
+// Output formats of --list and --tally.
+enum class TRecordFormat { Lines, Csv, Json };
+
+// What --list and --tally read and how they write it.
+struct TListRequest {
+    TRecordFormat format = TRecordFormat::Lines;
+    bool tally = false;                     // --tally rather than --list
+    bool byFile = false;                    // --tally --by-file: a table per file instead
+    std::optional<std::u16string> keyword;  // --tally: only the texts that match it
+    bool exact = false, wildcard = false;
+    bool quiet = false;  // -s
+};
+
+// --list / --tally PATH... [KEYWORD]: every text and dimension text of the files found, or their
+// tally; grep's exit status (0 when a record was written).
+int RunListing(const std::vector<std::u16string>& paths, const TListRequest& request, int jobs,
+               std::string& out, std::string& err, const TFindIo& io);
 
 // --render PNG --size WxH FILE [KEYWORD]: the fitted view as a PNG, then the report lines.
 struct RenderRequest {

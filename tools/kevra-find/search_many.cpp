@@ -9,6 +9,7 @@
 #include "app/file_search.h"
 #include "kevra-find/find_commands.h"
 #include "kevra-find/find_view.h"
+#include "kevra-find/records.h"
 #include "platform/names.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,15 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
     r.dims = found.dims;
     r.hit = found.texts > 0 || found.dims > 0;
     if (!r.hit) return r;
+    if (request.json) {
+        TRecordWriter w(TRecordFormat::Json, {"path", "texts", "dimensions"});
+        w.Path(file.path);
+        w.Number(std::to_string(found.texts));
+        w.Number(std::to_string(found.dims));
+        w.End(r.out);
+        for (const THit& hit : found.hits) AppendHitJson(r.out, &file.path, hit);
+        return r;
+    }
     r.out = shown + "\t" + std::to_string(found.texts) + "\t" + std::to_string(found.dims) + "\n";
     for (const THit& hit : found.hits) {
         r.out += shown;
@@ -47,16 +57,18 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
     return r;
 }
 
-int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
-                    int jobs, std::string& out, std::string& err, const TFindIo& io) {
+TSearchSummary RunOverPaths(
+    const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
+    std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
+    const std::function<void(const TSearchSummary&, const TWrite&)>& finish) {
     std::vector<fs::path> roots;
     roots.reserve(paths.size());
     for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
 
     // The progress line shares the terminal with the output: it is wiped before any other text.
     bool progressShown = false;
-    auto write = [&](std::string_view o, std::string_view e) {
-        if (request.quiet) e = {};  // -s: no warnings
+    const TWrite write = [&](std::string_view o, std::string_view e) {
+        if (quiet) e = {};  // -s: no warnings
         if (!io.write) {
             out += o;
             err += e;
@@ -80,21 +92,48 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
             progressShown = true;
         };
     }
+    static const std::atomic<bool> kNever{false};
+    TWalkResult walk = WalkPaths(roots, options.cancel ? *options.cancel : kNever);
+    if (!walk.warnings.empty()) write({}, walk.warnings);
+    TSearchSummary summary = RunFilePool(
+        walk.files, perFile,
+        [&](const TFoundFile& file, TFileReport&& report) {
+            if (take) {
+                take(file, std::move(report), write);
+            } else if (!report.out.empty() || !report.err.empty()) {
+                write(report.out, report.err);
+            }
+        },
+        options);
+    summary.error = summary.error || walk.error;
+    if (options.cancel && options.cancel->load()) summary.cancelled = true;
+    if (summary.cancelled) {
+        write({}, "interrupted: the lines above are the files searched before it\n");
+    } else if (finish) {
+        finish(summary, write);
+    }
+    return summary;
+}
+
+int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
+                    int jobs, std::string& out, std::string& err, const TFindIo& io) {
     // Owned by the per-file function, which a worker left running after Ctrl+C still holds.
     auto shared = std::make_shared<std::pair<TSearchRequest, TListStorage>>();
     shared->first = request;
-    const TSearchSummary summary = SearchPaths(
-        roots,
-        [shared](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
-            return SearchFileOfMany(file, shared->first, &shared->second);
-        },
-        write, options);
-    if (summary.cancelled) {
-        write({}, "interrupted: the lines above are the files searched before it\n");
-    } else {
-        write(summary.Line(), {});
-    }
-    return summary.ExitStatus(request.quiet);
+    return RunOverPaths(
+               paths, jobs, request.quiet, out, err, io,
+               [shared](const TFoundFile& file, TFileKind, const std::atomic<bool>&) {
+                   return SearchFileOfMany(file, shared->first, &shared->second);
+               },
+               {},
+               [json = request.json](const TSearchSummary& summary, const TWrite& write) {
+                   if (!json) return write(summary.Line(), {});
+                   write("{\"searched\":" + std::to_string(summary.searched) +
+                             ",\"with_hits\":" + std::to_string(summary.withHits) +
+                             ",\"unreadable\":" + std::to_string(summary.unreadable) + "}\n",
+                         {});
+               })
+        .ExitStatus(request.quiet);
 }
 
 }  // namespace kevra::tools
