@@ -26,6 +26,12 @@
 #endif
 #endif
 
+#ifdef KEVRA_ADDRESS_SANITIZER
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 namespace kevra {
 namespace {
 
@@ -109,9 +115,9 @@ std::string ClaimingObjects() {
 }
 
 TEST(SearchMemory, FilesClaimingGigabytesAreReadOrRefusedWithinTheMemoryOfWhatTheyHold) {
-#ifdef KEVRA_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap leaves";
-#else
+    // Still compiled there, so that the helpers above are used in every build.
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap leaves";
     ASSERT_TRUE(WithinRoom([] { return true; }));
     const TFileSearchRequest request{u"洋室", false, false, true};
 
@@ -137,7 +143,6 @@ TEST(SearchMemory, FilesClaimingGigabytesAreReadOrRefusedWithinTheMemoryOfWhatTh
         const TDrawingFileResult r = OpenDrawingFile(claiming.path(), d);
         return !r.ok && r.failure == TDrawingFileFailure::Damaged && d.EntN() == 0;
     }));
-#endif
 }
 
 }  // namespace
