@@ -15,6 +15,7 @@
 #include "model/drawing_file.h"
 #include "platform/names.h"
 #include "platform/platform.h"
+#include "platform/reasons.h"
 
 namespace kevra {
 
@@ -81,7 +82,7 @@ std::string WarningWithReason(const fs::path& path, std::string_view what, std::
 
 std::string WarningWithReason(const fs::path& path, std::string_view what,
                               const std::error_code& ec) {
-    return WarningWithReason(path, what, ec.message());
+    return WarningWithReason(path, what, platform::ReasonText(ec));
 }
 
 // The walk below one folder given. `stack` holds the folders still to read, each with the index

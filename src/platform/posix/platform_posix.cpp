@@ -13,6 +13,7 @@
 
 #include "platform/names.h"
 #include "platform/platform.h"
+#include "platform/reasons.h"
 #include "platform/textcodec.h"
 
 #if defined(__linux__) && !defined(MADV_COLLAPSE)
@@ -50,6 +51,10 @@ DateTime FromTm(const std::tm& tm, int ms) {
 }
 
 }  // namespace
+
+std::string ReasonText(const std::error_code& ec) {
+    return ec.message();  // the C library's words, one line
+}
 
 ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size,
                               std::string* why) {

@@ -6,6 +6,7 @@
 
 #include "platform/names.h"
 #include "platform/platform.h"
+#include "platform/reasons.h"
 #include "platform/textcodec.h"
 
 namespace kevra::platform {
@@ -16,10 +17,39 @@ std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
 
-std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+std::wstring Wide(std::u16string_view s) {
+    return std::wstring(s.begin(), s.end());
+}
 
 void SetWhy(std::string* why, DWORD error) {
-    if (why) *why = std::system_category().message(static_cast<int>(error));
+    if (why) *why = ReasonText(std::error_code(static_cast<int>(error), std::system_category()));
+}
+
+// The C library's number for the Windows errors a file operation commonly meets (0: none).
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_DIRECTORY:
+            return ENOTDIR;
+        case ERROR_INVALID_NAME:
+            return EINVAL;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        default:
+            return 0;
+    }
 }
 
 DateTime FromSystemTime(const SYSTEMTIME& st) {
@@ -36,6 +66,28 @@ DateTime FromSystemTime(const SYSTEMTIME& st) {
 }
 
 }  // namespace
+
+std::string ReasonText(const std::error_code& ec) {
+    if (ec.category() != std::system_category()) return ec.message();
+    const DWORD error = static_cast<DWORD>(ec.value());
+    if (const int e = ErrnoOf(error)) return std::generic_category().message(e);
+    wchar_t* text = nullptr;
+    const DWORD flags =
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    DWORD n = FormatMessageW(flags, nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                             reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    if (n == 0) {
+        n = FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    }
+    std::u16string line(text, text + n);
+    if (text) LocalFree(text);
+    while (!line.empty() && (line.back() == u'\r' || line.back() == u'\n' || line.back() == u' ' ||
+                             line.back() == u'.'))
+        line.pop_back();
+    for (char16_t& c : line)
+        if (c == u'\r' || c == u'\n') c = u' ';
+    return line.empty() ? "system error " + std::to_string(error) : ToUtf8(line);
+}
 
 ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, std::uint64_t& size,
                               std::string* why) {
@@ -74,7 +126,8 @@ ReadStatus OpenFileForReading(std::u16string_view path, std::intptr_t& handle, s
     }
     handle = reinterpret_cast<std::intptr_t>(h);
     LARGE_INTEGER length{};
-    if (GetFileSizeEx(h, &length) && length.QuadPart > 0) size = static_cast<std::uint64_t>(length.QuadPart);
+    if (GetFileSizeEx(h, &length) && length.QuadPart > 0)
+        size = static_cast<std::uint64_t>(length.QuadPart);
     return ReadStatus::Ok;
 }
 
@@ -164,10 +217,12 @@ bool DeleteFileAt(std::u16string_view path) {
 std::optional<DateTime> FileModifiedTime(std::u16string_view path) {
     if (path.empty()) return std::nullopt;
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
     FILETIME local{};
     SYSTEMTIME st{};
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st)) {
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+        !FileTimeToSystemTime(&local, &st)) {
         return std::nullopt;
     }
     return FromSystemTime(st);
@@ -200,7 +255,8 @@ LocaleFormat UserLocaleFormat() {
     wchar_t buf[16];
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, buf, 16) > 1) f.dateSeparator = buf[0];
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, buf, 16) > 1) f.timeSeparator = buf[0];
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 16) > 1) f.decimalSeparator = buf[0];
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buf, 16) > 1)
+        f.decimalSeparator = buf[0];
     // LOCALE_SABBREVDAYNAME1 is Monday; the list here starts on Sunday.
     for (int i = 0; i < 7; ++i) {
         const LCTYPE type = static_cast<LCTYPE>(LOCALE_SABBREVDAYNAME1 + (i + 6) % 7);
@@ -231,8 +287,14 @@ const std::atomic<bool>& CatchInterrupt() {
     return g_interrupted;
 }
 
-void SetNowForTesting(std::optional<DateTime> now) { g_now = now; }
-void SetLocaleForTesting(std::optional<LocaleFormat> locale) { g_locale = std::move(locale); }
-void SetEscapeProbeForTesting(std::function<bool()> probe) { g_escapeProbe = std::move(probe); }
+void SetNowForTesting(std::optional<DateTime> now) {
+    g_now = now;
+}
+void SetLocaleForTesting(std::optional<LocaleFormat> locale) {
+    g_locale = std::move(locale);
+}
+void SetEscapeProbeForTesting(std::function<bool()> probe) {
+    g_escapeProbe = std::move(probe);
+}
 
 }  // namespace kevra::platform
