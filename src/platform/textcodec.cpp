@@ -123,6 +123,22 @@ LineStep Cp932Step(const unsigned char* p, std::size_t n, bool final, char16_t* 
     return step;
 }
 
+// The lead byte c of a UTF-8 sequence: how many continuation bytes follow, the code point's bits
+// it carries and the least code point of that length (shorter forms are overlong); false for a
+// continuation byte or a byte no sequence begins with.
+bool Utf8Lead(unsigned c, std::size_t& extra, std::uint32_t& cp, std::uint32_t& min) {
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 LineStep Utf8Step(const unsigned char* p, std::size_t n, bool final, char16_t* out) {
     LineStep step;
     std::size_t i = 0, o = 0;
@@ -143,23 +159,17 @@ LineStep Utf8Step(const unsigned char* p, std::size_t n, bool final, char16_t* o
             out[o++] = static_cast<char16_t>(c);
             continue;
         }
-        int extra;
+        std::size_t extra;
         std::uint32_t cp;
         std::uint32_t min;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1, cp = c & 0x1F, min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2, cp = c & 0x0F, min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3, cp = c & 0x07, min = 0x10000;
-        } else {
+        if (!Utf8Lead(c, extra, cp, min)) {
             out[o++] = kReplacement;  // stray continuation or invalid lead byte
             ++i;
             continue;
         }
-        if (!final && i + static_cast<std::size_t>(extra) >= n) break;  // the rest comes later
+        if (!final && i + extra >= n) break;  // the rest comes later
         std::size_t j = i + 1;
-        int got = 0;
+        std::size_t got = 0;
         while (got < extra && j < n && (p[j] & 0xC0) == 0x80) {
             cp = (cp << 6) | (p[j] & 0x3F);
             ++j;
@@ -287,17 +297,10 @@ std::size_t ValidUtf8(const unsigned char* p, std::size_t n, std::uint32_t& cp) 
         cp = c;
         return 1;
     }
-    std::size_t len;
+    std::size_t extra;
     std::uint32_t min;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2, cp = c & 0x1F, min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3, cp = c & 0x0F, min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
+    if (!Utf8Lead(c, extra, cp, min)) return 0;
+    const std::size_t len = extra + 1;
     if (n < len) return 0;
     for (std::size_t k = 1; k < len; ++k) {
         if ((p[k] & 0xC0) != 0x80) return 0;

@@ -17,9 +17,7 @@ std::optional<DateTime> g_now;
 std::optional<LocaleFormat> g_locale;
 std::function<bool()> g_escapeProbe;
 
-std::wstring Wide(std::u16string_view s) {
-    return std::wstring(s.begin(), s.end());
-}
+std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
 
 void SetWhy(std::string* why, DWORD error) {
     if (why) *why = ReasonText(std::error_code(static_cast<int>(error), std::system_category()));
@@ -287,14 +285,8 @@ const std::atomic<bool>& CatchInterrupt() {
     return g_interrupted;
 }
 
-void SetNowForTesting(std::optional<DateTime> now) {
-    g_now = now;
-}
-void SetLocaleForTesting(std::optional<LocaleFormat> locale) {
-    g_locale = std::move(locale);
-}
-void SetEscapeProbeForTesting(std::function<bool()> probe) {
-    g_escapeProbe = std::move(probe);
-}
+void SetNowForTesting(std::optional<DateTime> now) { g_now = now; }
+void SetLocaleForTesting(std::optional<LocaleFormat> locale) { g_locale = std::move(locale); }
+void SetEscapeProbeForTesting(std::function<bool()> probe) { g_escapeProbe = std::move(probe); }
 
 }  // namespace kevra::platform
