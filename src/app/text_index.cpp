@@ -333,16 +333,28 @@ TStamp StampOf(const fs::path& p) {
     return s;
 }
 
-// Whether the keyword can go through the trigram index: three code points at least (a trigram
-// phrase of fewer matches nothing), and nothing the stored form turns into U+FFFD or that ends a
-// C string.
-bool TrigramKeyword(std::u16string_view keyw) {
+// How the texts that may match are found: by the trigram index (keywords of three code points
+// or more: a trigram phrase of fewer matches nothing, and SQLite 3.40's LIKE and GLOB on a trigram
+// table find nothing for one or two characters that are no ASCII), by SQLite comparing the bytes
+// (shorter keywords; UTF-8 holds a keyword's bytes exactly where UTF-16 holds its units), or by
+// reading every text (wildcards, and keywords holding what the stored form does not keep as it
+// is: NUL, a lone surrogate). Every candidate is then matched by the search's own rule.
+enum class TWay { Trigram, Bytes, All };
+
+TWay WayOf(std::u16string_view keyw, bool wildcard) {
+    if (wildcard || keyw.empty()) return TWay::All;
     std::size_t points = 0;
-    for (char16_t c : keyw) {
-        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    for (std::size_t i = 0; i < keyw.size(); ++i) {
+        const char16_t c = keyw[i];
+        if (c == 0 || (c >= 0xDC00 && c <= 0xDFFF)) return TWay::All;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= keyw.size() || keyw[i + 1] < 0xDC00 || keyw[i + 1] > 0xDFFF)
+                return TWay::All;
+            ++i;
+        }
         ++points;
     }
-    return points >= 3;
+    return points >= 3 ? TWay::Trigram : TWay::Bytes;
 }
 
 // An FTS5 phrase: the keyword in double quotes, each double quote doubled.
@@ -817,13 +829,25 @@ TIndexError TTextIndex::Query(const TIndexQuery& query,
         query.wildcard ? std::optional<TWildcard>(std::in_place, query.keyword) : std::nullopt;
     const std::u16string keyw =
         query.wildcard ? std::u16string() : NormalizeSearchText(query.keyword);
-    const bool trigram = !query.wildcard && TrigramKeyword(keyw);
-    TStmt s = trigram ? TStmt(x.db,
-                              "SELECT t.file, t.kind, t.idx, t.norm, t.x, t.y, t.rx, t.ry, t.st"
-                              " FROM texts_fts JOIN texts t ON t.id = texts_fts.rowid"
-                              " WHERE texts_fts MATCH ?")
-                      : TStmt(x.db, "SELECT file, kind, idx, norm, x, y, rx, ry, st FROM texts");
-    if (trigram) s.Text(1, Phrase(keyw));
+    const TWay way = WayOf(keyw, query.wildcard);
+    constexpr const char* kColumns =
+        "SELECT t.file, t.kind, t.idx, t.norm, t.x, t.y, t.rx, t.ry, t.st";
+    std::string sql = kColumns;
+    switch (way) {
+        case TWay::Trigram:
+            sql += " FROM texts_fts JOIN texts t ON t.id = texts_fts.rowid WHERE texts_fts MATCH ?";
+            break;
+        case TWay::Bytes:
+            sql += query.exact ? " FROM texts t WHERE t.norm = ?"
+                               : " FROM texts t WHERE instr(t.norm, ?)";
+            break;
+        case TWay::All:
+            sql += " FROM texts t";
+            break;
+    }
+    TStmt s(x.db, sql.c_str());
+    if (way == TWay::Trigram) s.Text(1, Phrase(keyw));
+    if (way == TWay::Bytes) s.Text(1, ToStored(keyw));
     std::u16string norm;
     while (s.Step()) {
         norm = s.TextAt(3);

@@ -272,7 +272,8 @@ TEST_F(KevraFindIndex, SamplesAnswerAsTheFolderSearch) {
     if (!testing::HaveJwwSamples()) GTEST_SKIP() << "no samples at " << KEVRA_JWW_SAMPLES;
     const std::u16string samples = platform::FromUtf8(KEVRA_JWW_SAMPLES);
     ASSERT_EQ(Find({u"--index", Db(), samples}).code, 0);
-    ExpectSameAnswers({samples}, {u"洋室", u"便所", u"平面", u"1", u"北", u"ＷＣ", u"*", u"ＤＫ"});
+    ExpectSameAnswers({samples},
+                      {u"5M", u"ライン", u"printer", u"断面図", u"1", u"ライ", u"*ライン", u"DK"});
 }
 
 TEST_F(KevraFindIndex, UsageErrors) {
