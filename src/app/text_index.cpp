@@ -444,6 +444,7 @@ std::unique_ptr<TTextIndex> TTextIndex::Open(const fs::path& path, bool write, T
         error = {TIndexFault::NotIndex, "not an index (not a regular file)"};
         return nullptr;
     }
+    bool marked = false;  // read-only
     if (exists) {
         const std::uintmax_t size = fs::file_size(path, ec);
         if (ec) {
@@ -457,8 +458,9 @@ std::unique_ptr<TTextIndex> TTextIndex::Open(const fs::path& path, bool write, T
         if ((error = CheckHeader(path, size))) return nullptr;
         // Marked read-only: not written, even by a user the system would let.
         using fs::perms;
-        if (write && (st.permissions() & (perms::owner_write | perms::group_write |
-                                          perms::others_write)) == perms::none) {
+        marked = (st.permissions() &
+                  (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+        if (write && marked) {
             error = {TIndexFault::ReadOnly, "the index cannot be written (read-only)"};
             return nullptr;
         }
@@ -466,7 +468,11 @@ std::unique_ptr<TTextIndex> TTextIndex::Open(const fs::path& path, bool write, T
     auto impl = std::make_unique<TImpl>();
     impl->path = path;
     const std::string name = platform::ToUtf8(platform::FromFsPath(path));
-    const int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+    // A search opens a writable index for writing too (but never creates one): the last
+    // connection to close then folds the write-ahead log back and removes it and its shared
+    // memory, which a read-only connection leaves beside the index.
+    const int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                             : (marked ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)) |
                       SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(name.c_str(), &impl->db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -238,6 +238,9 @@ TEST_F(KevraFindIndex, AnIndexItCannotUseIsLeftAsItIs) {
     EXPECT_EQ(roIndex.code, 2);
     EXPECT_NE(roIndex.err.find("read-only"), std::string::npos) << roIndex.err;
     EXPECT_EQ(Find({u"--db", Arg(ro), u"--refresh", u"洋室"}).code, 2);
+    const FindRun roAnswer = Find({u"--db", Arg(ro), u"洋室"});
+    EXPECT_EQ(roAnswer.code, 0) << roAnswer.err;
+    EXPECT_EQ(roAnswer.out, Find({Arg(tree_.root()), u"洋室"}).out);
     EXPECT_EQ(Bytes(ro), roBefore);
     fs::permissions(ro, fs::perms::owner_write, fs::perm_options::add);
 }
@@ -274,6 +277,59 @@ TEST_F(KevraFindIndex, SamplesAnswerAsTheFolderSearch) {
     ASSERT_EQ(Find({u"--index", Db(), samples}).code, 0);
     ExpectSameAnswers({samples},
                       {u"5M", u"ライン", u"printer", u"断面図", u"1", u"ライ", u"*ライン", u"DK"});
+}
+
+// The rows of the texts table are the records of --list, field for field, in the same order.
+TEST_F(KevraFindIndex, TextsHoldTheListRecords) {
+    testing::WriteMixedFolder(tree_);
+    tree_.Write("q/odd.txt", ExchangeFileOf({"tab\there", "ｶﾅ ＡＢＣ", "\xF0\x9F\x98\x80 絵文字"}));
+    if (testing::HaveJwwSamples()) {
+        for (const char* name : {"Test1.jww", "blocks-two.jww"})
+            fs::copy_file(platform::ToFsPath(testing::JwwSample(name)), tree_.root() / name);
+    }
+    ASSERT_NE(Find({u"--index", Db(), Arg(tree_.root())}).code, 1);
+    const FindRun list = Find({u"--list", Arg(tree_.root())});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(platform::ToUtf8(platform::FromFsPath(db_)).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT f.path, t.kind, t.blocks, t.grp, t.layer, t.rx, t.ry,"
+                                 " t.height, t.width, t.angle, t.face, t.st, t.norm FROM texts t"
+                                 " JOIN files f ON f.id = t.file ORDER BY f.ord, t.id",
+                                 -1, &s, nullptr),
+              SQLITE_OK);
+    auto text = [&](int c) {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, c));
+        return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+    };
+    std::string rows;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const std::string path = text(0);
+        std::string blocks = text(2);
+        for (std::size_t at = 0; (at = blocks.find('\0', at)) != std::string::npos;)
+            blocks.replace(at, 1, at + 1 == blocks.size() ? "" : " > ");
+        rows += tools::DisplayPath(fs::path(path)) + "\t" +
+                (sqlite3_column_int(s, 1) == 0 ? "text" : "dimension") + "\t" +
+                (blocks.empty() ? "main" : tools::EscapeForLine(platform::FromUtf8(blocks))) +
+                "\t" + std::to_string(sqlite3_column_int(s, 3)) + "\t" +
+                std::to_string(sqlite3_column_int(s, 4));
+        for (int c = 5; c <= 9; ++c) rows += "\t" + tools::FormatReal(sqlite3_column_double(s, c));
+        for (int c = 10; c <= 12; ++c)
+            rows += "\t" + tools::EscapeForLine(platform::FromUtf8(text(c)));
+        rows += "\n";
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    // --list's last field, the text as shown, is made from the stored one when wanted.
+    std::string listed;
+    for (std::size_t at = 0; at < list.out.size();) {
+        const std::size_t end = list.out.find('\n', at);
+        const std::string line = list.out.substr(at, end - at);
+        listed += line.substr(0, line.rfind('\t')) + "\n";
+        at = end + 1;
+    }
+    EXPECT_EQ(rows, listed);
+    EXPECT_GT(std::count(rows.begin(), rows.end(), '\n'), 8);
 }
 
 TEST_F(KevraFindIndex, UsageErrors) {
