@@ -3,7 +3,10 @@
 // would read as its own syntax and the two-character keywords its trigrams cannot, and refuses an
 // index file it cannot use without touching it.
 #include <gtest/gtest.h>
+
+#ifndef KEVRA_NO_TEXT_INDEX
 #include <sqlite3.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +27,8 @@
 
 namespace kevra {
 namespace {
+
+#ifndef KEVRA_NO_TEXT_INDEX
 
 namespace fs = std::filesystem;
 using testing::ExchangeFileOf;
@@ -346,6 +351,19 @@ TEST_F(KevraFindIndex, UsageErrors) {
     }
     EXPECT_FALSE(fs::exists(db_));
 }
+
+#else  // a build without SQLite: the tool says so
+
+TEST(KevraFindIndexNotBuiltIn, SaysSo) {
+    for (const std::vector<std::u16string>& args :
+         {std::vector<std::u16string>{u"--index", u"x.db", u"."}, {u"--db", u"x.db", u"洋室"}}) {
+        const testing::FindRun r = testing::Find(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "error: this kevra-find has no text index (built without SQLite)\n");
+    }
+}
+
+#endif
 
 }  // namespace
 }  // namespace kevra
