@@ -64,7 +64,7 @@ constexpr const char* kSchema[] = {
     " angle REAL, face TEXT NOT NULL, st TEXT NOT NULL, norm TEXT NOT NULL)",
     "CREATE INDEX texts_by_file ON texts(file)",
     "CREATE VIRTUAL TABLE texts_fts USING fts5(norm, content='texts', content_rowid='id',"
-    " tokenize='trigram')",
+    " tokenize='trigram', detail='none')",
     "CREATE TRIGGER texts_added AFTER INSERT ON texts BEGIN"
     " INSERT INTO texts_fts(rowid, norm) VALUES (new.id, new.norm); END",
     "CREATE TRIGGER texts_removed AFTER DELETE ON texts BEGIN"
@@ -357,14 +357,34 @@ TWay WayOf(std::u16string_view keyw, bool wildcard) {
     return points >= 3 ? TWay::Trigram : TWay::Bytes;
 }
 
-// An FTS5 phrase: the keyword in double quotes, each double quote doubled.
-std::string Phrase(std::u16string_view keyw) {
-    std::string p = "\"";
-    for (char c : ToStored(keyw)) {
-        if (c == '"') p += '"';
-        p += c;
+// The FTS5 query for a keyword: each of its trigrams (three code points) as a string of its own,
+// the double quotes in it doubled, all of them required. The index keeps no positions (detail
+// none: a third of the size and of the time to write), so it finds the texts holding every
+// trigram of the keyword anywhere, a few more than hold the keyword; the search's own rule picks
+// those. A long keyword needs no more than kMostTrigrams of them, spread over it.
+constexpr std::size_t kMostTrigrams = 16;
+
+std::string TrigramQuery(std::u16string_view keyw) {
+    std::vector<std::size_t> starts;  // of each code point
+    for (std::size_t i = 0; i < keyw.size(); ++i) {
+        starts.push_back(i);
+        if (keyw[i] >= 0xD800 && keyw[i] <= 0xDBFF) ++i;
     }
-    return p + "\"";
+    starts.push_back(keyw.size());
+    const std::size_t n = starts.size() - 3;  // trigrams
+    const std::size_t step = (n + kMostTrigrams - 1) / kMostTrigrams;
+    std::string q;
+    for (std::size_t t = 0; t < n; t += step) {
+        const std::size_t at = std::min(t, n - 1);
+        if (!q.empty()) q += " AND ";
+        q += '"';
+        for (char c : ToStored(keyw.substr(starts[at], starts[at + 3] - starts[at]))) {
+            if (c == '"') q += '"';
+            q += c;
+        }
+        q += '"';
+    }
+    return q;
 }
 
 }  // namespace
@@ -852,7 +872,7 @@ TIndexError TTextIndex::Query(const TIndexQuery& query,
             break;
     }
     TStmt s(x.db, sql.c_str());
-    if (way == TWay::Trigram) s.Text(1, Phrase(keyw));
+    if (way == TWay::Trigram) s.Text(1, TrigramQuery(keyw));
     if (way == TWay::Bytes) s.Text(1, ToStored(keyw));
     std::u16string norm;
     while (s.Step()) {
