@@ -9,11 +9,13 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../model/jww_test_util.h"
@@ -21,6 +23,7 @@
 #include "drawing_folder.h"
 #include "find_run.h"
 #include "folder_tree.h"
+#include "kevra-find/find_cli.h"
 #include "kevra-find/folder_search.h"
 #include "platform/names.h"
 #include "platform/platform.h"
@@ -176,6 +179,41 @@ TEST_F(KevraFindIndex, FollowsChangedAddedAndRemovedFiles) {
               "index: files 3, read 1, removed 0\n");
     const FindRun after = Find({u"--db", Db(), u"和室"});
     EXPECT_EQ(after.out, Find({Arg(tree_.root()), u"和室"}).out);
+}
+
+// Ctrl+C during --index: exit status 130, and what was committed answers; the next run goes on.
+TEST_F(KevraFindIndex, InterruptedKeepsWhatWasRead) {
+    for (int i = 0; i < 400; ++i)
+        tree_.Write("f" + std::to_string(i) + ".txt",
+                    ExchangeFileOf({i % 3 ? "和室" : "洋室", "室" + std::to_string(i)}));
+    for (const int after : {0, 1, 20}) {
+        std::atomic<bool> stop{false};
+        std::string out, err;
+        tools::TFindIo io;
+        io.write = [&](std::string_view o, std::string_view e) {
+            out += o;
+            err += e;
+        };
+        io.interrupt = [&]() -> const std::atomic<bool>* { return &stop; };
+        if (after == 0) stop = true;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(after));
+            stop = true;
+        });
+        const int code = tools::RunKevraFind({u"--index", Db(), u"--jobs", u"2", Arg(tree_.root())},
+                                             out, err, io);
+        stopper.join();
+        if (code == 130) {
+            EXPECT_EQ(err, "interrupted: the files read before it are in the index\n");
+        } else {
+            EXPECT_EQ(code, 0) << err;  // finished before the stop
+        }
+        const FindRun answer = Find({u"--db", Db(), u"洋室"});
+        EXPECT_NE(answer.code, 2) << answer.err;
+    }
+    const FindRun refreshed = Find({u"--db", Db(), u"--refresh", u"--hits", u"洋室"});
+    EXPECT_EQ(refreshed.out, Find({u"--hits", Arg(tree_.root()), u"洋室"}).out);
+    EXPECT_EQ(refreshed.code, 0);
 }
 
 TEST_F(KevraFindIndex, AnIndexItCannotUseIsLeftAsItIs) {
