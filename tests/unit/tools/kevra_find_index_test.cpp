@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -347,7 +348,10 @@ TEST_F(KevraFindIndex, TextsHoldTheListRecords) {
     };
     std::string rows;
     while (sqlite3_step(s) == SQLITE_ROW) {
-        const std::string path = text(0);
+        // The path as the platform spells it: bytes on POSIX, UTF-16 units on Windows.
+        const std::string bytes = text(0);
+        fs::path::string_type path(bytes.size() / sizeof(fs::path::value_type), 0);
+        std::memcpy(path.data(), bytes.data(), path.size() * sizeof(fs::path::value_type));
         std::string blocks = text(2);
         for (std::size_t at = 0; (at = blocks.find('\0', at)) != std::string::npos;)
             blocks.replace(at, 1, at + 1 == blocks.size() ? "" : " > ");
