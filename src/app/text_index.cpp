@@ -787,6 +787,9 @@ TRefreshResult TTextIndex::Refresh(const TRefreshOptions& options) {
         };
     TPoolOptions pool;
     pool.jobs = options.jobs;
+    // Each file's texts wait whole for the writer (a search keeps only its hits): a few files per
+    // thread, not the search's 32.
+    pool.window = static_cast<std::size_t>(std::max(1, options.jobs)) * 4;
     pool.cancel = options.cancel;
     pool.cancelWait = options.cancelWait;
     pool.progress = options.progress;
