@@ -387,6 +387,14 @@ std::string TrigramQuery(std::u16string_view keyw) {
     return q;
 }
 
+// A real rounded to `places` decimals as --list writes it (12.5 rather than 12.499999999999998);
+// huge values and non-numbers stay as they are, -0 becomes 0.
+double Rounded(double v, int places) {
+    const double f = std::pow(10.0, places);
+    if (std::isfinite(v) && std::fabs(v) < 1e12) v = std::round(v * f) / f;
+    return v == 0 ? 0 : v;
+}
+
 }  // namespace
 
 bool TextIndexBuiltIn() {
@@ -406,13 +414,12 @@ TIndexedFile ReadFileForIndex(const std::u16string& path) {
         x.layer = e.att.Lay;
         x.x = hit.x;
         x.y = hit.y;
-        x.rx = hit.rx;
-        x.ry = hit.ry;
+        x.rx = Rounded(hit.rx, 3);
+        x.ry = Rounded(hit.ry, 3);
         x.height = e.mh;
         x.width = e.mw;
-        double a = AngleOf(e.x2, e.y2) * 180 / std::numbers::pi;
-        if (std::isfinite(a) && std::fabs(a) < 1e12) a = std::round(a * 1e6) / 1e6;
-        x.angle = a >= 360 || a == 0 ? 0 : a;  // as --list writes it
+        const double a = Rounded(AngleOf(e.x2, e.y2) * 180 / std::numbers::pi, 6);
+        x.angle = a >= 360 ? 0 : a;
         x.face = std::u16string(e.fo.view());
         x.st = e.st;
         x.norm = NormalizeSearchText(e.st);

@@ -39,9 +39,9 @@ struct TIndexedText {
     std::vector<std::u16string> blocks;  // outermost first; empty for the main entity list
     int group = 0, layer = 0;            // layer group and layer
     double x = 0, y = 0;                 // base point, view units (THit::x, THit::y)
-    double rx = 0, ry = 0;               // base point, real size (THit::rx, THit::ry)
+    double rx = 0, ry = 0;               // base point, real size, 3 decimals (as --list)
     double height = 0, width = 0;        // as stored
-    double angle = 0;                    // degrees counter-clockwise, 0 up to 360
+    double angle = 0;                    // degrees counter-clockwise, 0 up to 360, 6 decimals
     std::u16string face, st, norm;       // typeface, the text as stored, its normalised form
 };
 
