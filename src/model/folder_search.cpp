@@ -403,18 +403,7 @@ TSearchSummary RunPool(std::shared_ptr<const std::vector<TFoundFile>> owned,
             {doneNow, n, bytesNow, std::chrono::duration<double>(Clock::now() - start).count()});
     };
     auto deliver = [&](std::size_t at, TFileReport&& report) {
-        switch (report.outcome) {
-            case TFileReport::Outcome::Skipped:
-                break;
-            case TFileReport::Outcome::Searched:
-                ++summary.searched;
-                if (report.hit) ++summary.withHits;
-                break;
-            case TFileReport::Outcome::Unreadable:
-                ++summary.unreadable;
-                summary.error = true;
-                break;
-        }
+        summary.Count(report);
         sink(files[at], std::move(report));
     };
     constexpr auto kTick = std::chrono::milliseconds(100);
@@ -514,6 +503,21 @@ TSearchSummary SearchPaths(const std::vector<fs::path>& paths, const TPerFile& p
     summary.error = summary.error || walk.error;
     if (options.cancel && options.cancel->load()) summary.cancelled = true;
     return summary;
+}
+
+void TSearchSummary::Count(const TFileReport& report) {
+    switch (report.outcome) {
+        case TFileReport::Outcome::Skipped:
+            break;
+        case TFileReport::Outcome::Searched:
+            ++searched;
+            if (report.hit) ++withHits;
+            break;
+        case TFileReport::Outcome::Unreadable:
+            ++unreadable;
+            error = true;
+            break;
+    }
 }
 
 int TSearchSummary::ExitStatus(bool ignoreErrors) const {

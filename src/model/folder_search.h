@@ -139,6 +139,8 @@ struct TSearchSummary {
     std::size_t searched = 0, withHits = 0, unreadable = 0;
     bool error = false;      // a folder or a file could not be read
     bool cancelled = false;  // stopped before every file was written
+    // Counts one file's report: searched (with a hit) or unreadable (an error).
+    void Count(const TFileReport& report);
     // grep's: 2 when an error occurred (unless ignoreErrors, as with grep's -s), else 0 when a file
     // had a hit, else 1; 130 when cancelled (as a shell reports a program stopped by Ctrl+C).
     int ExitStatus(bool ignoreErrors = false) const;

@@ -24,6 +24,10 @@ constexpr const char* kUsage =
     "       kevra-find --tally [-s] [--by-file] [--exact] [--wildcard] [--csv | --json] [--jobs "
     "N]\n"
     "                  PATH... [KEYWORD]\n"
+    "       kevra-find --index DB [-s] [--jobs N] PATH...\n"
+    "       kevra-find --db DB [-s] [--exact] [--wildcard] [--hits] [--json] [--refresh] "
+    "[--jobs N]\n"
+    "                  KEYWORD\n"
     "       kevra-find --render OUT.png --size WxH [--exact] [--wildcard] [--mark] FILE [KEYWORD]\n"
     "       kevra-find --help\n"
     "\n"
@@ -53,6 +57,14 @@ constexpr const char* kUsage =
     "                --wildcard\n"
     "  --by-file     with --tally, a table per file instead, in the order of the paths:\n"
     "                path, count, the most common stored form, the normalised form\n"
+    "  --index DB PATH...  make the text index DB (an SQLite file) of every text and\n"
+    "                dimension text of the files found under the paths, or bring it up to\n"
+    "                date: only new and changed files are read, files gone are dropped;\n"
+    "                then \"index: files N, read M, removed K\". Stopped by Ctrl+C, it keeps\n"
+    "                what it read\n"
+    "  --db DB KEYWORD  search the paths indexed in DB from the index: the output and exit\n"
+    "                status of PATH... KEYWORD on those paths as they were when indexed\n"
+    "  --refresh     with --db, bring the index up to date first\n"
     "  --csv         --list and --tally as CSV (RFC 4180, UTF-8 with a byte-order mark,\n"
     "                CR LF, a header row)\n"
     "  --json        one JSON object per line: --list and --tally records; for a search\n"
@@ -84,7 +96,7 @@ constexpr const char* kUsage =
 // Largest side of a rendered view, pixels.
 constexpr int32_t kMaxSide = 16384;
 
-enum class Mode { None, Help, Info, Render, List, Tally };
+enum class Mode { None, Help, Info, Render, List, Tally, Index, Db };
 
 struct Options {
     Mode mode = Mode::None;
@@ -92,6 +104,8 @@ struct Options {
     bool quiet = false;                    // -s
     bool csv = false, json = false;        // --csv, --json
     bool byFile = false;                   // --by-file
+    bool refresh = false;                  // --refresh
+    std::optional<std::u16string> db;      // --index DB, --db DB
     std::optional<std::u16string> png;     // --render
     std::optional<std::u16string> size;    // --size
     std::optional<std::u16string> jobs;    // --jobs
@@ -126,6 +140,12 @@ Options Parse(const std::vector<std::u16string>& args) {
                 setMode(Mode::List);
             } else if (arg == u"--tally") {
                 setMode(Mode::Tally);
+            } else if (arg == u"--index" || arg == u"--db") {
+                setMode(arg == u"--index" ? Mode::Index : Mode::Db);
+                if (o.db) o.bad = true;
+                o.db = value();
+            } else if (arg == u"--refresh") {
+                o.refresh = true;
             } else if (arg == u"--by-file") {
                 o.byFile = true;
             } else if (arg == u"--csv") {
@@ -221,7 +241,7 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
         }
     }
     // The keyword is the last operand in every mode that takes one.
-    if (!o.bad && o.wildcard && o.mode != Mode::Help && n >= 2 &&
+    if (!o.bad && o.wildcard && o.mode != Mode::Help && (n >= 2 || o.mode == Mode::Db) && n >= 1 &&
         WildcardPatternTooLong(o.operands.back())) {
         err += "error: a wildcard pattern has at most " + std::to_string(kMaxWildcardUnits) +
                " characters, this one " + std::to_string(o.operands.back().size()) + "\n";
@@ -230,10 +250,11 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
     // --csv and --json belong to --list and --tally, and exclude each other.
     // --csv belongs to --list and --tally, --json to them and the search; not both at once.
     const bool listing = o.mode == Mode::List || o.mode == Mode::Tally;
-    if ((o.csv && o.json) || (o.csv && !listing) || (o.json && !listing && o.mode != Mode::None))
+    const bool searching = o.mode == Mode::None || o.mode == Mode::Db;
+    if ((o.csv && o.json) || (o.csv && !listing) || (o.json && !listing && !searching))
         o.bad = true;
-    if (!o.bad &&
-        (o.mode == Mode::None || o.mode == Mode::List || o.mode == Mode::Tally || !o.jobs)) {
+    if (o.refresh && o.mode != Mode::Db) o.bad = true;
+    if (!o.bad && (searching || listing || o.mode == Mode::Index || !o.jobs)) {
         switch (o.mode) {
             case Mode::Help:
                 out += kUsage;
@@ -284,6 +305,15 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
                 }
                 return RunListing(paths, r, jobs, out, err, io);
             }
+            case Mode::Index:
+                if (n < 1 || o.exact || o.wildcard || o.hits || o.mark || o.size || o.json || !o.db)
+                    break;
+                return RunIndex(*o.db, o.operands, o.quiet, jobs, out, err, io);
+            case Mode::Db:
+                if (n != 1 || o.mark || o.size || !o.db) break;
+                return RunIndexSearch(
+                    *o.db, {o.operands.back(), o.exact, o.hits, o.wildcard, o.quiet, o.json},
+                    o.refresh, jobs, out, err, io);
             case Mode::None:
                 if (n < 2 || o.mark || o.size) break;
                 // One file keeps the report of the search command; several, or a folder, the

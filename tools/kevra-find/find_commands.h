@@ -48,6 +48,14 @@ void AppendHitJson(std::string& out, const std::filesystem::path* path, const TH
 TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request,
                              TListStorage* storage = nullptr);
 
+// The report of one file of a search of many from what searching it gave (SearchFileOfMany's
+// second half; the index answers through it too).
+TFileReport ReportOfSearch(const TFoundFile& file, const TFileSearchResult& found,
+                           const TSearchRequest& request);
+
+// The last line of a search of many: "files: ..." or its JSON object.
+std::string SummaryText(const TSearchSummary& summary, bool json);
+
 // PATH... KEYWORD with several paths or a folder: every file found searched on `jobs` threads, one
 // line per file with a hit in the order of the sorted paths, then the "files: ..." line; warnings
 // on standard error. Returns grep's exit status (see RunKevraFind).
@@ -60,6 +68,25 @@ using TWrite = std::function<void(std::string_view out, std::string_view err)>;
 using TTakeReport =
     std::function<void(const TFoundFile& file, TFileReport&& report, const TWrite& write)>;
 
+// Standard output and error of a search of many: through io.write when given (the progress
+// line wiped before other text), else added to out and err; with quiet no warnings.
+class TToolOutput {
+  public:
+    TToolOutput(bool quiet, std::string& out, std::string& err, const TFindIo& io)
+        : quiet_(quiet), out_(out), err_(err), io_(io) {}
+    // Both live as long as this.
+    TWrite Write();
+    // The progress line's writer for TPoolOptions::progress; empty without a terminal.
+    std::function<void(const TProgress&)> Progress();
+
+  private:
+    bool quiet_;
+    std::string& out_;
+    std::string& err_;
+    const TFindIo& io_;
+    bool progressShown_ = false;
+};
+
 // The files under `paths` (files given and folders walked) handed to perFile on `jobs` threads
 // with the tool's progress line, -s (quiet) and Ctrl+C; each report goes to `take` in the order
 // of the paths (empty: its text is written as it is), then, unless interrupted, `finish` writes
@@ -69,6 +96,18 @@ TSearchSummary RunOverPaths(
     const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
     std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
     const std::function<void(const TSearchSummary&, const TWrite&)>& finish);
+
+// --index DB PATH...: the text index of the files under the paths made, or brought up to date
+// (app/text_index.h). Exit status 0, 2 when the index cannot be used or written or a file or
+// folder could not be read (unless quiet), 130 when interrupted (what was read is kept).
+int RunIndex(const std::u16string& db, const std::vector<std::u16string>& paths, bool quiet,
+             int jobs, std::string& out, std::string& err, const TFindIo& io);
+
+// --db DB [--refresh] KEYWORD: the search of the indexed paths answered from the index, its
+// output and exit status those of RunFolderSearch on the same files; with refresh the index is
+// brought up to date first.
+int RunIndexSearch(const std::u16string& db, const TSearchRequest& request, bool refresh, int jobs,
+                   std::string& out, std::string& err, const TFindIo& io);
 
 // Output formats of --list and --tally.
 enum class TRecordFormat { Lines, Csv, Json };

@@ -19,13 +19,20 @@ namespace fs = std::filesystem;
 
 TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& request,
                              TListStorage* storage) {
-    TFileReport r;
-    const std::string shown = DisplayPath(file.path);
     // The path as the system gave it, whatever bytes its names hold; the escaped form is for
     // the lines only.
-    const TFileSearchResult found = SearchDrawingFile(
-        platform::FromFsPath(file.path),
-        {request.keyword, request.exact, request.wildcard, request.hits}, storage);
+    return ReportOfSearch(
+        file,
+        SearchDrawingFile(platform::FromFsPath(file.path),
+                          {request.keyword, request.exact, request.wildcard, request.hits},
+                          storage),
+        request);
+}
+
+TFileReport ReportOfSearch(const TFoundFile& file, const TFileSearchResult& found,
+                           const TSearchRequest& request) {
+    TFileReport r;
+    const std::string shown = DisplayPath(file.path);
     if (!found.read) {
         r.outcome = TFileReport::Outcome::Unreadable;
         r.err = "warning: cannot read " + shown + ": " +
@@ -57,6 +64,32 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
     return r;
 }
 
+TWrite TToolOutput::Write() {
+    return [this](std::string_view o, std::string_view e) {
+        if (quiet_) e = {};  // -s: no warnings
+        if (!io_.write) {
+            out_ += o;
+            err_ += e;
+            return;
+        }
+        // The progress line shares the terminal with the output: it is wiped before any other
+        // text.
+        if (progressShown_) {
+            io_.write({}, ClearProgressLine());
+            progressShown_ = false;
+        }
+        io_.write(o, e);
+    };
+}
+
+std::function<void(const TProgress&)> TToolOutput::Progress() {
+    if (!io_.progress || !io_.write) return {};
+    return [this](const TProgress& p) {
+        io_.write({}, ProgressLine(p));
+        progressShown_ = true;
+    };
+}
+
 TSearchSummary RunOverPaths(
     const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
     std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
@@ -65,33 +98,15 @@ TSearchSummary RunOverPaths(
     roots.reserve(paths.size());
     for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
 
-    // The progress line shares the terminal with the output: it is wiped before any other text.
-    bool progressShown = false;
-    const TWrite write = [&](std::string_view o, std::string_view e) {
-        if (quiet) e = {};  // -s: no warnings
-        if (!io.write) {
-            out += o;
-            err += e;
-            return;
-        }
-        if (progressShown) {
-            io.write({}, ClearProgressLine());
-            progressShown = false;
-        }
-        io.write(o, e);
-    };
+    TToolOutput output(quiet, out, err, io);
+    const TWrite write = output.Write();
     TPoolOptions options;
     options.jobs = jobs;
     options.cancel = io.interrupt ? io.interrupt() : nullptr;
     // Ctrl+C ends the process at once, whatever a worker waits for in the system (the process
     // ends after this returns; see TFindIo::interrupt).
     if (options.cancel) options.cancelWait = std::chrono::milliseconds(300);
-    if (io.progress && io.write) {
-        options.progress = [&](const TProgress& p) {
-            io.write({}, ProgressLine(p));
-            progressShown = true;
-        };
-    }
+    options.progress = output.Progress();
     static const std::atomic<bool> kNever{false};
     TWalkResult walk = WalkPaths(roots, options.cancel ? *options.cancel : kNever);
     if (!walk.warnings.empty()) write({}, walk.warnings);
@@ -115,6 +130,13 @@ TSearchSummary RunOverPaths(
     return summary;
 }
 
+std::string SummaryText(const TSearchSummary& summary, bool json) {
+    if (!json) return summary.Line();
+    return "{\"searched\":" + std::to_string(summary.searched) +
+           ",\"with_hits\":" + std::to_string(summary.withHits) +
+           ",\"unreadable\":" + std::to_string(summary.unreadable) + "}\n";
+}
+
 int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchRequest& request,
                     int jobs, std::string& out, std::string& err, const TFindIo& io) {
     // Owned by the per-file function, which a worker left running after Ctrl+C still holds.
@@ -127,11 +149,7 @@ int RunFolderSearch(const std::vector<std::u16string>& paths, const TSearchReque
                },
                {},
                [json = request.json](const TSearchSummary& summary, const TWrite& write) {
-                   if (!json) return write(summary.Line(), {});
-                   write("{\"searched\":" + std::to_string(summary.searched) +
-                             ",\"with_hits\":" + std::to_string(summary.withHits) +
-                             ",\"unreadable\":" + std::to_string(summary.unreadable) + "}\n",
-                         {});
+                   write(SummaryText(summary, json), {});
                })
         .ExitStatus(request.quiet);
 }
