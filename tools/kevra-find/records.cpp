@@ -7,6 +7,7 @@
 #include "kevra-find/folder_search.h"
 #include "platform/names.h"
 #include "platform/platform.h"
+#include "util/csv.h"
 
 namespace kevra::tools {
 
@@ -57,15 +58,8 @@ std::u16string JoinChain(const std::vector<std::u16string>& names) {
 }  // namespace
 
 std::string CsvField(std::u16string_view text) {
-    std::string body;
-    bool quote = false;
-    ForEachCodePoint(text, [&](std::uint32_t cp, bool lone) {
-        if (lone) cp = 0xFFFD;
-        if (cp == ',' || cp == '"' || cp == '\r' || cp == '\n') quote = true;
-        if (cp == '"') body += '"';
-        AppendUtf8(body, cp);
-    });
-    return quote ? "\"" + body + "\"" : body;
+    // ToUtf8 turns a lone surrogate into U+FFFD.
+    return platform::ToUtf8(CsvQuote(text));
 }
 
 std::string JsonString(std::u16string_view text) {
