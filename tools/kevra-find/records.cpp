@@ -107,20 +107,31 @@ void TRecordWriter::Raw(std::string_view value) {
     ++field_;
 }
 
-void TRecordWriter::Text(std::u16string_view text) {
+std::string TRecordWriter::Formatted(std::u16string_view text) const {
     switch (format_) {
         case TRecordFormat::Lines:
-            return Raw(EscapeForLine(text));
+            return EscapeForLine(text);
         case TRecordFormat::Csv:
-            return Raw(CsvField(text));
+            return CsvField(text);
         case TRecordFormat::Json:
-            return Raw(JsonString(text));
+            return JsonString(text);
     }
+    return {};
+}
+
+void TRecordWriter::Text(std::u16string_view text) {
+    Raw(Formatted(text));
 }
 
 void TRecordWriter::Path(const std::filesystem::path& path) {
-    if (format_ == TRecordFormat::Lines) return Raw(DisplayPath(path));
-    Text(platform::FromFsPath(path));
+    // A file's records all start with its path: it is escaped once, not once per record.
+    if (!pathKept_ || path.native() != path_.native()) {
+        path_ = path;
+        pathField_ = format_ == TRecordFormat::Lines ? DisplayPath(path)
+                                                     : Formatted(platform::FromFsPath(path));
+        pathKept_ = true;
+    }
+    Raw(pathField_);
 }
 
 void TRecordWriter::Number(std::string_view number) {
