@@ -38,14 +38,16 @@ constexpr UINT kMsgRunTasks = WM_APP + 2;
 constexpr int kMargin = 8;
 constexpr int kLine = 22;
 constexpr int kGap = 6;
-constexpr int kLabelWidth = 72;
+constexpr int kLabelWidth = 96;  // "キーワード(&K):" on one line
 constexpr int kButtonWidth = 72;
-constexpr int kExactWidth = 84;
-constexpr int kWildcardWidth = 110;
+constexpr int kExactWidth = 100;
+constexpr int kWildcardWidth = 130;
 constexpr int kProgressHeight = 14;
 constexpr int kStatusHeight = form1::kFontHeight + 4;
 constexpr int kSaveWidth = 110;
-constexpr int kColumnWidths[kFolderColumns] = {160, 220, 60, 50, 200};
+// The texts column holds "読めません" for a file that could not be read; the note shows whole as
+// the row's tip.
+constexpr int kColumnWidths[kFolderColumns] = {140, 170, 76, 44, 240};
 
 }  // namespace
 
@@ -108,7 +110,8 @@ bool TFolderWindow::Create() {
         }
     }
     HWND list = Control(idFolderList);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+                 LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     for (int c = 0; c < kFolderColumns; ++c) {
         std::wstring text = W(kFolderHeadings[c]);
         LVCOLUMNW col{};
@@ -352,6 +355,19 @@ void TFolderWindow::OnListNotify(NMHDR& hdr) {
             const std::size_t n = std::min<std::size_t>(text.size(), item.cchTextMax - 1);
             std::copy_n(text.begin(), n, item.pszText);
             item.pszText[n] = L'\0';
+            return;
+        }
+        case LVN_GETINFOTIPW: {
+            // The tip of a row with a note (why its file could not be read) is the note.
+            auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(hdr);
+            const std::vector<std::u16string> texts = RowTexts(tip.iItem);
+            if (texts.size() < kFolderColumns || texts[4].empty() || !tip.pszText ||
+                tip.cchTextMax <= 0)
+                return;
+            const std::u16string& note = texts[4];
+            const std::size_t n = std::min<std::size_t>(note.size(), tip.cchTextMax - 1);
+            std::copy_n(note.begin(), n, tip.pszText);
+            tip.pszText[n] = L'\0';
             return;
         }
         case LVN_COLUMNCLICK:
