@@ -30,19 +30,19 @@ TEST(ListExport, CsvFileHasTheMarkTheHeadingsAndQuotedCells) {
     TFolderTree dir("list_export_csv");
     const std::filesystem::path path = dir.root() / "hits.csv";
     ASSERT_TRUE(SaveCsvFile(path.u16string(), kTable));
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes,
+    const auto slurp = [&] {
+        // Closed before the next write: Windows replaces no file that is open.
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(slurp(),
               "\xEF\xBB\xBF種類,文字列,基準点\r\n"
               "文字,洋室,\"1, 2\"\r\n"
               "寸法,\"a\tb\r\nc\",\"-3.5, 0\"\r\n"
               "文字,\"\"\"引用\"\"\",\r\n");
     // Over a file already there; nowhere to write: false, nothing made.
     ASSERT_TRUE(SaveCsvFile(path.u16string(), {{u"x"}, {}}));
-    std::ifstream again(path, std::ios::binary);
-    EXPECT_EQ(
-        std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
-        "\xEF\xBB\xBFx\r\n");
+    EXPECT_EQ(slurp(), "\xEF\xBB\xBFx\r\n");
     EXPECT_FALSE(SaveCsvFile((dir.root() / "none" / "x.csv").u16string(), kTable));
     EXPECT_FALSE(SaveCsvFile(u"", kTable));
 }
