@@ -13,9 +13,11 @@ namespace kevra {
 
 namespace {
 
-bool LoadInto(const std::u16string& path, TJGdata& d, std::string* why, std::string* warning) {
+bool LoadInto(const std::u16string& path, TJGdata& d, std::string* why, std::string* warning,
+              TDrawingFileFailure* failure = nullptr) {
     // Read as the program reads it: an exchange file block by block, never the whole file at once.
     const TDrawingFileResult read = OpenDrawingFile(path, d);
+    if (failure) *failure = read.failure;
     if (!read) {
         // Exchange files keep the one-line message; drawing files say what and where.
         if (why && read.format != TJwwFormat::None) *why = read.error;
@@ -157,7 +159,7 @@ TFileSearchResult SearchDrawingFile(const std::u16string& path, const TFileSearc
     if (storage) storage->Lend(*d);
     TSearchAsRead search(request);
     d->SetTextTaker(&search);
-    r.read = LoadInto(path, *d, &r.why, &r.warning);
+    r.read = LoadInto(path, *d, &r.why, &r.warning, &r.failure);
     if (r.read) {
         r.texts = search.texts();
         r.dims = search.dims();

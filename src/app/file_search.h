@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/hits.h"
+#include "model/drawing_file.h"
 #include "model/jgdata.h"
 
 namespace kevra {
@@ -42,8 +43,9 @@ struct TFileSearchRequest {
 
 // What one file gave.
 struct TFileSearchResult {
-    bool read = false;       // false: the file could not be read, `why` may say why
-    std::string why;         // the reader's reason (English, UTF-8); may be empty
+    bool read = false;  // false: the file could not be read, `why` may say why
+    std::string why;    // the reader's reason (English, UTF-8); may be empty
+    TDrawingFileFailure failure = TDrawingFileFailure::None;  // not read: which kind of failure
     std::string warning;     // read, but not all of it: what was left out (English, UTF-8)
     int texts = 0;           // matching texts
     int dims = 0;            // matching dimension texts

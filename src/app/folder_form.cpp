@@ -3,6 +3,7 @@
 #include "app/folder_form.h"
 
 #include <algorithm>
+#include <any>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -11,12 +12,14 @@
 #include "app/folderdat.h"
 #include "app/form1.h"
 #include "app/hitsdat.h"
+#include "app/openfile.h"
 #include "app/placement.h"
 #include "app/search.h"
 #include "model/folder_search.h"
 #include "platform/names.h"
 #include "platform/platform.h"
 #include "util/myfunc.h"
+#include "util/natural_order.h"
 
 namespace kevra {
 
@@ -46,6 +49,19 @@ std::u16string FolderSummaryText(std::size_t searched, std::size_t withHits, std
     if (unreadable > 0) text += u"、読めない " + n(unreadable) + u" 件";
     if (partial > 0) text += u"、ブロックの一部を省略 " + n(partial) + u" 件";
     return cancelled ? u"中止しました（" + text + u"）" : text;
+}
+
+std::u16string UnreadableNote(TDrawingFileFailure failure, std::string_view detail) {
+    const TOpenOutcome outcome = OpenOutcomeOf(failure);
+    // The general line of a damaged file is long and says less than the reader's reason.
+    if (outcome == TOpenOutcome::Damaged && !detail.empty()) return DamageDetailText(detail);
+    return OpenFailureReason(outcome, {});
+}
+
+std::vector<std::u16string> FolderRowCells(const TFolderRow& row) {
+    if (row.unreadable)
+        return {row.name, row.folder, std::u16string(kFolderUnreadableText), u"", row.note};
+    return {row.name, row.folder, IntToText(row.texts), IntToText(row.dims), row.note};
 }
 
 TFolderForm::TFolderForm(TForm1& form, TFolderHost& host, std::u16string programFolder)
@@ -114,16 +130,18 @@ void TFolderForm::StartClick() {
     } else if (request.wildcard && WildcardPatternTooLong(request.keyword)) {
         refusal = kPatternTooLongText;
     }
+    // Whatever happens next, the rows of the last search go first: rows left under a refusal
+    // would read as the answer to the fields as they are now.
+    StopAndJoin();
+    rows_.clear();
+    ShowRows();
+    host_.SetFolderProgress(0, 0);
     if (!refusal.empty()) {
         host_.SetFolderStatus(refusal);
         return;
     }
 
-    StopAndJoin();
     request_ = request;
-    rows_.clear();
-    ShowRows();
-    host_.SetFolderProgress(0, 0);
     host_.SetFolderRunning(true);
     host_.SetFolderStatus(kFolderRunningText);
 
@@ -156,10 +174,16 @@ void TFolderForm::StartClick() {
             walk.files,
             [&request, &storage, &run](const TFoundFile& file, TFileKind,
                                        const std::atomic<bool>&) {
-                const TFileSearchResult found = SearchDrawingFile(
-                    platform::FromFsPath(file.path), request, &storage);
+                const TFileSearchResult found =
+                    SearchDrawingFile(platform::FromFsPath(file.path), request, &storage);
                 if (!found.warning.empty()) ++run->partial;
                 TFileReport r;
+                // The row's note, made here on the worker: why the file could not be read, or
+                // that some of it was left out.
+                if (!found.read)
+                    r.data = UnreadableNote(found.failure, found.why);
+                else if (!found.warning.empty())
+                    r.data = std::u16string(kFolderPartialNote);
                 r.outcome =
                     found.read ? TFileReport::Outcome::Searched : TFileReport::Outcome::Unreadable;
                 r.texts = found.texts;
@@ -169,10 +193,21 @@ void TFolderForm::StartClick() {
             },
             [&](const TFoundFile& file, TFileReport&& r) {
                 const std::size_t at = order++;
-                if (!r.hit) return;
+                const bool unreadable = r.outcome == TFileReport::Outcome::Unreadable;
+                if (!r.hit && !unreadable) return;
                 TFound f;
-                f.row = {platform::FromFsPath(file.path.filename()),
-                         platform::FromFsPath(file.path.parent_path()), r.texts, r.dims};
+                f.row.name = platform::FromFsPath(file.path.filename());
+                f.row.folder = platform::FromFsPath(file.path.parent_path());
+                f.row.texts = r.texts;
+                f.row.dims = r.dims;
+                if (unreadable) {
+                    // The pool's own failures (the file would not open) carry no note.
+                    f.row.texts = f.row.dims = 0;
+                    f.row.unreadable = true;
+                }
+                if (const auto* note = std::any_cast<std::u16string>(&r.data)) f.row.note = *note;
+                if (unreadable && f.row.note.empty())
+                    f.row.note = UnreadableNote(TDrawingFileFailure::Unreadable, {});
                 f.path = platform::FromFsPath(file.path);
                 f.order = at;
                 std::lock_guard lock(run->m);
@@ -248,7 +283,11 @@ void TFolderForm::StopAndJoin() {
     host_.SetFolderRunning(false);
 }
 
-bool TFolderForm::KeyDown(int key, TShiftState) {
+bool TFolderForm::KeyDown(int key, TShiftState shift) {
+    if (key == 'C' && (shift & (ssCtrl | ssShift | ssAlt)) == ssCtrl) {
+        CopyClick();
+        return true;
+    }
     if (key != vkEscape) return false;
     if (Running()) {
         StopClick();
@@ -259,7 +298,7 @@ bool TFolderForm::KeyDown(int key, TShiftState) {
 }
 
 void TFolderForm::ColumnClick(int column) {
-    if (column < 0 || column > 3) return;
+    if (column < 0 || column >= kFolderColumns) return;
     descending_ = column == sortColumn_ ? !descending_ : false;
     sortColumn_ = column;
     SortRows();
@@ -269,21 +308,26 @@ void TFolderForm::ColumnClick(int column) {
 void TFolderForm::SortRows() {
     const int c = sortColumn_;
     const bool down = descending_;
-    // Rows equal in the column keep the order of their paths whichever way it runs.
+    // Files that could not be read stay under the others. Rows equal in the column keep the order
+    // of their paths whichever way it runs. Names and folders go as Explorer orders them.
     std::sort(rows_.begin(), rows_.end(), [c, down](const TFound& a, const TFound& b) {
+        if (a.row.unreadable != b.row.unreadable) return b.row.unreadable;
         int cmp = 0;
         switch (c) {
             case 0:
-                cmp = a.row.name.compare(b.row.name);
+                cmp = CompareNatural(a.row.name, b.row.name);
                 break;
             case 1:
-                cmp = a.row.folder.compare(b.row.folder);
+                cmp = CompareNatural(a.row.folder, b.row.folder);
                 break;
             case 2:
                 cmp = (a.row.texts > b.row.texts) - (a.row.texts < b.row.texts);
                 break;
             case 3:
                 cmp = (a.row.dims > b.row.dims) - (a.row.dims < b.row.dims);
+                break;
+            case 4:
+                cmp = CompareNatural(a.row.note, b.row.note);
                 break;
             default:
                 break;
@@ -308,7 +352,57 @@ std::u16string TFolderForm::RowPath(int row) const {
 void TFolderForm::RowDblClick(int row) {
     const std::u16string path = RowPath(row);
     if (path.empty()) return;
+    if (rows_[static_cast<std::size_t>(row)].row.unreadable) {
+        form_.OpenDrawing(path);  // its message box says why, as for a dropped file
+        return;
+    }
     form_.OpenFoundDrawing(path, request_.keyword, request_.exact, request_.wildcard);
+}
+
+void TFolderForm::RowCommand(int row, TFolderRowCommand command) {
+    const std::u16string path = RowPath(row);
+    if (path.empty()) return;
+    switch (command) {
+        case TFolderRowCommand::Open:
+            RowDblClick(row);
+            break;
+        case TFolderRowCommand::OpenInJwCad:
+            host_.OpenWithAssociation(path);
+            break;
+        case TFolderRowCommand::ShowInFolder:
+            host_.ShowInFolder(path);
+            break;
+    }
+}
+
+TListTable TFolderForm::Table(const std::vector<int>& rows) const {
+    TListTable t;
+    t.headings.assign(std::begin(kFolderHeadings), std::end(kFolderHeadings));
+    for (int i : rows)
+        if (i >= 0 && static_cast<std::size_t>(i) < rows_.size())
+            t.rows.push_back(FolderRowCells(rows_[static_cast<std::size_t>(i)].row));
+    return t;
+}
+
+TListTable TFolderForm::Table() const {
+    TListTable t;
+    t.headings.assign(std::begin(kFolderHeadings), std::end(kFolderHeadings));
+    for (const TFound& f : rows_) t.rows.push_back(FolderRowCells(f.row));
+    return t;
+}
+
+void TFolderForm::CopyClick() {
+    const std::vector<int> selected = host_.SelectedFolderRows();
+    if (selected.empty()) return;  // the clipboard keeps what it had
+    host_.CopyFolderText(TabSeparatedText(Table(selected)));
+}
+
+void TFolderForm::SaveClick() {
+    if (rows_.empty()) return;
+    const std::u16string path = host_.AskFolderSavePath(kFolderCsvName);
+    if (path.empty()) return;
+    const bool saved = SaveCsvFile(path, Table());
+    host_.SetFolderStatus(std::u16string(saved ? kFolderSavedText : kFolderNotSavedText) + path);
 }
 
 }  // namespace kevra

@@ -14,6 +14,7 @@
 
 #include "app/file_search.h"
 #include "app/folder_host.h"
+#include "app/list_export.h"
 
 namespace kevra {
 
@@ -25,6 +26,14 @@ inline constexpr std::u16string_view kFolderMissingText = u"フォルダがあ�
 inline constexpr std::u16string_view kFolderNoKeywordText = u"キーワードを入力してください";
 inline constexpr std::u16string_view kFolderRunningText = u"検索中...";
 inline constexpr std::u16string_view kFolderStoppingText = u"中止しています...";
+inline constexpr std::u16string_view kFolderSavedText = u"保存しました: ";
+inline constexpr std::u16string_view kFolderNotSavedText = u"保存できません: ";
+// The name the save dialog suggests.
+inline constexpr std::u16string_view kFolderCsvName = u"フォルダ検索.csv";
+
+// Why a file of the folder could not be read, in Japanese, for its row: the reader's reason for
+// a damaged drawing file (with its byte offset), else the window's reason for the failure.
+std::u16string UnreadableNote(TDrawingFileFailure failure, std::string_view detail);
 
 // The status line after a search: "検索 N 件、該当 M 件", "、読めない K 件" when some could not
 // be read and "、ブロックの一部を省略 P 件" when some were read without some of their block
@@ -59,13 +68,21 @@ class TFolderForm {
     // "中止": asks the search to stop; the window stays responsive and shows the summary when
     // its threads are done.
     void StopClick();
-    // Escape stops a running search, or else closes the window; true when consumed.
+    // Escape stops a running search, or else closes the window; Ctrl+C copies; true when consumed.
     bool KeyDown(int key, TShiftState shift);
     // A click on column c's heading: sorted by it, a second click reverses the order.
     void ColumnClick(int column);
     // A double-click on row i as shown: that drawing opens in the main window with the search's
-    // keyword searched and its hits ready.
+    // keyword searched and the view on its first hit (a file that could not be read opens as a
+    // dropped one does, which says why).
     void RowDblClick(int row);
+    // An item of row i's context menu.
+    void RowCommand(int row, TFolderRowCommand command);
+    // Ctrl+C: the selected rows, with the headings, as tab-separated text on the clipboard.
+    void CopyClick();
+    // "結果を保存...": every row as shown, with the headings, into a CSV file the user picks; the
+    // status line says where, or that it could not be written.
+    void SaveClick();
     // The user closes the window.
     void FormClose();
 
@@ -75,6 +92,9 @@ class TFolderForm {
     std::size_t RowCount() const { return rows_.size(); }
     // The full path of row i as shown (empty out of range).
     std::u16string RowPath(int row) const;
+    // The rows given (as shown; out of range skipped), or all of them, with the headings.
+    TListTable Table(const std::vector<int>& rows) const;
+    TListTable Table() const;
     int SortColumn() const { return sortColumn_; }  // −1: the order of the paths
     bool SortDescending() const { return descending_; }
 
@@ -86,7 +106,8 @@ class TFolderForm {
     struct TFound {
         TFolderRow row;
         std::u16string path;
-        std::size_t order = 0;  // place in the order of the sorted paths
+        std::size_t order = 0;  // place in the order of the sorted paths (files that could not
+                                // be read after all others)
     };
     struct TRun;
 

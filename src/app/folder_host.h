@@ -7,7 +7,9 @@
 // - KeyDown for every key-down of the window and its controls before they see it; a true result
 //   swallows the key (Escape).
 // - ColumnClick when the user clicks a column heading of the list (0 to 3).
-// - RowDblClick when the user double-clicks a row of the list (its index as shown).
+// - RowDblClick when the user double-clicks a row of the list (its index as shown), and
+//   RowCommand for the items of a row's context menu (kFolderRowMenu).
+// - SaveClick for "結果を保存..."; Ctrl+C on the list reaches CopyClick through KeyDown.
 // - FormClose when the user closes the window (close box, system menu), before it goes.
 // - The "参照..." button is the host's own: it asks for a folder and puts it in the folder box.
 // - Every task given to PostToUi, run on the user-interface thread in the order given.
@@ -31,25 +33,49 @@ inline constexpr int vkFolderKey = 'F';
 inline constexpr std::u16string_view kWildcardMenuText = u"ワイルドカード(&W)\tCtrl+Shift+W";
 inline constexpr int vkWildcardKey = 'W';
 // Labels of the window's controls.
-inline constexpr std::u16string_view kFolderFolderLabel = u"フォルダ:";
-inline constexpr std::u16string_view kFolderBrowseText = u"参照...";
-inline constexpr std::u16string_view kFolderKeywordLabel = u"キーワード:";
-inline constexpr std::u16string_view kFolderExactText = u"完全一致";
-inline constexpr std::u16string_view kFolderWildcardText = u"ワイルドカード";
-inline constexpr std::u16string_view kFolderStartText = u"検索";
-inline constexpr std::u16string_view kFolderStopText = u"中止";
-// Column headings of the list.
-inline constexpr std::u16string_view kFolderHeadings[4] = {u"ファイル名", u"フォルダ", u"文字",
-                                                           u"寸法"};
+// Labels of the window's controls; "&" marks the Alt key's letter.
+inline constexpr std::u16string_view kFolderFolderLabel = u"フォルダ(&F):";
+inline constexpr std::u16string_view kFolderBrowseText = u"参照(&B)...";
+inline constexpr std::u16string_view kFolderKeywordLabel = u"キーワード(&K):";
+inline constexpr std::u16string_view kFolderExactText = u"完全一致(&E)";
+inline constexpr std::u16string_view kFolderWildcardText = u"ワイルドカード(&W)";
+inline constexpr std::u16string_view kFolderStartText = u"検索(&S)";
+inline constexpr std::u16string_view kFolderStopText = u"中止(&T)";
+inline constexpr std::u16string_view kFolderSaveText = u"結果を保存(&V)...";
+// Column headings of the list: file name, folder, texts, dimensions, and a note (why a file
+// could not be read, or what of it was left out).
+inline constexpr int kFolderColumns = 5;
+inline constexpr std::u16string_view kFolderHeadings[kFolderColumns] = {u"ファイル名", u"フォルダ",
+                                                                        u"文字", u"寸法", u"備考"};
+// The texts column of a file that could not be read.
+inline constexpr std::u16string_view kFolderUnreadableText = u"読めません";
+// The note of a file read without some of its block insertions.
+inline constexpr std::u16string_view kFolderPartialNote = u"ブロックの一部を省略";
 
-// One row of the list: a file with at least one hit.
+// The items of a row's context menu, in order, and what each does.
+enum class TFolderRowCommand {
+    Open,          // "開く": in the main window, as a double-click
+    OpenInJwCad,   // "Jw_cadで開く": the program the system opens the file with
+    ShowInFolder,  // "フォルダを開く": Explorer showing the folder, the file selected
+};
+inline constexpr std::u16string_view kFolderRowMenu[3] = {u"開く(&O)", u"Jw_cadで開く(&J)",
+                                                          u"フォルダを開く(&F)"};
+
+// One row of the list: a file with at least one hit, or one that could not be read (listed
+// after all of those whatever the order).
 struct TFolderRow {
-    std::u16string name;    // the file's name
-    std::u16string folder;  // the folder it is in
-    int texts = 0;          // matching texts
-    int dims = 0;           // matching dimension texts
+    std::u16string name;      // the file's name
+    std::u16string folder;    // the folder it is in
+    int texts = 0;            // matching texts
+    int dims = 0;             // matching dimension texts
+    bool unreadable = false;  // could not be read: texts and dims are 0, note says why
+    std::u16string note;      // why it could not be read (Japanese), or kFolderPartialNote
     bool operator==(const TFolderRow&) const = default;
 };
+
+// The cells of a row as the list shows them (and as they are copied and saved): a row that
+// could not be read shows kFolderUnreadableText for its texts and nothing for its dimensions.
+std::vector<std::u16string> FolderRowCells(const TFolderRow& row);
 
 class TFolderHost {
   public:
@@ -82,6 +108,18 @@ class TFolderHost {
     virtual void SetFolderRunning(bool running) = 0;
     // The status line under the list.
     virtual void SetFolderStatus(std::u16string_view text) = 0;
+    // The rows selected in the list, as shown, in increasing order.
+    virtual std::vector<int> SelectedFolderRows() = 0;
+
+    // Puts text on the clipboard as Unicode text.
+    virtual void CopyFolderText(std::u16string_view text) = 0;
+    // Asks where to save a CSV file (the system's save dialog, suggesting name); empty when the
+    // user cancels.
+    virtual std::u16string AskFolderSavePath(std::u16string_view name) = 0;
+    // Opens the file with the program the system opens it with (for a drawing, Jw_cad).
+    virtual void OpenWithAssociation(std::u16string_view path) = 0;
+    // Shows the folder holding the file with the file selected (Explorer).
+    virtual void ShowInFolder(std::u16string_view path) = 0;
 
     // Runs task on the user-interface thread as soon as it handles its messages. Called from any
     // thread; never runs the task inside the call. Tasks still waiting when the window goes are

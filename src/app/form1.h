@@ -10,6 +10,7 @@
 
 #include "app/hits.h"
 #include "app/host.h"
+#include "app/list_export.h"
 #include "common/view.h"
 #include "graphics/canvas.h"
 
@@ -71,7 +72,7 @@ class TForm1 {
     TFolderForm* FolderForm();
     // A drawing found by the folder search, opened as a dropped file is, then searched for
     // keyword as the search command does (with wildcard, as a wildcard pattern), the hits marked
-    // and the hits window shown with them, so that F3 walks them.
+    // and the hits window shown with them, the view on the first hit, so that F3 walks on.
     void OpenFoundDrawing(std::u16string_view path, std::u16string_view keyword, bool exact,
                           bool wildcard);
 
@@ -125,8 +126,16 @@ class TForm1 {
     // The user selected row `row` of the hits list: that hit becomes the current one.
     void HitsRowSelect(int row);
     // A key in the hits window; true when consumed. F3 / Shift+F3: next / previous hit, round
-    // the list; Enter: the selected row's hit; Escape: closes the window.
+    // the list; Enter: the selected row's hit; Escape: closes the window; Ctrl+C: HitsCopy.
     bool HitsKeyDown(int key, TShiftState shift);
+    // Ctrl+C in the hits window: its selected rows, with the headings, as tab-separated text on
+    // the clipboard.
+    void HitsCopy();
+    // "保存...": every row of the hits window, with the headings, into a CSV file the user picks;
+    // a message box says so when it cannot be written.
+    void HitsSaveClick();
+    // The hits window's rows given (out of range skipped) with its headings.
+    TListTable HitsTable(const std::vector<int>& rows) const;
     // The user closes the hits window: its place is saved, and the view is redrawn without the
     // blue ring when one was shown.
     void HitsFormClose();

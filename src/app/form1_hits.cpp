@@ -14,6 +14,15 @@
 
 namespace kevra {
 
+namespace {
+
+// A hit's row as the hits window shows it.
+THitRow HitRowOf(const THit& hit) {
+    return {std::u16string(HitKindText(hit.kind)), hit.st, HitPointText(hit)};
+}
+
+}  // namespace
+
 void TForm1::ListBox1DblClick() {
     OpenHits(true);
 }
@@ -48,8 +57,7 @@ void TForm1::FillHits() {
     HitIndex = -1;
     std::vector<THitRow> rows;
     rows.reserve(Hits.size());
-    for (const THit& hit : Hits)
-        rows.push_back({std::u16string(HitKindText(hit.kind)), hit.st, HitPointText(hit)});
+    for (const THit& hit : Hits) rows.push_back(HitRowOf(hit));
     h->SetHitsRows(rows);
     h->SetHitsTitle(HitTitleText(-1, static_cast<int>(Hits.size()), SearchStopped));
 }
@@ -110,9 +118,44 @@ bool TForm1::HitsKeyDown(int key, TShiftState shift) {
         case vkEscape:
             HitsClosedByUser();
             return true;
+        case 'C':
+            if ((shift & (ssCtrl | ssShift | ssAlt)) != ssCtrl) return false;
+            HitsCopy();
+            return true;
         default:
             return false;
     }
+}
+
+TListTable TForm1::HitsTable(const std::vector<int>& rows) const {
+    TListTable t;
+    t.headings = {std::u16string(kHitsKindHeading), std::u16string(kHitsTextHeading),
+                  std::u16string(kHitsPointHeading)};
+    for (int i : rows) {
+        if (i < 0 || static_cast<std::size_t>(i) >= Hits.size()) continue;
+        const THitRow r = HitRowOf(Hits[static_cast<std::size_t>(i)]);
+        t.rows.push_back({r.kind, r.text, r.point});
+    }
+    return t;
+}
+
+void TForm1::HitsCopy() {
+    THitsHost* h = host_.HitsHost();
+    if (!HitsOpen || !h) return;
+    const std::vector<int> selected = h->SelectedHitsRows();
+    if (selected.empty()) return;  // the clipboard keeps what it had
+    h->CopyHitsText(TabSeparatedText(HitsTable(selected)));
+}
+
+void TForm1::HitsSaveClick() {
+    THitsHost* h = host_.HitsHost();
+    if (!HitsOpen || !h || Hits.empty()) return;
+    const std::u16string path = h->AskHitsSavePath(kHitsCsvName);
+    if (path.empty()) return;
+    std::vector<int> all(Hits.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    if (!SaveCsvFile(path, HitsTable(all)))
+        host_.ShowMessage(std::u16string(kHitsNotSavedText) + path);
 }
 
 void TForm1::HitsFormClose() {

@@ -99,6 +99,9 @@ void TForm1::OpenFoundDrawing(std::u16string_view path, std::u16string_view keyw
     SetWildcard(wildcard);
     SearchKeyword(wildcard);
     OpenHits(false);  // the keys stay where they are; F3 in the main window walks the hits
+    // The user came for the hits, not the whole drawing: the view goes to the first, as the hits
+    // window goes to a row (a both-button drag to the lower left returns to the whole drawing).
+    if (HitsOpen && !Hits.empty()) GoToHit(0);
 }
 
 void TForm1::OpenDrawing(std::u16string_view path) {

@@ -9,6 +9,7 @@
 //   SelectHitsRow.
 // - HitsKeyDown for every key-down of the hits window and its list before the list sees it; a
 //   true result swallows the key.
+// - HitsSaveClick for the button "保存..." (kHitsSaveText); Ctrl+C reaches HitsKeyDown.
 // - HitsFormClose when the user closes the hits window (its close box or system menu), before it
 //   goes; the host shows the main window's view afterwards (it is redrawn without the ring).
 #pragma once
@@ -28,6 +29,11 @@ inline constexpr std::u16string_view kHitsTipText = u"ダブルクリックで�
 inline constexpr std::u16string_view kHitsKindHeading = u"種類";
 inline constexpr std::u16string_view kHitsTextHeading = u"文字列";
 inline constexpr std::u16string_view kHitsPointHeading = u"基準点";
+// The button that saves the rows as CSV, and the name its dialog suggests.
+inline constexpr std::u16string_view kHitsSaveText = u"保存(&V)...";
+inline constexpr std::u16string_view kHitsCsvName = u"検索結果.csv";
+// A message box's text when the file could not be written, before its path.
+inline constexpr std::u16string_view kHitsNotSavedText = u"保存できません: ";
 
 inline constexpr int vkF3 = 0x72;
 
@@ -56,8 +62,15 @@ class THitsHost {
     virtual void SetHitsRows(const std::vector<THitRow>& rows) = 0;
     // Selects row i and scrolls it into view; −1 selects none.
     virtual void SelectHitsRow(int i) = 0;
-    // The selected row, −1 when none.
+    // The selected row, −1 when none (of several, the focused one, else the first).
     virtual int SelectedHitsRow() = 0;
+    // Every selected row, in increasing order.
+    virtual std::vector<int> SelectedHitsRows() = 0;
+    // Puts text on the clipboard as Unicode text.
+    virtual void CopyHitsText(std::u16string_view text) = 0;
+    // Asks where to save a CSV file (the system's save dialog, suggesting name); empty when the
+    // user cancels.
+    virtual std::u16string AskHitsSavePath(std::u16string_view name) = 0;
     // The title line above the list.
     virtual void SetHitsTitle(std::u16string_view text) = 0;
 };

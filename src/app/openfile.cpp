@@ -119,19 +119,21 @@ std::u16string CaptionForFile(std::u16string_view path) {
     return ShownName(path) + u" - " + std::u16string(form1::kCaption);
 }
 
-TOpenOutcome OpenOutcomeOf(const TDrawingFileResult& result, int entities) {
-    if (!result.ok) {
-        switch (result.failure) {
-            case TDrawingFileFailure::Missing:
-                return TOpenOutcome::Missing;
-            case TDrawingFileFailure::Damaged:
-                return TOpenOutcome::Damaged;
-            case TDrawingFileFailure::Unreadable:
-            case TDrawingFileFailure::None:
-                return TOpenOutcome::Unreadable;
-        }
-        return TOpenOutcome::Unreadable;
+TOpenOutcome OpenOutcomeOf(TDrawingFileFailure failure) {
+    switch (failure) {
+        case TDrawingFileFailure::Missing:
+            return TOpenOutcome::Missing;
+        case TDrawingFileFailure::Damaged:
+            return TOpenOutcome::Damaged;
+        case TDrawingFileFailure::Unreadable:
+        case TDrawingFileFailure::None:
+            return TOpenOutcome::Unreadable;
     }
+    return TOpenOutcome::Unreadable;
+}
+
+TOpenOutcome OpenOutcomeOf(const TDrawingFileResult& result, int entities) {
+    if (!result.ok) return OpenOutcomeOf(result.failure);
     if (entities > 0) return TOpenOutcome::Drawing;
     // Any file reads as an exchange file; one that gives nothing at all is taken for another kind
     // of file (a picture, a document) rather than for an empty selection, which Jw_cad hands

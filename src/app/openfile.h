@@ -40,6 +40,8 @@ enum class TOpenOutcome {
 
 // The outcome of OpenDrawingFile, with the entities it read.
 TOpenOutcome OpenOutcomeOf(const TDrawingFileResult& result, int entities);
+// The outcome of a file that gave no drawing, by why (None reads as Unreadable).
+TOpenOutcome OpenOutcomeOf(TDrawingFileFailure failure);
 
 // True for the outcomes that leave the window with an empty drawing and a message.
 bool IsOpenFailure(TOpenOutcome outcome);

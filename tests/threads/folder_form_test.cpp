@@ -45,7 +45,9 @@ TEST(FolderFormThreads, StopRestartAndDestroyWhileThePoolRuns) {
     folder.StartClick();
     folder.StartClick();
     ASSERT_TRUE(host.folder.PumpUntil([&] { return !folder.Running(); }));
-    EXPECT_EQ(host.folder.rows.size(), 202u);  // the many files, house.jww and plan.txt
+    // The many files, house.jww and plan.txt; then cut.jww and empty.jww, which cannot be read.
+    ASSERT_EQ(host.folder.rows.size(), 204u);
+    EXPECT_TRUE(host.folder.rows[202].unreadable && host.folder.rows[203].unreadable);
     EXPECT_EQ(host.folder.status,
               u"検索 204 件、該当 202 件、読めない 2 件");  // cut.jww, empty.jww
 

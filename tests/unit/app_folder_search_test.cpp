@@ -15,10 +15,12 @@
 #include "app/folder_form.h"
 #include "app/folderdat.h"
 #include "app/form1.h"
+#include "app/openfile.h"
 #include "app/search.h"
 #include "fakes/fake_form_host.h"
 #include "model/jgdata.h"
 #include "model/jww_writer.h"
+#include "platform/platform.h"
 #include "tools/drawing_folder.h"
 #include "tools/folder_tree.h"
 
@@ -73,8 +75,9 @@ class FolderSearchTest : public ::testing::Test {
         std::vector<std::string> out;
         for (const TFolderRow& r : host_.folder.rows) {
             const std::u16string n = r.name;
-            out.push_back(std::string(n.begin(), n.end()) + " " + std::to_string(r.texts) + " " +
-                          std::to_string(r.dims));
+            out.push_back(std::string(n.begin(), n.end()) + " " +
+                          (r.unreadable ? std::string("unreadable")
+                                        : std::to_string(r.texts) + " " + std::to_string(r.dims)));
         }
         return out;
     }
@@ -104,20 +107,29 @@ TEST_F(FolderSearchTest, EachFileWithHitsIsARowWithItsCountsAndTheSummarySaysWha
     };
     const Case cases[] = {
         // Five files searched (the empty text and the note are no drawings), the cut one and the
-        // empty drawing unreadable.
+        // empty drawing unreadable: rows of their own under the others.
         {u"洋室",
          false,
          false,
-         {"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2"},
+         {"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2", "cut.jww unreadable",
+          "empty.jww unreadable"},
          u"検索 5 件、該当 3 件、読めない 2 件"},
         {u"洋室",
          true,
          false,
-         {"house.jww 1 0", "dims.txt 1 2"},
+         {"house.jww 1 0", "dims.txt 1 2", "cut.jww unreadable", "empty.jww unreadable"},
          u"検索 5 件、該当 2 件、読めない 2 件"},
         // The pattern as kevra-find --wildcard reads it: "洋　室 (2)" matches without its blank.
-        {u"洋室 (#)", false, true, {"plan.txt 2 0"}, u"検索 5 件、該当 1 件、読めない 2 件"},
-        {u"洋室 (#)", false, false, {}, u"検索 5 件、該当 0 件、読めない 2 件"},
+        {u"洋室 (#)",
+         false,
+         true,
+         {"plan.txt 2 0", "cut.jww unreadable", "empty.jww unreadable"},
+         u"検索 5 件、該当 1 件、読めない 2 件"},
+        {u"洋室 (#)",
+         false,
+         false,
+         {"cut.jww unreadable", "empty.jww unreadable"},
+         u"検索 5 件、該当 0 件、読めない 2 件"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::u16string(c.keyword).size());
@@ -140,19 +152,23 @@ TEST_F(FolderSearchTest, ColumnsSortNumbersAsNumbersASecondClickReversesAndNewRo
     Folder().ColumnClick(2);
     Folder().ColumnClick(2);
     Search(u"洋室");
-    EXPECT_EQ(Shown(), (Rows{"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2"}));
+    // The files that could not be read stay under the others, sorted among themselves.
+    const std::string cut = "cut.jww unreadable", empty = "empty.jww unreadable";
+    EXPECT_EQ(Shown(), (Rows{"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2", cut, empty}));
     EXPECT_TRUE(Folder().SortDescending());
     struct Case {
         int column;
         Rows rows;
     };
     const Case cases[] = {
-        {2, {"house.jww 1 0", "dims.txt 1 2", "plan.txt 2 0"}},  // ties keep the order of paths
-        {3, {"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2"}},
-        {3, {"dims.txt 1 2", "house.jww 1 0", "plan.txt 2 0"}},
-        {0, {"dims.txt 1 2", "house.jww 1 0", "plan.txt 2 0"}},
-        {0, {"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2"}},
-        {1, {"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2"}},  // root, root/a, root/z
+        // Ties keep the order of paths.
+        {2, {"house.jww 1 0", "dims.txt 1 2", "plan.txt 2 0", cut, empty}},
+        {3, {"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2", cut, empty}},
+        {3, {"dims.txt 1 2", "house.jww 1 0", "plan.txt 2 0", cut, empty}},
+        {0, {"dims.txt 1 2", "house.jww 1 0", "plan.txt 2 0", cut, empty}},
+        {0, {"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2", empty, cut}},
+        // root, root/a, root/z; then root, root/a
+        {1, {"plan.txt 2 0", "house.jww 1 0", "dims.txt 1 2", empty, cut}},
     };
     for (const Case& c : cases) {
         Folder().ColumnClick(c.column);
@@ -259,7 +275,7 @@ TEST_F(FolderSearchTest, ANewSearchStopsTheOldOneWhoseResultsNeverShow) {
 }
 
 // A drawing read without some of its block insertions (here one inside itself) is searched for
-// the rest, and the summary counts it.
+// the rest, and the summary counts it, as does the note of its row.
 TEST_F(FolderSearchTest, DrawingsWithInsertionsLeftOutAreCountedInTheSummary) {
     TFolderTree blocks("folder_blocks");
     TJwwWriteOptions o = DoublingBlocks(1, LinesAndText(1, u"洋室"));
@@ -277,6 +293,9 @@ TEST_F(FolderSearchTest, DrawingsWithInsertionsLeftOutAreCountedInTheSummary) {
     ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
     EXPECT_EQ(Shown(), (Rows{"cycle.jww 1 0", "whole.jww 2 0"}));
     EXPECT_EQ(Window().status, u"検索 2 件、該当 2 件、ブロックの一部を省略 1 件");
+    // Its row's note says so.
+    EXPECT_EQ(Window().rows[0].note, kFolderPartialNote);
+    EXPECT_EQ(Window().rows[1].note, u"");
 }
 
 TEST_F(FolderSearchTest, ClosingTheMainWindowWhileASearchRunsJoinsItAndKeepsThePlace) {
@@ -306,7 +325,7 @@ TEST_F(FolderSearchTest, ADoubleClickOpensTheDrawingSearchedWithItsHitsReadyForF
     Start();
     form_->OpenFolderSearch();
     Search(u"洋室 (#)", false, true);
-    ASSERT_EQ(Shown(), (Rows{"plan.txt 2 0"}));
+    ASSERT_EQ(Shown(), (Rows{"plan.txt 2 0", "cut.jww unreadable", "empty.jww unreadable"}));
     host_.keywordText = u"other";
     Folder().RowDblClick(0);
     EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");
@@ -320,12 +339,24 @@ TEST_F(FolderSearchTest, ADoubleClickOpensTheDrawingSearchedWithItsHitsReadyForF
     EXPECT_TRUE(host_.hits.shown);
     ASSERT_EQ(host_.hits.rows.size(), 2u);
     EXPECT_EQ(host_.hits.rows[1].text, u"洋　室 (2)");
-    // F3 in the main window walks them.
-    EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
+    // The view is on the first hit, as the hits window's row shows it, not on the whole drawing
+    // (which is the view to go back to); F3 in the main window walks on from there.
     EXPECT_EQ(host_.hits.selected, 0);
     EXPECT_EQ(form_->HitIndex, 0);
+    const TView first = form_->View;
+    const THit& hit = form_->Hits[0];
+    EXPECT_TRUE(first.ViewX1 <= hit.x && hit.x <= first.ViewX2);
+    EXPECT_TRUE(first.ViewY1 <= hit.y && hit.y <= first.ViewY2);
+    form_->ZoomFitAll();
+    const TView whole = form_->View;
+    EXPECT_EQ(first.PrevView[1], whole.ViewX1);
+    EXPECT_EQ(first.PrevView[4], whole.ViewY2);
     EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
     EXPECT_EQ(host_.hits.selected, 1);
+    EXPECT_TRUE(form_->FormKeyDown(vkF3, 0));
+    EXPECT_EQ(host_.hits.selected, 0);
+    EXPECT_EQ(form_->View.ViewX1, first.ViewX1);
+    EXPECT_EQ(form_->View.ViewY2, first.ViewY2);
     // 検索 in the main window finds the same texts by the pattern; switched off, it takes the
     // keyword literally and finds none.
     form_->Button3Click();
@@ -347,6 +378,175 @@ TEST_F(FolderSearchTest, ADoubleClickOpensTheDrawingSearchedWithItsHitsReadyForF
     EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");
 }
 
+// Files that could not be read are rows of their own, each saying why in Japanese; opening one
+// shows the main window's message for it.
+TEST_F(FolderSearchTest, UnreadableFilesAreRowsWithTheirReasonAndOpenToTheMessageSayingWhy) {
+    Start();
+    form_->OpenFolderSearch();
+    Search(u"洋室");
+    const std::vector<TFolderRow>& rows = Window().rows;
+    ASSERT_EQ(rows.size(), 5u);
+    const TFolderRow& cut = rows[3];
+    const TFolderRow& empty = rows[4];
+    EXPECT_EQ(cut.name, u"cut.jww");
+    EXPECT_EQ(cut.folder, (tree_->root() / "a").u16string());
+    EXPECT_TRUE(cut.unreadable);
+    EXPECT_EQ(cut.texts + cut.dims, 0);
+    // The reader's reason with its byte offset, as the main window's message box gives it.
+    EXPECT_EQ(cut.note.substr(0, 14), u"ファイルが途中で切れています");
+    EXPECT_NE(cut.note.find(u"バイトの位置"), std::u16string::npos);
+    EXPECT_TRUE(empty.unreadable);
+    EXPECT_FALSE(empty.note.empty());
+    EXPECT_EQ(FolderRowCells(cut),
+              (std::vector<std::u16string>{u"cut.jww", cut.folder, u"読めません", u"", cut.note}));
+    EXPECT_EQ(FolderRowCells(rows[0]),
+              (std::vector<std::u16string>{u"house.jww", rows[0].folder, u"1", u"0", u""}));
+    // Files that hit keep an empty note; one read without some of its insertions says so.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(rows[i].note, u"") << i;
+    // Opening it reads it as a dropped file: the message says why, no search is made.
+    Folder().RowDblClick(3);
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].substr(0, kCannotOpenText.size()), kCannotOpenText);
+    EXPECT_NE(host_.messages[0].find(u"cut.jww"), std::u16string::npos);
+    EXPECT_FALSE(host_.hits.shown);
+    // The reasons of the other failures, as the main window gives them.
+    EXPECT_EQ(UnreadableNote(TDrawingFileFailure::Missing, "x"), u"ファイルがありません");
+    EXPECT_EQ(UnreadableNote(TDrawingFileFailure::Unreadable, {}),
+              OpenFailureReason(TOpenOutcome::Unreadable, {}));
+    EXPECT_EQ(UnreadableNote(TDrawingFileFailure::Damaged, {}),
+              OpenFailureReason(TOpenOutcome::Damaged, {}));
+}
+
+// A new search clears the rows before anything of it shows, and so does a refused one: rows left
+// under a refusal would read as the answer to the fields as they are now.
+TEST_F(FolderSearchTest, ANewOrARefusedSearchClearsTheOldRowsFirst) {
+    Start();
+    form_->OpenFolderSearch();
+    struct Case {
+        std::u16string folder, keyword;
+    };
+    const Case cases[] = {
+        {Root(), u"洋室"},  // a search that runs
+        {Root() + u"/none", u"洋室"},
+        {Root(), u""},
+        {u"", u"洋室"},
+    };
+    for (const Case& c : cases) {
+        Search(u"洋室");
+        ASSERT_EQ(Window().rows.size(), 5u);
+        ASSERT_EQ(Window().done, 9u);
+        Window().folder = c.folder;
+        Window().keyword = c.keyword;
+        Folder().StartClick();
+        EXPECT_TRUE(Window().rows.empty()) << static_cast<int>(c.keyword.size());
+        EXPECT_EQ(Folder().RowCount(), 0u);
+        EXPECT_EQ(Window().done, 0u);
+        EXPECT_EQ(Window().total, 0u);
+        ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
+    }
+    // A refusal while a search runs stops it: nothing of it comes afterwards.
+    WriteManyFiles(*tree_, 300);
+    Window().folder = Root();
+    Window().keyword = u"洋室";
+    Folder().StartClick();
+    Window().keyword = u"";
+    Folder().StartClick();
+    EXPECT_FALSE(Folder().Running());
+    Window().Pump();
+    EXPECT_TRUE(Window().rows.empty());
+    EXPECT_EQ(Window().status, kFolderNoKeywordText);
+}
+
+TEST_F(FolderSearchTest, CtrlCCopiesTheSelectedRowsWithTheHeadingsAsTabSeparatedText) {
+    Start();
+    form_->OpenFolderSearch();
+    Search(u"洋室");
+    const std::u16string a = (tree_->root() / "a").u16string(), root = Root();
+    Window().selected = {1, 3};
+    EXPECT_TRUE(Folder().KeyDown('C', ssCtrl));
+    EXPECT_EQ(Window().clipboard,
+              u"ファイル名\tフォルダ\t文字\t寸法\t備考\r\n"
+              u"plan.txt\t" +
+                  root + u"\t2\t0\t\r\n" + u"cut.jww\t" + a + u"\t読めません\t\t" +
+                  Window().rows[3].note + u"\r\n");
+    // Nothing selected: the clipboard keeps what it had; C alone or with Shift is no copy.
+    Window().clipboard = u"kept";
+    Window().selected = {};
+    EXPECT_TRUE(Folder().KeyDown('C', ssCtrl));
+    EXPECT_EQ(Window().clipboard, u"kept");
+    Window().selected = {0};
+    EXPECT_FALSE(Folder().KeyDown('C', 0));
+    EXPECT_FALSE(Folder().KeyDown('C', ssCtrl | ssShift));
+    EXPECT_EQ(Window().clipboard, u"kept");
+}
+
+TEST_F(FolderSearchTest, SaveWritesEveryRowAsShownToACsvFileWithAByteOrderMark) {
+    // A folder whose name needs quoting in CSV.
+    tree_->Write("x,y/q.txt", testing::ExchangeFileOf({"洋室"}));
+    Start();
+    form_->OpenFolderSearch();
+    Search(u"洋室");
+    Folder().ColumnClick(0);  // names: cut, dims, empty... as shown, unreadable ones last
+    const fs::path out = program_->root() / "out.csv";
+    Window().savePath = out.u16string();
+    Folder().SaveClick();
+    EXPECT_EQ(Window().suggestedName, kFolderCsvName);
+    EXPECT_EQ(Window().status, std::u16string(kFolderSavedText) + out.u16string());
+    std::ifstream in(out, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto u8 = [](const fs::path& p) { return platform::ToUtf8(p.u16string()); };
+    const fs::path root = tree_->root();
+    ASSERT_EQ(Window().rows.size(), 6u);
+    const std::string cutNote = platform::ToUtf8(Window().rows[4].note);
+    const std::string emptyNote = platform::ToUtf8(Window().rows[5].note);
+    EXPECT_EQ(bytes,
+              "\xEF\xBB\xBF"
+              "ファイル名,フォルダ,文字,寸法,備考\r\n"
+              "dims.txt," +
+                  u8(root / "z") +
+                  ",1,2,\r\n"
+                  "house.jww," +
+                  u8(root / "a") +
+                  ",1,0,\r\n"
+                  "plan.txt," +
+                  u8(root) +
+                  ",2,0,\r\n"
+                  "q.txt,\"" +
+                  u8(root / "x,y") +
+                  "\",1,0,\r\n"
+                  "cut.jww," +
+                  u8(root / "a") + ",読めません,," + cutNote +
+                  "\r\n"
+                  "empty.jww," +
+                  u8(root) + ",読めません,," + emptyNote + "\r\n");
+    // Cancelled: nothing written, nothing said. A file that cannot be written: the status says so.
+    Window().status = u"";
+    Window().savePath = u"";
+    Folder().SaveClick();
+    EXPECT_EQ(Window().status, u"");
+    const std::u16string bad = (program_->root() / "none" / "out.csv").u16string();
+    Window().savePath = bad;
+    Folder().SaveClick();
+    EXPECT_EQ(Window().status, std::u16string(kFolderNotSavedText) + bad);
+}
+
+TEST_F(FolderSearchTest, TheRowMenuOpensInKevraWithTheFilesOwnProgramOrInItsFolder) {
+    Start();
+    form_->OpenFolderSearch();
+    Search(u"洋室");
+    const std::u16string plan = (tree_->root() / "plan.txt").u16string();
+    const std::u16string caption = host_.caption;
+    Folder().RowCommand(1, TFolderRowCommand::OpenInJwCad);
+    Folder().RowCommand(1, TFolderRowCommand::ShowInFolder);
+    Folder().RowCommand(9, TFolderRowCommand::ShowInFolder);  // out of range: nothing
+    EXPECT_EQ(Window().opened, std::vector<std::u16string>{plan});
+    EXPECT_EQ(Window().shownInFolder, std::vector<std::u16string>{plan});
+    EXPECT_EQ(host_.caption, caption);  // neither opened it in Kevra
+    Folder().RowCommand(1, TFolderRowCommand::Open);
+    EXPECT_EQ(host_.caption, u"plan.txt - Kevra－文字探し");
+    EXPECT_EQ(form_->HitIndex, 0);
+}
+
 TEST_F(FolderSearchTest, TheWindowOpensFromTheKeysADropOrTheCommandLineAndOtherwiseStaysAway) {
     // The keyword of the settings file is in the keyword box after start-up.
     TDatSettings dat;
@@ -358,7 +558,8 @@ TEST_F(FolderSearchTest, TheWindowOpensFromTheKeysADropOrTheCommandLineAndOtherw
     EXPECT_EQ(Window().folder, Root());
     EXPECT_EQ(Window().keyword, u"洋室");
     ASSERT_TRUE(Window().PumpUntil([&] { return !Folder().Running(); }));
-    EXPECT_EQ(Shown(), (Rows{"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2"}));
+    EXPECT_EQ(Shown(), (Rows{"house.jww 1 0", "plan.txt 2 0", "dims.txt 1 2", "cut.jww unreadable",
+                             "empty.jww unreadable"}));
     form_->FormClose();
 
     // Without arguments nothing opens, nor for Ctrl+F or Ctrl+Alt+Shift+F; Ctrl+Shift+F does,

@@ -638,3 +638,47 @@ TEST_F(HitsWindowTest, WithTheWindowNeverOpenedNoHitsFileIsWritten) {
 
 }  // namespace
 }  // namespace kevra
+
+namespace kevra {
+namespace {
+
+TEST_F(HitsWindowTest, CtrlCCopiesTheSelectedRowsAndSaveWritesEveryRowAsCsv) {
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    host_.hits.selectedRows = {0, 3};
+    EXPECT_TRUE(form_->HitsKeyDown('C', ssCtrl));
+    EXPECT_EQ(host_.hits.clipboard,
+              u"種類\t文字列\t基準点\r\n"
+              u"文字\tkey one\t10, 10\r\n"
+              u"寸法\tkey dim\t50, -9\r\n");
+    // C alone is the list's (it types to find a row); nothing selected leaves the clipboard.
+    host_.hits.clipboard = u"kept";
+    EXPECT_FALSE(form_->HitsKeyDown('C', 0));
+    host_.hits.selectedRows = {};
+    host_.hits.selected = -1;
+    EXPECT_TRUE(form_->HitsKeyDown('C', ssCtrl));
+    EXPECT_EQ(host_.hits.clipboard, u"kept");
+
+    host_.hits.savePath = (dir_ / "hits.csv").u16string();
+    form_->HitsSaveClick();
+    EXPECT_EQ(host_.hits.suggestedName, kHitsCsvName);
+    EXPECT_EQ(Slurp(dir_ / "hits.csv"),
+              "\xEF\xBB\xBF種類,文字列,基準点\r\n"
+              "文字,key one,\"10, 10\"\r\n"
+              "文字,KEY small,\"150, 80\"\r\n"
+              "文字,ｋｅｙ far,\"500, 400\"\r\n"
+              "寸法,key dim,\"50, -9\"\r\n");
+    EXPECT_TRUE(host_.messages.empty());
+    // Cancelled: nothing; unwritable: a message naming the file.
+    host_.hits.savePath = u"";
+    form_->HitsSaveClick();
+    EXPECT_TRUE(host_.messages.empty());
+    const std::u16string bad = (dir_ / "none" / "hits.csv").u16string();
+    host_.hits.savePath = bad;
+    form_->HitsSaveClick();
+    EXPECT_EQ(host_.messages, (Lines{std::u16string(kHitsNotSavedText) + bad}));
+}
+
+}  // namespace
+}  // namespace kevra

@@ -25,6 +25,7 @@
 #include "shell/win32/folder_window.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/hits_window.h"
+#include "shell/win32/list_actions.h"
 #include "window_test_support.h"
 
 namespace kevra {
@@ -204,13 +205,26 @@ TEST_F(FolderWindowTest, ADoubleClickOpensThatDrawingWithTheHitsMarkedAndListed)
     ASSERT_TRUE(PumpUntil([&] { return !Form().Running(); }));
     ASSERT_EQ(Folder().RowCount(), 2);
     const std::u16string drawings = (dir_ / "drawings").u16string();
-    EXPECT_EQ(Folder().RowTexts(0), (Lines{u"plan.jww", drawings, u"2", u"0"}));
+    EXPECT_EQ(Folder().RowTexts(0), (Lines{u"plan.jww", drawings, u"2", u"0", u""}));
     EXPECT_EQ(TextOf(C(idFolderStatus)), u"検索 3 件、該当 2 件");
     // A click on the heading of the texts, twice: the most hits first.
     Notify(LVN_COLUMNCLICK, -1, 2);
     Notify(LVN_COLUMNCLICK, -1, 2);
     EXPECT_EQ(Folder().RowTexts(0)[0], u"note.txt");
     EXPECT_EQ(Folder().RowTexts(1)[0], u"plan.jww");
+    // The sorted column's heading keeps its text beside the arrow.
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(C(idFolderList), LVM_GETHEADER, 0, 0));
+    for (int c = 0; c < kFolderColumns; ++c) {
+        wchar_t text[64] = {};
+        HDITEMW item{};
+        item.mask = HDI_FORMAT | HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        ASSERT_TRUE(SendMessageW(header, HDM_GETITEMW, c, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_EQ(std::u16string(text, text + wcslen(text)), kFolderHeadings[c]) << c;
+        EXPECT_TRUE(item.fmt & HDF_STRING) << c;
+        EXPECT_EQ((item.fmt & HDF_SORTDOWN) != 0, c == 2) << c;
+    }
 
     Notify(NM_DBLCLK, 1, 0);
     host_->PumpPending();
@@ -220,9 +234,10 @@ TEST_F(FolderWindowTest, ADoubleClickOpensThatDrawingWithTheHitsMarkedAndListed)
     ASSERT_TRUE(IsWindowVisible(host_->Hits().Window()));
     ASSERT_EQ(host_->Hits().RowCount(), 2);
     EXPECT_EQ(host_->Hits().RowTexts(1)[1], u"洋室B");
-    // F3 in the main window goes to the first hit.
+    // The view is on the first hit; F3 in the main window goes to the next.
+    EXPECT_EQ(host_->Form().HitIndex, 0);
     PostMessageW(host_->Control(idComboBox1), WM_KEYDOWN, VK_F3, 1);
-    ASSERT_TRUE(PumpUntil([&] { return host_->Form().HitIndex == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return host_->Form().HitIndex == 1; }));
 
     // Enter on the list opens the row it stands on, and searches nothing again.
     const HWND list = C(idFolderList);
@@ -236,6 +251,65 @@ TEST_F(FolderWindowTest, ADoubleClickOpensThatDrawingWithTheHitsMarkedAndListed)
     EXPECT_EQ(host_->Hits().RowCount(), 3);
     EXPECT_EQ(Folder().RowCount(), 2);
     EXPECT_FALSE(Form().Running());
+}
+
+// A file that could not be read is a row under the others, its texts column saying so and its
+// note why; the Alt keys of the labels and buttons are marked; Ctrl+C in the keyword box is the
+// box's own, not the list's copy.
+TEST_F(FolderWindowTest, AnUnreadableFileIsARowSayingWhyAndTheControlsHaveTheirAltKeys) {
+    Write("plan.jww", PlanBytes());
+    Write("bad.jww", PlanBytes().substr(0, 60));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    StartSearch(u"洋室");
+    ASSERT_TRUE(PumpUntil([&] { return !Form().Running(); }));
+    ASSERT_EQ(Folder().RowCount(), 2);
+    const std::u16string drawings = (dir_ / "drawings").u16string();
+    EXPECT_EQ(Folder().RowTexts(0), (Lines{u"plan.jww", drawings, u"2", u"0", u""}));
+    const Lines bad = Folder().RowTexts(1);
+    ASSERT_EQ(bad.size(), 5u);
+    EXPECT_EQ(bad[0], u"bad.jww");
+    EXPECT_EQ(bad[2], u"読めません");
+    EXPECT_EQ(bad[4].substr(0, 14), u"ファイルが途中で切れています");
+    EXPECT_EQ(TextOf(C(idFolderStatus)), u"検索 1 件、該当 1 件、読めない 1 件");
+    for (TFolderControlId id : {idFolderLabel, idFolderKeywordLabel, idFolderBrowse, idFolderExact,
+                                idFolderWildcard, idFolderStart, idFolderStop, idFolderSave})
+        EXPECT_NE(TextOf(C(id)).find(u"(&"), std::u16string::npos) << id;
+    EXPECT_EQ(GetWindowLongW(C(idFolderLabel), GWL_STYLE) & SS_NOPREFIX, 0);
+    // Ctrl+C on the list puts the selected rows on the clipboard; in the keyword box it is the
+    // box's own.
+    const auto clipboard = [&] {
+        std::u16string text;
+        if (!OpenClipboard(Folder().Window())) return text;
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+                text.assign(p, p + wcslen(p));
+                GlobalUnlock(h);
+            }
+        }
+        CloseClipboard();
+        return text;
+    };
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(C(idFolderList), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    Key(C(idFolderList), 'C');
+    EXPECT_EQ(clipboard(), u"ファイル名\tフォルダ\t文字\t寸法\t備考\r\nbad.jww\t" + drawings +
+                               u"\t読めません\t\t" + bad[4] + u"\r\n");
+    ASSERT_TRUE(win32::CopyTextToClipboard(Folder().Window(), u"kept"));
+    Key(C(idFolderKeyword), 'C');
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(clipboard(), u"kept");
+    // A refused search clears the rows.
+    SetWindowTextW(C(idFolderKeyword), L"");
+    Key(C(idFolderKeyword), VK_RETURN);
+    EXPECT_EQ(Folder().RowCount(), 0);
+    EXPECT_EQ(TextOf(C(idFolderStatus)), kFolderNoKeywordText);
 }
 
 // The main window's system-menu item "ワイルドカード" switches its search command to patterns,

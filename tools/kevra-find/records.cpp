@@ -7,6 +7,7 @@
 #include "kevra-find/folder_search.h"
 #include "platform/names.h"
 #include "platform/platform.h"
+#include "util/csv.h"
 
 namespace kevra::tools {
 
@@ -57,15 +58,8 @@ std::u16string JoinChain(const std::vector<std::u16string>& names) {
 }  // namespace
 
 std::string CsvField(std::u16string_view text) {
-    std::string body;
-    bool quote = false;
-    ForEachCodePoint(text, [&](std::uint32_t cp, bool lone) {
-        if (lone) cp = 0xFFFD;
-        if (cp == ',' || cp == '"' || cp == '\r' || cp == '\n') quote = true;
-        if (cp == '"') body += '"';
-        AppendUtf8(body, cp);
-    });
-    return quote ? "\"" + body + "\"" : body;
+    // ToUtf8 turns a lone surrogate into U+FFFD.
+    return platform::ToUtf8(CsvQuote(text));
 }
 
 std::string JsonString(std::u16string_view text) {
@@ -113,20 +107,31 @@ void TRecordWriter::Raw(std::string_view value) {
     ++field_;
 }
 
-void TRecordWriter::Text(std::u16string_view text) {
+std::string TRecordWriter::Formatted(std::u16string_view text) const {
     switch (format_) {
         case TRecordFormat::Lines:
-            return Raw(EscapeForLine(text));
+            return EscapeForLine(text);
         case TRecordFormat::Csv:
-            return Raw(CsvField(text));
+            return CsvField(text);
         case TRecordFormat::Json:
-            return Raw(JsonString(text));
+            return JsonString(text);
     }
+    return {};
+}
+
+void TRecordWriter::Text(std::u16string_view text) {
+    Raw(Formatted(text));
 }
 
 void TRecordWriter::Path(const std::filesystem::path& path) {
-    if (format_ == TRecordFormat::Lines) return Raw(DisplayPath(path));
-    Text(platform::FromFsPath(path));
+    // A file's records all start with its path: it is escaped once, not once per record.
+    if (!pathKept_ || path.native() != path_.native()) {
+        path_ = path;
+        pathField_ = format_ == TRecordFormat::Lines ? DisplayPath(path)
+                                                     : Formatted(platform::FromFsPath(path));
+        pathKept_ = true;
+    }
+    Raw(pathField_);
 }
 
 void TRecordWriter::Number(std::string_view number) {

@@ -48,11 +48,16 @@ class TRecordWriter {
     void End(std::string& out);
 
   private:
-    void Raw(std::string_view value);  // a field already in the record's form
+    void Raw(std::string_view value);                       // a field already in the record's form
+    std::string Formatted(std::u16string_view text) const;  // a text in the record's form
     TRecordFormat format_;
     std::vector<std::string_view> columns_;
     std::string row_;
     std::size_t field_ = 0;
+    // The last path written and its field.
+    std::filesystem::path path_;
+    std::string pathField_;
+    bool pathKept_ = false;
 };
 
 }  // namespace kevra::tools

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "shell/win32/form1_host.h"
+#include "shell/win32/list_actions.h"
 #include "shell/win32/tool_window.h"
 #include "shell/win32/win32_text.h"
 #include "util/myfunc.h"
@@ -36,13 +38,16 @@ constexpr UINT kMsgRunTasks = WM_APP + 2;
 constexpr int kMargin = 8;
 constexpr int kLine = 22;
 constexpr int kGap = 6;
-constexpr int kLabelWidth = 72;
+constexpr int kLabelWidth = 96;  // "キーワード(&K):" on one line
 constexpr int kButtonWidth = 72;
-constexpr int kExactWidth = 84;
-constexpr int kWildcardWidth = 110;
+constexpr int kExactWidth = 100;
+constexpr int kWildcardWidth = 130;
 constexpr int kProgressHeight = 14;
 constexpr int kStatusHeight = form1::kFontHeight + 4;
-constexpr int kColumnWidths[4] = {160, 220, 50, 50};
+constexpr int kSaveWidth = 110;
+// The texts column holds "読めません" for a file that could not be read; the note shows whole as
+// the row's tip.
+constexpr int kColumnWidths[kFolderColumns] = {140, 170, 76, 44, 240};
 
 }  // namespace
 
@@ -83,19 +88,20 @@ bool TFolderWindow::Create() {
         controls_[id - idFolderLabel] = c;
         if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font()), FALSE);
     };
-    make(idFolderLabel, L"STATIC", kFolderFolderLabel, SS_NOPREFIX);
+    // The labels' "&" marks their Alt key, which goes to the box after each.
+    make(idFolderLabel, L"STATIC", kFolderFolderLabel, 0);
     make(idFolderEdit, L"EDIT", u"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     make(idFolderBrowse, L"BUTTON", kFolderBrowseText, WS_TABSTOP | BS_PUSHBUTTON);
-    make(idFolderKeywordLabel, L"STATIC", kFolderKeywordLabel, SS_NOPREFIX);
+    make(idFolderKeywordLabel, L"STATIC", kFolderKeywordLabel, 0);
     make(idFolderKeyword, L"EDIT", u"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     make(idFolderExact, L"BUTTON", kFolderExactText, WS_TABSTOP | BS_AUTOCHECKBOX);
     make(idFolderWildcard, L"BUTTON", kFolderWildcardText, WS_TABSTOP | BS_AUTOCHECKBOX);
     make(idFolderStart, L"BUTTON", kFolderStartText, WS_TABSTOP | BS_DEFPUSHBUTTON);
     make(idFolderStop, L"BUTTON", kFolderStopText, WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED);
+    make(idFolderSave, L"BUTTON", kFolderSaveText, WS_TABSTOP | BS_PUSHBUTTON);
     make(idFolderProgress, PROGRESS_CLASSW, u"", 0);
     make(idFolderList, WC_LISTVIEWW, u"",
-         WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
-         WS_EX_CLIENTEDGE);
+         WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, WS_EX_CLIENTEDGE);
     make(idFolderStatus, L"STATIC", u"", SS_NOPREFIX | SS_ENDELLIPSIS);
     for (HWND c : controls_) {
         if (!c) {
@@ -104,12 +110,13 @@ bool TFolderWindow::Create() {
         }
     }
     HWND list = Control(idFolderList);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    for (int c = 0; c < 4; ++c) {
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+                 LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    for (int c = 0; c < kFolderColumns; ++c) {
         std::wstring text = W(kFolderHeadings[c]);
         LVCOLUMNW col{};
         col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-        col.fmt = c >= 2 ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        col.fmt = c == 2 || c == 3 ? LVCFMT_RIGHT : LVCFMT_LEFT;
         col.pszText = text.data();
         col.cx = kColumnWidths[c];
         col.iSubItem = c;
@@ -142,6 +149,7 @@ void TFolderWindow::Layout() {
     place(Control(idFolderExact), fieldLeft, y, kExactWidth, kLine);
     place(Control(idFolderWildcard), fieldLeft + kExactWidth, y, kWildcardWidth, kLine);
     place(Control(idFolderStop), buttonLeft, y, kButtonWidth, kLine);
+    place(Control(idFolderSave), buttonLeft - kGap - kSaveWidth, y, kSaveWidth, kLine);
     y += kLine + kGap;
     place(Control(idFolderProgress), kMargin, y, w - 2 * kMargin, kProgressHeight);
     y += kProgressHeight + kGap;
@@ -258,10 +266,29 @@ void TFolderWindow::RunTasks() {
     }
 }
 
+std::vector<int> TFolderWindow::SelectedFolderRows() {
+    return win32::SelectedListRows(Control(idFolderList));
+}
+
+void TFolderWindow::CopyFolderText(std::u16string_view text) {
+    win32::CopyTextToClipboard(hwnd_, text);
+}
+
+std::u16string TFolderWindow::AskFolderSavePath(std::u16string_view name) {
+    return win32::AskSaveCsvPath(hwnd_, name);
+}
+
+void TFolderWindow::OpenWithAssociation(std::u16string_view path) {
+    win32::OpenWithAssociation(hwnd_, path);
+}
+
+void TFolderWindow::ShowInFolder(std::u16string_view path) {
+    win32::ShowInFolder(hwnd_, path);
+}
+
 std::vector<std::u16string> TFolderWindow::RowTexts(int i) const {
     if (i < 0 || i >= RowCount()) return {};
-    const TFolderRow& r = rows_[static_cast<std::size_t>(i)];
-    return {r.name, r.folder, IntToText(r.texts), IntToText(r.dims)};
+    return FolderRowCells(rows_[static_cast<std::size_t>(i)]);
 }
 
 // --- Events
@@ -273,7 +300,10 @@ bool TFolderWindow::PreTranslateMessage(MSG& msg) {
         TShiftState shift = 0;
         if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
         if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-        if (owner_.Form().FolderForm()->KeyDown(static_cast<int>(msg.wParam), shift)) return true;
+        // Ctrl+C copies the rows from the list only: in a box it copies the box's text.
+        const bool boxCopy = msg.wParam == 'C' && msg.hwnd != Control(idFolderList);
+        if (!boxCopy && owner_.Form().FolderForm()->KeyDown(static_cast<int>(msg.wParam), shift))
+            return true;
         if (msg.wParam == VK_RETURN &&
             (msg.hwnd == Control(idFolderEdit) || msg.hwnd == Control(idFolderKeyword))) {
             owner_.Form().FolderForm()->StartClick();
@@ -304,6 +334,9 @@ void TFolderWindow::OnCommand(int id, int code) {
         case idFolderBrowse:
             Browse();
             break;
+        case idFolderSave:
+            form.SaveClick();
+            break;
         default:
             break;
     }
@@ -322,6 +355,19 @@ void TFolderWindow::OnListNotify(NMHDR& hdr) {
             const std::size_t n = std::min<std::size_t>(text.size(), item.cchTextMax - 1);
             std::copy_n(text.begin(), n, item.pszText);
             item.pszText[n] = L'\0';
+            return;
+        }
+        case LVN_GETINFOTIPW: {
+            // The tip of a row with a note (why its file could not be read) is the note.
+            auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(hdr);
+            const std::vector<std::u16string> texts = RowTexts(tip.iItem);
+            if (texts.size() < kFolderColumns || texts[4].empty() || !tip.pszText ||
+                tip.cchTextMax <= 0)
+                return;
+            const std::u16string& note = texts[4];
+            const std::size_t n = std::min<std::size_t>(note.size(), tip.cchTextMax - 1);
+            std::copy_n(note.begin(), n, tip.pszText);
+            tip.pszText[n] = L'\0';
             return;
         }
         case LVN_COLUMNCLICK:
@@ -350,13 +396,54 @@ void TFolderWindow::ShowSortMark() {
     const TFolderForm& form = *owner_.Form().FolderForm();
     HWND header = reinterpret_cast<HWND>(SendMessageW(Control(idFolderList), LVM_GETHEADER, 0, 0));
     if (!header) return;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < kFolderColumns; ++c) {
         HDITEMW item{};
         item.mask = HDI_FORMAT;
         if (!SendMessageW(header, HDM_GETITEMW, c, reinterpret_cast<LPARAM>(&item))) continue;
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        // A format set without HDF_STRING draws no text: the heading would be the arrow alone.
+        item.fmt |= HDF_STRING;
         if (c == form.SortColumn()) item.fmt |= form.SortDescending() ? HDF_SORTDOWN : HDF_SORTUP;
         SendMessageW(header, HDM_SETITEMW, c, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void TFolderWindow::RowMenu(int x, int y) {
+    HWND list = Control(idFolderList);
+    if (!list || !FormLive()) return;
+    int row = -1;
+    POINT at{x, y};
+    if (x == -1 && y == -1) {
+        // From the keyboard: under the focused row.
+        row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                            LVNI_FOCUSED | LVNI_SELECTED));
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        if (row < 0 || !SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r)))
+            return;
+        at = {r.left + kMargin, r.bottom};
+        ClientToScreen(list, &at);
+    } else {
+        LVHITTESTINFO hit{};
+        hit.pt = at;
+        ScreenToClient(list, &hit.pt);
+        row = static_cast<int>(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    }
+    if (row < 0) return;
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    for (int i = 0; i < 3; ++i)
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), W(kFolderRowMenu[i]).c_str());
+    SetMenuDefaultItem(menu, 1, FALSE);  // 開く, as a double-click
+    const int chosen = static_cast<int>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    if (chosen < 1 || chosen > 3 || !FormLive()) return;
+    const auto command = static_cast<TFolderRowCommand>(chosen - 1);
+    if (command == TFolderRowCommand::Open) {
+        OpenRow(row);
+    } else {
+        owner_.Form().FolderForm()->RowCommand(row, command);
     }
 }
 
@@ -446,6 +533,12 @@ LRESULT TFolderWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kMsgRunTasks:
             RunTasks();
             return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wp) == Control(idFolderList)) {
+                RowMenu(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+                return 0;
+            }
+            return DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_DESTROY:
             lastBounds_ = GetFolderWindowBounds();
             return 0;

@@ -1,8 +1,10 @@
 // The folder search window on Win32: a tool window owned by the main window with the folder box
-// and "参照...", the keyword box, "完全一致" and "ワイルドカード", "検索" and "中止", a progress
-// bar, a list of the files with hits (file name, folder, texts, dimensions; a click on a heading
-// sorts) and a status line. Its events go to TForm1's TFolderForm; tasks of the search's worker
-// come back to the user-interface thread as messages to this window.
+// and "参照...", the keyword box, "完全一致" and "ワイルドカード", "検索", "中止" and
+// "結果を保存...", a progress bar, a list of the files with hits and of those that could not be
+// read (file name, folder, texts, dimensions, note; a click on a heading sorts, a right-click opens
+// a row's menu, Ctrl+C copies the selected rows) and a status line. Its events go to TForm1's
+// TFolderForm; tasks of the search's worker come back to the user-interface thread as messages to
+// this window.
 #pragma once
 
 #include <windows.h>
@@ -34,7 +36,8 @@ enum TFolderControlId : int {
     idFolderProgress,
     idFolderList,
     idFolderStatus,
-    idFolderLastControl = idFolderStatus,
+    idFolderSave,
+    idFolderLastControl = idFolderSave,
 };
 
 class TFolderWindow final : public TFolderHost {
@@ -53,7 +56,7 @@ class TFolderWindow final : public TFolderHost {
     HWND Window() const { return hwnd_; }
     HWND Control(TFolderControlId id) const;
     int RowCount() const { return static_cast<int>(rows_.size()); }
-    // The texts of row i as the list shows them, columns 0 to 3.
+    // The texts of row i as the list shows them, columns 0 to 4.
     std::vector<std::u16string> RowTexts(int i) const;
 
     // --- TFolderHost ----------------------------------------------------------------------------
@@ -73,6 +76,11 @@ class TFolderWindow final : public TFolderHost {
     void SetFolderProgress(std::size_t done, std::size_t total) override;
     void SetFolderRunning(bool running) override;
     void SetFolderStatus(std::u16string_view text) override;
+    std::vector<int> SelectedFolderRows() override;
+    void CopyFolderText(std::u16string_view text) override;
+    std::u16string AskFolderSavePath(std::u16string_view name) override;
+    void OpenWithAssociation(std::u16string_view path) override;
+    void ShowInFolder(std::u16string_view path) override;
     void PostToUi(std::function<void()> task) override;
 
   private:
@@ -86,6 +94,9 @@ class TFolderWindow final : public TFolderHost {
     void OpenRow(int row);
     // The sort arrow on the heading of the column TFolderForm sorts by.
     void ShowSortMark();
+    // The context menu of a row (WM_CONTEXTMENU from the list): at the screen point, or under the
+    // focused row when it came from the keyboard (x and y −1).
+    void RowMenu(int x, int y);
     // "参照...": a folder picker starting at the folder box's folder; the choice goes there.
     void Browse();
     void RunTasks();

@@ -10,6 +10,7 @@
 #include "app/form1_layout.h"
 #include "app/hitsdat.h"
 #include "shell/win32/form1_host.h"
+#include "shell/win32/list_actions.h"
 #include "shell/win32/tool_window.h"
 #include "shell/win32/win32_text.h"
 
@@ -25,6 +26,8 @@ constexpr int32_t kTitleMargin = 4;
 constexpr int32_t kTitleHeight = form1::kFontHeight + 2 * kTitleMargin;
 // Column widths, pixels: kind, string, base point (at least; widened to the longest point).
 constexpr int kColumnWidths[3] = {44, 150, 130};
+// "保存...", at the right of the title line.
+constexpr int32_t kSaveWidth = 72;
 
 TShiftState KeyShift() {
     TShiftState s = 0;
@@ -56,16 +59,20 @@ bool THitsWindow::Create() {
     if (!hwnd) return false;
     title_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0,
                              hwnd, nullptr, instance_, nullptr);
-    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                                LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
-                            0, 0, 0, 0, hwnd, nullptr, instance_, nullptr);
-    if (!title_ || !list_) {
+    list_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0,
+        0, 0, 0, hwnd, nullptr, instance_, nullptr);
+    save_ = CreateWindowExW(0, L"BUTTON", W(kHitsSaveText).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd,
+                            nullptr, instance_, nullptr);
+    if (!title_ || !list_ || !save_) {
         DestroyWindow(hwnd);
         return false;
     }
     SendMessageW(title_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font()), FALSE);
     SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font()), FALSE);
+    SendMessageW(save_, WM_SETFONT, reinterpret_cast<WPARAM>(look_.Font()), FALSE);
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     const std::u16string_view headings[3] = {kHitsKindHeading, kHitsTextHeading, kHitsPointHeading};
     for (int c = 0; c < 3; ++c) {
@@ -86,8 +93,10 @@ void THitsWindow::Layout() {
     RECT r{};
     GetClientRect(hwnd_, &r);
     SetWindowPos(title_, nullptr, kTitleMargin, kTitleMargin,
-                 std::max<LONG>(r.right - 2 * kTitleMargin, 0), form1::kFontHeight,
+                 std::max<LONG>(r.right - 3 * kTitleMargin - kSaveWidth, 0), form1::kFontHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(save_, nullptr, std::max<LONG>(r.right - kTitleMargin - kSaveWidth, 0), 1,
+                 kSaveWidth, kTitleHeight - 2, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(list_, nullptr, 0, kTitleHeight, r.right,
                  std::max<LONG>(r.bottom - kTitleHeight, 0), SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -186,8 +195,23 @@ void THitsWindow::SelectHitsRow(int i) {
 
 int THitsWindow::SelectedHitsRow() {
     if (!list_) return -1;
+    const int focused = static_cast<int>(SendMessageW(
+        list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED));
+    if (focused >= 0) return focused;
     return static_cast<int>(
         SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::vector<int> THitsWindow::SelectedHitsRows() {
+    return win32::SelectedListRows(list_);
+}
+
+void THitsWindow::CopyHitsText(std::u16string_view text) {
+    win32::CopyTextToClipboard(hwnd_, text);
+}
+
+std::u16string THitsWindow::AskHitsSavePath(std::u16string_view name) {
+    return win32::AskSaveCsvPath(hwnd_, name);
 }
 
 void THitsWindow::SetHitsTitle(std::u16string_view text) {
@@ -234,6 +258,11 @@ void THitsWindow::OnListNotify(const NMHDR& hdr) {
         if (change.iItem < 0 || !(change.uChanged & LVIF_STATE) ||
             !(change.uNewState & LVIS_SELECTED) || (change.uOldState & LVIS_SELECTED))
             return;
+        // Of a run of rows selected at once (Shift+click), only the row the user went to: the
+        // view goes there once, not through every row of the run.
+        if (!(change.uNewState & LVIS_FOCUSED) &&
+            SendMessageW(list_, LVM_GETSELECTEDCOUNT, 0, 0) > 1)
+            return;
         row = change.iItem;
     } else if (hdr.code == NM_DBLCLK) {
         // A double-click on the current row goes there again.
@@ -257,7 +286,7 @@ LRESULT CALLBACK THitsWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = self->title_ = self->list_ = nullptr;
+        self->hwnd_ = self->title_ = self->list_ = self->save_ = nullptr;
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     return self->OnMessage(msg, wp, lp);
@@ -272,6 +301,10 @@ LRESULT THitsWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE && list_) SetFocus(list_);
+            return 0;
+        case WM_COMMAND:
+            if (reinterpret_cast<HWND>(lp) == save_ && HIWORD(wp) == BN_CLICKED && FormLive())
+                owner_.Form().HitsSaveClick();
             return 0;
         case WM_NOTIFY: {
             const auto* hdr = reinterpret_cast<const NMHDR*>(lp);

@@ -1,5 +1,6 @@
 // The hits window on Win32: a tool window owned by the main window, with the title line ("n / m")
-// over a list view of the hits (kind, string, base point). It hands the user's row selections,
+// and "保存..." over a list view of the hits (kind, string, base point; Ctrl+C copies the rows
+// selected). It hands the user's row selections,
 // its keys and its close box to TForm1 and shows the main window's view after each.
 #pragma once
 
@@ -31,6 +32,7 @@ class THitsWindow final : public THitsHost {
     HWND Window() const { return hwnd_; }
     HWND List() const { return list_; }
     HWND TitleLabel() const { return title_; }
+    HWND SaveButton() const { return save_; }
     // The texts of row i, columns 0 to 2.
     std::vector<std::u16string> RowTexts(int i) const;
     int RowCount() const;
@@ -43,6 +45,9 @@ class THitsWindow final : public THitsHost {
     void SetHitsRows(const std::vector<THitRow>& rows) override;
     void SelectHitsRow(int i) override;
     int SelectedHitsRow() override;
+    std::vector<int> SelectedHitsRows() override;
+    void CopyHitsText(std::u16string_view text) override;
+    std::u16string AskHitsSavePath(std::u16string_view name) override;
     void SetHitsTitle(std::u16string_view text) override;
 
   private:
@@ -61,6 +66,7 @@ class THitsWindow final : public THitsHost {
     HWND hwnd_ = nullptr;
     HWND title_ = nullptr;
     HWND list_ = nullptr;
+    HWND save_ = nullptr;
     win32::TToolWindowLook look_;
     // The window's outer bounds when it was destroyed (with the main window), for a late
     // GetHitsWindowBounds.

@@ -24,6 +24,12 @@ class FakeFolderHost final : public TFolderHost {
     bool running = false;
     std::u16string status;
     int showCalls = 0;
+    std::vector<int> selected;                  // the rows the user selected
+    std::u16string clipboard;                   // what CopyFolderText put there
+    std::u16string savePath;                    // the answer of the save dialog (empty: cancelled)
+    std::u16string suggestedName;               // what the save dialog was asked to suggest
+    std::vector<std::u16string> opened;         // OpenWithAssociation's paths
+    std::vector<std::u16string> shownInFolder;  // ShowInFolder's paths
 
     void ShowFolderWindow(const THostRect& b) override {
         if (!shown) bounds = b;
@@ -48,6 +54,14 @@ class FakeFolderHost final : public TFolderHost {
     }
     void SetFolderRunning(bool r) override { running = r; }
     void SetFolderStatus(std::u16string_view t) override { status = t; }
+    std::vector<int> SelectedFolderRows() override { return selected; }
+    void CopyFolderText(std::u16string_view t) override { clipboard = t; }
+    std::u16string AskFolderSavePath(std::u16string_view name) override {
+        suggestedName = name;
+        return savePath;
+    }
+    void OpenWithAssociation(std::u16string_view p) override { opened.emplace_back(p); }
+    void ShowInFolder(std::u16string_view p) override { shownInFolder.emplace_back(p); }
     void PostToUi(std::function<void()> task) override {
         std::lock_guard lock(m_);
         tasks_.push_back(std::move(task));

@@ -17,7 +17,11 @@ class FakeHitsHost final : public THitsHost {
     std::u16string title = u"(untouched)";
     int showCalls = 0;
 
-    bool activated = false;  // the last ShowHitsWindow gave it the keys
+    bool activated = false;         // the last ShowHitsWindow gave it the keys
+    std::vector<int> selectedRows;  // SelectedHitsRows' answer; empty: the one selected row
+    std::u16string clipboard;       // what CopyHitsText put there
+    std::u16string savePath;        // the answer of the save dialog (empty: cancelled)
+    std::u16string suggestedName;   // what the save dialog was asked to suggest
 
     void ShowHitsWindow(const THostRect& b, bool activate) override {
         if (!shown) bounds = b;
@@ -34,6 +38,15 @@ class FakeHitsHost final : public THitsHost {
     }
     void SelectHitsRow(int i) override { selected = i; }
     int SelectedHitsRow() override { return selected; }
+    std::vector<int> SelectedHitsRows() override {
+        if (!selectedRows.empty()) return selectedRows;
+        return selected >= 0 ? std::vector<int>{selected} : std::vector<int>{};
+    }
+    void CopyHitsText(std::u16string_view text) override { clipboard = text; }
+    std::u16string AskHitsSavePath(std::u16string_view name) override {
+        suggestedName = name;
+        return savePath;
+    }
     void SetHitsTitle(std::u16string_view text) override { title = text; }
 };
 
