@@ -1296,6 +1296,12 @@ std::string JwwLeftOutWarning(const TJwwReadResult& r, const TJwwLimits& limits)
            why + ")";
 }
 
+std::u16string JwwLocatedString(std::string_view file, const TJwwTextSpot& spot) {
+    if (spot.stringEnd > file.size() || spot.stringAt > spot.stringEnd) return {};
+    TIn in(file.substr(spot.stringAt, spot.stringEnd - spot.stringAt));
+    return TIn::Decode(in.RawString("a text's string"));
+}
+
 TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits) {
     return TJwwReader(bytes, d, limits).Read();
 }
