@@ -309,10 +309,13 @@ TReplacePlan Refused(std::string reason) {
     return p;
 }
 
-// Reads a file with its locator.
-TJwwReadResult ReadLocated(std::string_view file, TJGdata& d, TJwwLocator& loc) {
+// Reads a file with its locator; with expand false no block is expanded (the plan needs the
+// records alone, and a file whose blocks multiply would take long to expand).
+TJwwReadResult ReadLocated(std::string_view file, TJGdata& d, TJwwLocator& loc,
+                           bool expand = true) {
     TJwwLimits limits;
     limits.locator = &loc;
+    if (!expand) limits.maxDepth = 0;
     return ReadJwwBytes(file, d, limits);
 }
 
@@ -323,7 +326,7 @@ TReplacePlan PlanJwwReplace(std::string_view file, const TReplaceOptions& option
         return Refused("not a drawing or part file");
     TJwwLocator loc;
     TJGdata d;
-    const TJwwReadResult r = ReadLocated(file, d, loc);
+    const TJwwReadResult r = ReadLocated(file, d, loc, false);
     if (!r.ok) return Refused("the file cannot be read: " + r.error);
     if (r.images > 0) {
         return Refused(
