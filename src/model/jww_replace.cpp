@@ -328,6 +328,23 @@ TReplacePlan PlanJwwReplace(std::string_view file, const TReplaceOptions& option
     TJGdata d;
     const TJwwReadResult r = ReadLocated(file, d, loc, false);
     if (!r.ok) return Refused("the file cannot be read: " + r.error);
+    // Without the expansion, insertions of definitions the file does not hold are looked for
+    // here: the reader refuses such a file when it expands them.
+    {
+        std::unordered_map<std::uint32_t, bool> held;
+        for (const TJwwLocatedDef& def : loc.defs) held.emplace(def.number, true);
+        auto missing = [&](const std::vector<std::uint32_t>& numbers) {
+            for (std::uint32_t n : numbers)
+                if (!held.count(n)) return std::to_string(n);
+            return std::string();
+        };
+        std::string n = missing(loc.inserts);
+        for (std::size_t k = 0; k < loc.defs.size() && n.empty(); ++k)
+            n = missing(loc.defs[k].inserts);
+        if (!n.empty())
+            return Refused("the file cannot be read: a block insertion of definition " + n +
+                           ", which the file does not hold");
+    }
     if (r.images > 0) {
         return Refused(
             "the file holds embedded images, whose layout is not known: it is not "

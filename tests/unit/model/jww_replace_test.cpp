@@ -301,6 +301,23 @@ TEST(JwwReplace, RefusalsAndFormsOfStrings) {
         PlanJwwReplace(cp932.substr(0, cp932.size() - 20), Rules({{u"a", u"b"}}));
     EXPECT_TRUE(cut.refused);
     EXPECT_NE(cut.reason.find("cut short"), std::string::npos) << cut.reason;
+    // A definition that inserts one the file does not hold, inserted itself: the reader refuses
+    // the file once it expands the insertion, so the plan refuses it too.
+    TJwwWriteOptions o;
+    TJwwWriteInsert missing;
+    missing.number = 99;
+    o.defs.push_back({1, u"外", nullptr, {missing}});
+    missing.number = 1;
+    o.inserts = {missing};
+    TJGdata d;
+    d.Zusun = true;
+    AddText(d, u"abc", 0);
+    const std::string nested = WriteJwwBytes(d, o);
+    TJGdata read;
+    ASSERT_FALSE(ReadJwwBytes(nested, read).ok);
+    const TReplacePlan refused = PlanJwwReplace(nested, Rules({{u"b", u"x"}}));
+    EXPECT_TRUE(refused.refused);
+    EXPECT_NE(refused.reason.find("definition 99"), std::string::npos) << refused.reason;
 }
 
 TEST(JwwReplace, LengthPrefixesTakeTheShortestForm) {
