@@ -62,8 +62,6 @@ class TIn {
         return atEnd_ || rest < held ? held : rest;
     }
     const std::string& error() const { return error_; }
-    // Whether the last string read was UTF-16.
-    bool lastWide() const { return lastWide_; }
     std::uint64_t errorAt() const { return errorAt_; }
 
     void Fail(std::uint64_t at, const std::string& what) {
@@ -167,7 +165,6 @@ class TIn {
             }
         }
         if (failed_) return {};
-        lastWide_ = wide;
         const std::uint64_t bytes = wide ? len * 2 : len;
         if (bytes > left()) {
             Fail(at, std::string("the length of ") + what + " (" + std::to_string(bytes) +
@@ -176,7 +173,8 @@ class TIn {
         }
         return {Bytes(static_cast<std::size_t>(bytes), what), wide};
     }
-    static std::u16string Decode(const TRawString& raw) {
+    // Inlined into each of its few callers: as a call, it costs the read of every text a copy.
+    [[gnu::always_inline]] static std::u16string Decode(const TRawString& raw) {
         if (!raw.wide) return platform::DecodeCp932(raw.bytes);
         std::u16string s(raw.bytes.size() / 2, u'\0');
         const auto* p = reinterpret_cast<const unsigned char*>(raw.bytes.data());
@@ -328,7 +326,6 @@ class TIn {
     bool atEnd_ = false;       // no byte beyond n_ will come
     bool failed_ = false;
     bool readFailed_ = false;
-    bool lastWide_ = false;
     std::uint64_t errorAt_ = 0;
     std::string error_;
 };
@@ -552,10 +549,9 @@ class TJwwReader {
     int definition_ = -1;
     // Out of the way of the reads without a locator, which only keep two offsets per text.
     [[gnu::cold, gnu::noinline]] void Locate(std::uint64_t recordAt, std::uint64_t stringAt,
-                                             bool dimension) {
+                                             bool wide, bool dimension) {
         if (in_.failed()) return;
-        locator_->texts.push_back(
-            {recordAt, stringAt, in_.pos(), in_.lastWide(), dimension, definition_});
+        locator_->texts.push_back({recordAt, stringAt, in_.pos(), wide, dimension, definition_});
     }
     // The face of the last text read (its bytes kept in lastFaceText_) and what it became.
     TIn::TRawString lastFace_;
@@ -683,8 +679,9 @@ TJwwEntText TJwwReader::ReadMojiWith(bool dimension) {
     e.fo = lastFo_;
     if constexpr (kLocate) {
         const std::uint64_t stringAt = in_.pos();
-        e.st = in_.String("a text's string");
-        Locate(recordAt, stringAt, dimension);
+        const TIn::TRawString raw = in_.RawString("a text's string");
+        e.st = TIn::Decode(raw);
+        Locate(recordAt, stringAt, raw.wide, dimension);
     } else {
         e.st = in_.String("a text's string");
         (void)recordAt;
