@@ -173,7 +173,8 @@ class TIn {
         }
         return {Bytes(static_cast<std::size_t>(bytes), what), wide};
     }
-    static std::u16string Decode(const TRawString& raw) {
+    // Inlined into each of its few callers: as a call, it costs the read of every text a copy.
+    [[gnu::always_inline]] static std::u16string Decode(const TRawString& raw) {
         if (!raw.wide) return platform::DecodeCp932(raw.bytes);
         std::u16string s(raw.bytes.size() / 2, u'\0');
         const auto* p = reinterpret_cast<const unsigned char*>(raw.bytes.data());
@@ -510,9 +511,17 @@ struct TDefinition {
 class TJwwReader {
   public:
     TJwwReader(std::string_view bytes, TJGdata& d, const TJwwLimits& limits)
-        : in_(bytes), d_(d), limits_(limits), size_(in_.left()) {}
+        : in_(bytes), d_(d), limits_(limits), size_(in_.left()), locator_(limits.locator) {
+        if (locator_) *locator_ = {};
+    }
     TJwwReader(platform::FileBytesReader& file, TJGdata& d, const TJwwLimits& limits)
-        : in_(file, limits.readAheadFrom), d_(d), limits_(limits), size_(in_.left()) {}
+        : in_(file, limits.readAheadFrom),
+          d_(d),
+          limits_(limits),
+          size_(in_.left()),
+          locator_(limits.locator) {
+        if (locator_) *locator_ = {};
+    }
 
     TJwwReadResult Read();
 
@@ -534,6 +543,16 @@ class TJwwReader {
         0;                // bytes the expansion has created (PlacedBytes), at most the budget
     bool spent_ = false;  // the budget is spent: nothing more is placed
     bool expandFailed_ = false;
+    // The layout of the file, reported when asked for (limits_.locator); definition_ is the index
+    // of the definition being read (-1: the entity list).
+    TJwwLocator* locator_ = nullptr;
+    int definition_ = -1;
+    // Out of the way of the reads without a locator, which only keep two offsets per text.
+    [[gnu::cold, gnu::noinline]] void Locate(std::uint64_t recordAt, std::uint64_t stringAt,
+                                             bool wide, bool dimension) {
+        if (in_.failed()) return;
+        locator_->texts.push_back({recordAt, stringAt, in_.pos(), wide, dimension, definition_});
+    }
     // The face of the last text read (its bytes kept in lastFaceText_) and what it became.
     TIn::TRawString lastFace_;
     std::string lastFaceText_;
@@ -564,7 +583,18 @@ class TJwwReader {
     TJwwEntLine ReadSenWith(Get in);
     TBase ReadBase();
     TJwwEntLine ReadSen();
-    TJwwEntText ReadMoji();
+    // dimension: the text of a dimension (for the locator). With a locator the record is read by
+    // a copy of its own, so that the reads without one stay as they were.
+    TJwwEntText ReadMoji(bool dimension = false) {
+        if (locator_) [[unlikely]]
+            return ReadMojiLocated(dimension);
+        return ReadMojiWith<false>(false);
+    }
+    template <bool kLocate>
+    TJwwEntText ReadMojiWith(bool dimension);
+    [[gnu::noinline]] TJwwEntText ReadMojiLocated(bool dimension) {
+        return ReadMojiWith<true>(dimension);
+    }
     TItem ReadTen();
     // Reads the body of one entity object of class cls (not a definition) and hands what it
     // becomes to out, one item at a time.
@@ -613,13 +643,16 @@ TJwwEntLine TJwwReader::ReadSen() {
     return ReadSenWith(TChecked{in_});
 }
 
-TJwwEntText TJwwReader::ReadMoji() {
+template <bool kLocate>
+TJwwEntText TJwwReader::ReadMojiWith(bool dimension) {
     const TBase b = ReadBase();
     TJwwEntText e;
     e.att = b.att;
     e.no = (b.flags & kVerticalText) ? 1 : 0;
     // Texts are stored from the left end of their base line: base-point code 0.
     e.cc = 0;
+    std::uint64_t recordAt = 0;
+    if constexpr (kLocate) recordAt = in_.pos();
     e.x1 = in_.F64("a text's start");
     e.y1 = in_.F64("a text's start");
     const double xe = in_.F64("a text's end");
@@ -644,7 +677,16 @@ TJwwEntText TJwwReader::ReadMoji() {
         lastFaceValid_ = true;
     }
     e.fo = lastFo_;
-    e.st = in_.String("a text's string");
+    if constexpr (kLocate) {
+        const std::uint64_t stringAt = in_.pos();
+        const TIn::TRawString raw = in_.RawString("a text's string");
+        e.st = TIn::Decode(raw);
+        Locate(recordAt, stringAt, raw.wide, dimension);
+    } else {
+        e.st = in_.String("a text's string");
+        (void)recordAt;
+        (void)dimension;
+    }
     return e;
 }
 
@@ -778,7 +820,7 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
             dim.att = b.att;
             dim.lin = ReadSen();
             dim.lin.CrvNo = 0;
-            dim.txt = ReadMoji();
+            dim.txt = ReadMoji(true);
             dim.txt.no = 2;
             if (version_ < jww::kDimExtrasVersion) {
                 out(std::move(dim));
@@ -890,6 +932,8 @@ void TJwwReader::ReadEntityList() {
                 blk.px = e.px;
                 blk.py = e.py;
                 tops_.emplace_back(e, d_.EntBlkN());
+                if (locator_) [[unlikely]]
+                    locator_->inserts.push_back(e.number);
                 Append(d_, kEntBlk, d_.EntBlk, std::move(blk));
                 ++result_.insertions;
             } else {
@@ -915,6 +959,7 @@ void TJwwReader::ReadDefinitions() {
         in_.U32("a block definition's use flag");
         in_.U32("a block definition's time");
         def.name = in_.String("a block definition's name");
+        definition_ = static_cast<int>(defs_.size());
         const std::size_t m = in_.Count(kMinObjectBytes, "a block definition's entities");
         for (std::size_t j = 0; j < m && !in_.failed(); ++j) {
             const std::uint64_t eat = in_.pos();
@@ -926,6 +971,14 @@ void TJwwReader::ReadDefinitions() {
         if (!defByNumber_.emplace(def.number, defs_.size()).second) {
             in_.Fail(at, "two block definitions numbered " + std::to_string(def.number));
             return;
+        }
+        if (locator_) [[unlikely]] {
+            TJwwLocatedDef& located = locator_->defs.emplace_back();
+            located.number = def.number;
+            located.name = def.name;
+            for (const TItem& item : def.items)
+                if (const TInsert* ins = std::get_if<TInsert>(&item))
+                    located.inserts.push_back(ins->number);
         }
         defs_.push_back(std::move(def));
         ++result_.definitions;
@@ -1250,6 +1303,12 @@ std::string JwwLeftOutWarning(const TJwwReadResult& r, const TJwwLimits& limits)
     reason(r.tooDeep, "nested deeper than " + std::to_string(limits.maxDepth));
     return std::to_string(n) + (n == 1 ? " block insertion" : " block insertions") + " left out" +
            why + ")";
+}
+
+std::u16string JwwLocatedString(std::string_view file, const TJwwTextSpot& spot) {
+    if (spot.stringEnd > file.size() || spot.stringAt > spot.stringEnd) return {};
+    TIn in(file.substr(spot.stringAt, spot.stringEnd - spot.stringAt));
+    return TIn::Decode(in.RawString("a text's string"));
 }
 
 TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits) {
