@@ -50,7 +50,61 @@ void PutF64(std::string& out, double d) {
 // A string field in the archive's shortest form for its length, in the family of the original:
 // a CP932 string stays one (false when a character has no CP932 bytes: *bad its index), a
 // UTF-16 string stays UTF-16.
-bool StringField(std::u16string_view s, bool wide, std::string& out, std::size_t* bad) {
+// The body (bytes after the length prefix) of a CP932 string field [at, end) of file.
+std::string_view Cp932Body(std::string_view file, std::uint64_t at, std::uint64_t end) {
+    std::string_view f = file.substr(at, end - at);
+    std::size_t prefix = 1;
+    if (!f.empty() && static_cast<unsigned char>(f[0]) == 0xFF) {
+        prefix = f.size() >= 3 && static_cast<unsigned char>(f[1]) == 0xFF &&
+                         static_cast<unsigned char>(f[2]) == 0xFF
+                     ? 7
+                     : 3;
+    }
+    return f.size() >= prefix ? f.substr(prefix) : std::string_view();
+}
+
+// Where each character of a CP932 body begins (one UTF-16 unit per character), and the end.
+std::vector<std::size_t> Cp932Starts(std::string_view body) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < body.size();) {
+        at.push_back(i);
+        const unsigned b = static_cast<unsigned char>(body[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        i += lead && i + 1 < body.size() ? 2 : 1;
+    }
+    at.push_back(body.size());
+    return at;
+}
+
+// The CP932 body of `after`, a change of `before` whose body is `old`: the characters that the
+// change leaves at its head and tail keep their own bytes, and only the part between them is
+// encoded. Where two byte pairs decode to one character (NEC and IBM extensions), encoding alone
+// would give the lower pair back for a character the user never touched.
+bool Cp932Changed(std::u16string_view before, std::string_view old, std::u16string_view after,
+                  std::string& body, std::size_t* bad) {
+    const std::vector<std::size_t> at = Cp932Starts(old);
+    if (at.size() != before.size() + 1 || platform::DecodeCp932(old) != before)
+        return platform::EncodeCp932(after, body, bad);
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    std::string middle;
+    if (!platform::EncodeCp932(after.substr(head, after.size() - head - tail), middle, bad)) {
+        if (bad) *bad += head;
+        return false;
+    }
+    body.assign(old.substr(0, at[head]));
+    body += middle;
+    body.append(old.substr(at[before.size() - tail]));
+    if (platform::DecodeCp932(body) == after) return true;
+    return platform::EncodeCp932(after, body, bad);
+}
+
+bool StringField(std::u16string_view s, bool wide, std::string& out, std::size_t* bad,
+                 std::u16string_view before = {}, std::string_view oldBody = {}) {
     out.clear();
     std::string body;
     if (wide) {
@@ -61,7 +115,7 @@ bool StringField(std::u16string_view s, bool wide, std::string& out, std::size_t
             body.push_back(static_cast<char>(c & 0xFF));
             body.push_back(static_cast<char>(c >> 8));
         }
-    } else if (!platform::EncodeCp932(s, body, bad)) {
+    } else if (!Cp932Changed(before, oldBody, s, body, bad)) {
         return false;
     }
     const std::uint64_t n = wide ? s.size() : body.size();
@@ -408,7 +462,8 @@ TReplacePlan PlanJwwReplace(std::string_view file, const TReplaceOptions& option
 
         std::string field;
         std::size_t bad = 0;
-        if (!StringField(text, spot.wide, field, &bad)) {
+        if (!StringField(text, spot.wide, field, &bad, before,
+                         Cp932Body(file, spot.stringAt, spot.stringEnd))) {
             return Refused(
                 "\"" + Utf8(std::u16string_view(text).substr(bad, CharUnitsAt(text, bad))) +
                 "\" (" + CodePoint(text, bad) + ") cannot be stored in this file's CP932 strings");

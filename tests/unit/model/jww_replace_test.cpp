@@ -347,6 +347,34 @@ TEST(JwwReplace, LengthPrefixesTakeTheShortestForm) {
     }
 }
 
+TEST(JwwReplace, UntouchedCharactersKeepTheirOwnBytes) {
+    // Ⅰ and ∵ have two CP932 forms each (NEC's row 13 and IBM's extension, or the standard pair
+    // and NEC's): a file written by another program may hold the higher one. Replacing another
+    // part of the string keeps those bytes; only the replaced part is encoded afresh.
+    struct Case {
+        std::u16string text, keyword, replacement;
+        std::string lowBytes, ownBytes;  // the encoder's pair and the pair the file holds
+    };
+    const Case cases[] = {
+        {u"Ⅰ期工事", u"工事", u"改修", "\x87\x54", "\xFA\x4A"},
+        {u"工事Ⅰ期", u"工事", u"改修工事", "\x87\x54", "\xFA\x4A"},
+        {u"∵A∵", u"A", u"BB", "\x81\xE6", "\x87\x9A"},
+    };
+    for (const Case& c : cases) {
+        std::string file = OneText(c.text);
+        // Every encoder pair of the text becomes the other form, as another writer would store it.
+        for (std::size_t at = file.find(c.lowBytes); at != std::string::npos;
+             at = file.find(c.lowBytes, at + 2))
+            file.replace(at, 2, c.ownBytes);
+        ASSERT_EQ(TextsOf(file)[0], c.text);
+        const TReplacePlan plan = PlanJwwReplace(file, Rules({{c.keyword, c.replacement}}));
+        ASSERT_EQ(plan.changes.size(), 1u);
+        EXPECT_EQ(plan.bytes.find(c.lowBytes), std::string::npos);
+        EXPECT_NE(plan.bytes.find(c.ownBytes), std::string::npos);
+        EXPECT_EQ(VerifyJwwReplace(file, plan.bytes, plan), "");
+    }
+}
+
 // A drawing with block definitions: one of two texts inserted twice by another, which the entity
 // list inserts three times, besides one insertion of the first and one text of its own.
 std::string WithBlocks(TJwwWriteOptions& o) {
