@@ -498,6 +498,11 @@ TReplaceFileResult TReplaceRun::ReplaceFile(
     if (auto changed = CompareWithRead(file, original, stamp, now)) return *changed;
     if (!now.writable) return Result(TReplaceOutcome::ReadOnly, "the file is read-only");
 
+    const std::u16string folder = platform::FromFsPath(platform::ToFsPath(file).parent_path());
+    if (std::find(cleaned_.begin(), cleaned_.end(), folder) == cleaned_.end()) {
+        CleanReplaceLeftovers(folder);
+        cleaned_.push_back(folder);
+    }
     std::u16string temp;
     if (TReplaceFileResult staged = WriteBeside(file, replaced, check, temp);
         staged.outcome != TReplaceOutcome::Replaced) {

@@ -90,7 +90,8 @@ class TReplaceRun {
     // the original's bytes copied into the run's folder (ReplaceBackupRelativePath), flushed and
     // read back; the journal's "planned" line; the stamp compared once more; the temporary swapped
     // in for the file in one step (platform::SwapFileIn). A failure at any step leaves the
-    // original as it was and no temporary.
+    // original as it was and no temporary. The first file a run writes in a folder first clears
+    // that folder of the leftovers of killed runs (CleanReplaceLeftovers).
     TReplaceFileResult ReplaceFile(std::u16string_view path, std::string_view original,
                                    const TFileStamp& stamp, std::string_view replaced,
                                    const std::function<std::string(std::string_view)>& check,
@@ -104,6 +105,7 @@ class TReplaceRun {
 
   private:
     std::u16string folder_;
+    std::vector<std::u16string> cleaned_;  // folders whose leftovers this run has removed
     std::function<void(std::u16string_view)> beforeSwap_;
 };
 

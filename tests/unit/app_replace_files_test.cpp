@@ -199,7 +199,7 @@ const std::string kOld = "JwwData.\x08 old text, one";
 const std::string kNew = "JwwData.\x08 new text, one, longer";
 
 TEST_F(ReplaceRun, ReplacedWithBackupJournalAndPermissions) {
-    TRead f = Make("sub/図面.jww", kOld);
+    TRead f = Make("sub/zumen.jww", kOld);
     fs::permissions(f.path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const fs::perms before = fs::status(f.path).permissions();
     TReplaceRun run = Begin();
@@ -242,26 +242,31 @@ TEST_F(ReplaceRun, RefusedOutcomes) {
         TReplaceOutcome outcome;
         std::string reasonHas;
         // Done between the read and the replacement; the bytes the file then holds.
-        std::function<std::string(const TRead&)> meddle;
+        std::function<std::string(TRead&)> meddle;
         std::function<std::string(std::string_view)> check;
         const char* fileName = "a.jww";
     };
     const std::vector<Case> cases = {
         {"changed by size", TReplaceOutcome::Changed, "size",
-         [&](const TRead& f) {
+         [&](TRead& f) {
              std::ofstream(f.path, std::ios::binary) << kOld << "!";
              return kOld + "!";
          },
          pass},
         {"changed by time", TReplaceOutcome::Changed, "modification time",
-         [&](const TRead& f) {
+         [&](TRead& f) {
              fs::last_write_time(f.path, fs::last_write_time(f.path) - std::chrono::hours(1));
              return kOld;
          },
          pass},
         {"changed by bytes, same size and time", TReplaceOutcome::Changed, "bytes",
-         [&](const TRead& f) {
-             const auto time = fs::last_write_time(f.path);
+         [&](TRead& f) {
+             // Read at a time in whole seconds, which every system sets exactly; then changed
+             // and given that time again.
+             const auto time =
+                 std::chrono::floor<std::chrono::seconds>(fs::last_write_time(f.path));
+             fs::last_write_time(f.path, time);
+             f.stamp = *StampOf(U(f.path));
              std::string other = kOld;
              other.back() = 'X';
              std::ofstream(f.path, std::ios::binary) << other;
@@ -271,7 +276,7 @@ TEST_F(ReplaceRun, RefusedOutcomes) {
          },
          pass},
         {"read-only file", TReplaceOutcome::ReadOnly, "read-only",
-         [&](const TRead& f) {
+         [&](TRead& f) {
              fs::permissions(
                  f.path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                  fs::perm_options::remove);
@@ -288,7 +293,7 @@ TEST_F(ReplaceRun, RefusedOutcomes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TRead f = Make(c.fileName, kOld);
+        TRead f = Make(c.fileName, kOld);
         const std::string expected = c.meddle ? c.meddle(f) : kOld;
         const TReplaceFileResult r =
             run.ReplaceFile(U(f.path), f.bytes, f.stamp, kNew, c.check, {});
@@ -505,9 +510,9 @@ TEST_F(ReplaceRun, JournalCutByAKill) {
 // A path with a byte that is no UTF-8 and characters JSON escapes goes into the journal and back
 // exactly.
 TEST_F(ReplaceRun, OddPathsRoundTripThroughTheJournal) {
-    std::u16string name = u"q\"b\\s";
-    if (fs::path::preferred_separator == '/') name += u"\xDC81\x0001\n";  // POSIX names only
-    name += u"𠀋.jww";
+    // Quotes, backslashes and control characters are in POSIX names only.
+    const std::u16string name =
+        fs::path::preferred_separator == '/' ? u"q\"b\\s\xDC81\x0001\n𠀋.jww" : u"q'b s𠀋.jww";
     const fs::path path = Drawings() / platform::ToFsPath(name);
     fs::create_directories(Drawings());
     std::ofstream(path, std::ios::binary) << kOld;
@@ -561,12 +566,22 @@ TEST_F(ReplaceRun, LeftoversOfKilledRunsAreCleaned) {
         EXPECT_EQ(fs::exists(paths[i]), !cases[i].removed) << i;
     EXPECT_TRUE(fs::exists(Drawings() / "a.jww"));
     EXPECT_TRUE(fs::is_directory(folder));
+
+    // A run clears a folder of a killed run's temporaries before it writes there.
+    const fs::path killed =
+        Drawings() / platform::ToFsPath(MakeReplaceTempName({u"a.jww", gone, now - 3600, 1}));
+    std::ofstream(killed, std::ios::binary) << "half a drawing";
+    TReplaceRun run = Begin();
+    const TRead f = Make("a.jww", kOld);
+    ASSERT_EQ(run.ReplaceFile(U(f.path), f.bytes, f.stamp, kNew, nullptr, {}).outcome,
+              TReplaceOutcome::Replaced);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(paths[0]));  // this process's, still young
 }
 
 TEST_F(ReplaceRun, TheWalkSkipsBackupsAndTemporaries) {
     tree_.Write("drawings/a.jww", kOld);
     tree_.Write("drawings/a.BAK", kOld);  // Jw_cad's backup: searched, never replaced
-    tree_.Write("drawings/a.jww.kevra-1-1797311112-1.tmp", kOld);
     tree_.Write("drawings/20261205-060409/photo.jww", kOld);  // named like a run, no journal
     std::string error;
     auto run = TReplaceRun::Begin(U(Drawings() / "backup"), error);
@@ -574,6 +589,8 @@ TEST_F(ReplaceRun, TheWalkSkipsBackupsAndTemporaries) {
     const TRead f = Make("b.jww", kOld);
     ASSERT_EQ(run->ReplaceFile(U(f.path), f.bytes, f.stamp, kNew, nullptr, {}).outcome,
               TReplaceOutcome::Replaced);
+    // After the run, which cleans its folders of leftovers first.
+    tree_.Write("drawings/a.jww.kevra-1-1797311112-1.tmp", kOld);
     const std::atomic<bool> cancel{false};
     const TWalkResult walk = WalkPaths({Drawings()}, cancel);
     std::vector<std::string> names;
