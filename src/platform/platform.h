@@ -151,10 +151,11 @@ struct WriteResult {
     bool ok() const { return status == WriteStatus::Ok; }
 };
 
-// Creates a new file at path (never over an existing name) holding bytes, flushed to the disk and
-// closed; its cached pages are then dropped where the system allows, so that reading it back reads
-// the disk. On POSIX it takes the permission bits (and, where allowed, the owner) of `like` when
-// given; on Windows the swap keeps the original's attributes instead. On failure no file is left.
+// Creates a new file at path (never over an existing name) holding bytes, flushed to the disk with
+// its entry in the folder, and closed; its cached pages are then dropped where the system allows,
+// so that reading it back reads the disk. On POSIX it takes the permission bits (and, where
+// allowed, the owner) of `like` when given; on Windows the swap keeps the original's attributes
+// instead. On failure no file is left.
 WriteResult WriteNewFileFlushed(std::u16string_view path, std::string_view bytes,
                                 std::u16string_view like = {});
 

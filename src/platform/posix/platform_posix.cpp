@@ -229,6 +229,8 @@ WriteResult WriteNewFileFlushed(std::u16string_view path, std::string_view bytes
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (error == 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     if (::close(fd) != 0 && error == 0) error = errno;
+    // Its name too, so that a copy kept (a backup) is there after a crash.
+    if (error == 0 && !SyncFolder(FolderOf(native))) error = errno;
     if (error != 0) {
         ::unlink(native.c_str());
         return Failure(error);
