@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/file_search.h"
 #include "kevra-find/find_commands.h"
@@ -57,10 +58,11 @@ TFileReport SearchFileOfMany(const TFoundFile& file, const TSearchRequest& reque
     return r;
 }
 
-TSearchSummary RunOverPaths(
-    const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
-    std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
-    const std::function<void(const TSearchSummary&, const TWrite&)>& finish) {
+TSearchSummary RunOverPaths(const std::vector<std::u16string>& paths, int jobs, bool quiet,
+                            std::string& out, std::string& err, const TFindIo& io,
+                            const TPerFile& perFile, const TTakeReport& take,
+                            const std::function<void(const TSearchSummary&, const TWrite&)>& finish,
+                            const std::function<bool(const TFoundFile&)>& keep) {
     std::vector<fs::path> roots;
     roots.reserve(paths.size());
     for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
@@ -95,6 +97,7 @@ TSearchSummary RunOverPaths(
     static const std::atomic<bool> kNever{false};
     TWalkResult walk = WalkPaths(roots, options.cancel ? *options.cancel : kNever);
     if (!walk.warnings.empty()) write({}, walk.warnings);
+    if (keep) std::erase_if(walk.files, [&](const TFoundFile& f) { return !keep(f); });
     TSearchSummary summary = RunFilePool(
         walk.files, perFile,
         [&](const TFoundFile& file, TFileReport&& report) {
