@@ -103,10 +103,19 @@ TFileReport ExchangeFile(const TFoundFile& file, const TReplaceRequest& request)
                              std::to_string(texts) + " matching texts left as they are");
 }
 
-TFileReport PlanFile(const TFoundFile& file, TFileKind kind, const TReplaceRequest& request) {
+// The absolute form of a path, for comparing places; the path itself when there is none.
+fs::path Absolute(const fs::path& p) {
+    std::error_code ec;
+    const fs::path a = fs::absolute(p, ec);
+    return (ec ? p : a).lexically_normal();
+}
+
+TFileReport PlanFile(const TFoundFile& file, TFileKind kind, const TReplaceRequest& request,
+                     const fs::path& backupRoot) {
     const std::u16string path = platform::FromFsPath(file.path);
     if (file.named && (IsBakName(file.path.filename()) ||
-                       IsReplaceWorkName(platform::FromFsPath(file.path.filename()))))
+                       IsReplaceWorkName(platform::FromFsPath(file.path.filename())) ||
+                       Inside(Absolute(file.path), backupRoot)))
         return Refused(file, "a backup or temporary file, never changed");
     if (kind == TFileKind::Exchange) return ExchangeFile(file, request);
     if (kind == TFileKind::Other) return Refused(file, "not a drawing or part file");
@@ -161,16 +170,12 @@ int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& 
     std::vector<fs::path> roots;
     for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
     const std::u16string backupRoot = request.backupDir ? *request.backupDir : DefaultBackupRoot();
-    std::error_code ec;
-    const fs::path backupAbs = fs::absolute(platform::ToFsPath(backupRoot), ec).lexically_normal();
+    const fs::path backupAbs = Absolute(platform::ToFsPath(backupRoot));
     // Below the folders given, no backup folder, no run's temporary file, no backup of Jw_cad's
-    // and nothing in the backup root is read, let alone changed.
+    // and nothing in the backup root is read, let alone changed (named, they are refused).
     const auto keep = [roots, backupAbs](const TFoundFile& file) {
-        std::error_code e;
-        if (!backupAbs.empty() && Inside(fs::absolute(file.path, e).lexically_normal(), backupAbs))
-            return false;
         if (file.named) return true;
-        if (IsBakName(file.path.filename())) return false;
+        if (IsBakName(file.path.filename()) || Inside(Absolute(file.path), backupAbs)) return false;
         for (const fs::path& root : roots) {
             if (!Inside(file.path, root)) continue;
             for (const fs::path& name : file.path.lexically_relative(root)) {
@@ -181,7 +186,8 @@ int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& 
         return true;
     };
 
-    auto shared = std::make_shared<TReplaceRequest>(request);
+    // Owned by the per-file function, which a worker left running after Ctrl+C still holds.
+    auto shared = std::make_shared<std::pair<TReplaceRequest, fs::path>>(request, backupAbs);
     const std::atomic<bool>* cancel = io.interrupt ? io.interrupt() : nullptr;
     TReplaceCounts counts;
     counts.perRule.assign(request.options.rules.size(), 0);
@@ -266,7 +272,7 @@ int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& 
     const TSearchSummary summary = RunOverPaths(
         paths, jobs, request.quiet, out, err, io,
         [shared](const TFoundFile& file, TFileKind kind, const std::atomic<bool>&) {
-            return PlanFile(file, kind, *shared);
+            return PlanFile(file, kind, shared->first, shared->second);
         },
         take, finish, keep);
     if (summary.cancelled) return 130;

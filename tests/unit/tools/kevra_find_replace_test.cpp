@@ -163,6 +163,7 @@ TEST_F(KevraFindReplace, PreviewListsEachTextInPathOrderAndWritesNothing) {
 
 TEST_F(KevraFindReplace, ExitStatuses) {
     tree_.Write("broken.csv", "洋室,客室\n和室,,畳\n");
+    tree_.Write("kept/old.jww", JwwFileOf({u"洋室"}));
     const std::u16string missing = Arg(tree_.root() / "missing");
     struct Case {
         std::vector<std::u16string> args;
@@ -176,6 +177,10 @@ TEST_F(KevraFindReplace, ExitStatuses) {
         {{u"--replace", u"x", Arg(tree_.root() / "plan.txt"), u"無い"}, 2, "an exchange file"},
         {{u"--replace", u"x", Arg(tree_.root() / "notes.txt"), u"洋室"}, 2, "not a drawing"},
         {{u"--replace", u"x", Arg(tree_.root() / "z.BAK"), u"洋室"}, 2, "a backup"},
+        {{u"--replace", u"x", u"--apply", u"--backup-dir", Arg(tree_.root() / "kept"),
+          Arg(tree_.root() / "kept" / "old.jww"), u"洋室"},
+         2,
+         "a backup"},
         {{u"--replace", u"x", root_}, 2, "usage"},
         {{u"--replace", u"x", root_, u""}, 2, "the keyword is empty"},
         {{u"--replace", root_, u"洋室"}, 2, "usage"},
