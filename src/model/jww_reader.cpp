@@ -510,9 +510,17 @@ struct TDefinition {
 class TJwwReader {
   public:
     TJwwReader(std::string_view bytes, TJGdata& d, const TJwwLimits& limits)
-        : in_(bytes), d_(d), limits_(limits), size_(in_.left()) {}
+        : in_(bytes), d_(d), limits_(limits), size_(in_.left()), locator_(limits.locator) {
+        if (locator_) *locator_ = {};
+    }
     TJwwReader(platform::FileBytesReader& file, TJGdata& d, const TJwwLimits& limits)
-        : in_(file, limits.readAheadFrom), d_(d), limits_(limits), size_(in_.left()) {}
+        : in_(file, limits.readAheadFrom),
+          d_(d),
+          limits_(limits),
+          size_(in_.left()),
+          locator_(limits.locator) {
+        if (locator_) *locator_ = {};
+    }
 
     TJwwReadResult Read();
 
@@ -534,6 +542,16 @@ class TJwwReader {
         0;                // bytes the expansion has created (PlacedBytes), at most the budget
     bool spent_ = false;  // the budget is spent: nothing more is placed
     bool expandFailed_ = false;
+    // The layout of the file, reported when asked for (limits_.locator); spot_ is the last text's,
+    // definition_ the index of the definition being read (-1: the entity list).
+    TJwwLocator* locator_ = nullptr;
+    TJwwTextSpot spot_;
+    int definition_ = -1;
+    void Locate(bool dimension) {
+        if (in_.failed()) return;
+        spot_.dimension = dimension;
+        locator_->texts.push_back(spot_);
+    }
     // The face of the last text read (its bytes kept in lastFaceText_) and what it became.
     TIn::TRawString lastFace_;
     std::string lastFaceText_;
@@ -620,6 +638,8 @@ TJwwEntText TJwwReader::ReadMoji() {
     e.no = (b.flags & kVerticalText) ? 1 : 0;
     // Texts are stored from the left end of their base line: base-point code 0.
     e.cc = 0;
+    if (locator_) [[unlikely]]
+        spot_.recordAt = in_.pos();
     e.x1 = in_.F64("a text's start");
     e.y1 = in_.F64("a text's start");
     const double xe = in_.F64("a text's end");
@@ -644,6 +664,15 @@ TJwwEntText TJwwReader::ReadMoji() {
         lastFaceValid_ = true;
     }
     e.fo = lastFo_;
+    if (locator_) [[unlikely]] {
+        spot_.stringAt = in_.pos();
+        const TIn::TRawString raw = in_.RawString("a text's string");
+        spot_.stringEnd = in_.pos();
+        spot_.wide = raw.wide;
+        spot_.definition = definition_;
+        e.st = TIn::Decode(raw);
+        return e;
+    }
     e.st = in_.String("a text's string");
     return e;
 }
@@ -771,6 +800,8 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
             return;
         case TClass::Moji:
             out(ReadMoji());
+            if (locator_) [[unlikely]]
+                Locate(false);
             return;
         case TClass::Sunpou: {
             const TBase b = ReadBase();
@@ -780,6 +811,8 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
             dim.lin.CrvNo = 0;
             dim.txt = ReadMoji();
             dim.txt.no = 2;
+            if (locator_) [[unlikely]]
+                Locate(true);
             if (version_ < jww::kDimExtrasVersion) {
                 out(std::move(dim));
                 return;
@@ -890,6 +923,8 @@ void TJwwReader::ReadEntityList() {
                 blk.px = e.px;
                 blk.py = e.py;
                 tops_.emplace_back(e, d_.EntBlkN());
+                if (locator_) [[unlikely]]
+                    locator_->inserts.push_back(e.number);
                 Append(d_, kEntBlk, d_.EntBlk, std::move(blk));
                 ++result_.insertions;
             } else {
@@ -915,6 +950,7 @@ void TJwwReader::ReadDefinitions() {
         in_.U32("a block definition's use flag");
         in_.U32("a block definition's time");
         def.name = in_.String("a block definition's name");
+        definition_ = static_cast<int>(defs_.size());
         const std::size_t m = in_.Count(kMinObjectBytes, "a block definition's entities");
         for (std::size_t j = 0; j < m && !in_.failed(); ++j) {
             const std::uint64_t eat = in_.pos();
@@ -926,6 +962,14 @@ void TJwwReader::ReadDefinitions() {
         if (!defByNumber_.emplace(def.number, defs_.size()).second) {
             in_.Fail(at, "two block definitions numbered " + std::to_string(def.number));
             return;
+        }
+        if (locator_) [[unlikely]] {
+            TJwwLocatedDef& located = locator_->defs.emplace_back();
+            located.number = def.number;
+            located.name = def.name;
+            for (const TItem& item : def.items)
+                if (const TInsert* ins = std::get_if<TInsert>(&item))
+                    located.inserts.push_back(ins->number);
         }
         defs_.push_back(std::move(def));
         ++result_.definitions;

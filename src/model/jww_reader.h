@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kevra {
 
@@ -46,10 +47,42 @@ std::uint64_t JwwExpansionBudget();
 // (a drawing of some 250,000 entities and up; the threads of a folder search mostly read smaller
 // files and have the processors busy already).
 inline constexpr std::uint64_t kJwwReadAheadFrom = std::uint64_t{16} << 20;
+
+// Where a text record's fields lie in the file, for editing them in place. A CDataMoji record is
+// the entity's base, then at recordAt its start point (two doubles), its end point (two doubles),
+// its type (32 bits), width, height, spacing and angle (four doubles), its face name and at
+// stringAt its string: the length prefix (1, 3 or 7 bytes, 3 more in front for a UTF-16 string)
+// and the bytes up to stringEnd.
+struct TJwwTextSpot {
+    std::uint64_t recordAt = 0;
+    std::uint64_t stringAt = 0, stringEnd = 0;
+    bool wide = false;       // the string is UTF-16 (0xFF 0xFFFE marker), not CP932
+    bool dimension = false;  // the text of a dimension (CDataSunpou), not a CDataMoji entity
+    int definition = -1;     // -1: the entity list; otherwise the index in TJwwLocator::defs
+};
+// A block definition as the file holds it: its name and the numbers of the definitions its own
+// insertions name, once per insertion.
+struct TJwwLocatedDef {
+    std::uint32_t number = 0;
+    std::u16string name;
+    std::vector<std::uint32_t> inserts;
+};
+// What a read with a locator reports of the file's layout, besides the drawing: every text
+// record (dimensions' included) in file order, the definitions in file order, and the numbers of
+// the definitions that the entity list inserts.
+struct TJwwLocator {
+    std::vector<TJwwTextSpot> texts;
+    std::vector<TJwwLocatedDef> defs;
+    std::vector<std::uint32_t> inserts;
+};
+
 struct TJwwLimits {
     int maxDepth = kJwwMaxBlockDepth;
     std::uint64_t maxExpandedBytes = JwwExpansionBudget();
     std::uint64_t readAheadFrom = kJwwReadAheadFrom;
+    // When set, the read also fills it (emptied first); what it holds after a failed read is not
+    // to be relied on.
+    TJwwLocator* locator = nullptr;
 };
 
 // What a read did. ok false: `error` says what and `offset` where (the byte the reader stood on);

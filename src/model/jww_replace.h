@@ -41,9 +41,9 @@ struct TReplaceWhere {
 
 struct TReplaceChange {
     TReplaceWhere where;
-    std::u16string before;  // the string as stored
-    std::u16string after;   // the string as written
-    std::vector<int> rules; // indices of the rules that changed it, in order applied
+    std::u16string before;   // the string as stored
+    std::u16string after;    // the string as written
+    std::vector<int> rules;  // indices of the rules that changed it, in order applied
 };
 
 // A text that matched but is left as it is.
@@ -75,5 +75,15 @@ TReplacePlan PlanJwwReplace(std::string_view file, const TReplaceOptions& option
 // differs (English, one line).
 std::string VerifyJwwReplace(std::string_view original, std::string_view replaced,
                              const TReplacePlan& plan);
+
+// The stored length of a text line (start to end point) from its string s of n half-width units
+// and c characters, character width w and spacing sp, as Jw_cad computes it: rule 0
+// n·w/2 + (c − 1)·sp, rule 1 n·(w + sp)/2 − sp; 0 for no characters. A text whose spacing asks
+// for proportional characters stores a length of its own.
+double JwwTextLineLength(std::u16string_view s, double w, double sp, int rule);
+// Which rule a stored end vector (dx, dy) follows for the string s, within a millionth of a
+// millimetre: 0 or 1; 2 when the end is the start itself; 3 when neither does. A replacement moves
+// the end point by the rule the old string followed (the ratio of rule 0's lengths when neither).
+int JwwTextLineRule(std::u16string_view s, double w, double sp, double dx, double dy);
 
 }  // namespace kevra

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace kevra::platform {
 
@@ -44,6 +45,62 @@ const Cp932Table& GetCp932Table() {
         return t;
     }();
     return table;
+}
+
+namespace {
+
+// The reverse of the CP932 table, unit by unit: a single byte b as b, a pair as lead << 8 | trail
+// (lead bytes are 0x81 and up), kNoBytes for a unit nothing decodes to.
+constexpr std::uint16_t kNoBytes = 0xFFFF;
+const std::uint16_t* Cp932Reverse() {
+    static const std::unique_ptr<std::uint16_t[]> reverse = [] {
+        auto r = std::make_unique<std::uint16_t[]>(0x10000);
+        for (std::size_t u = 0; u < 0x10000; ++u) r[u] = kNoBytes;
+        const Cp932Table& t = GetCp932Table();
+        // Pairs from the highest down, then the single bytes, so that the lowest sequence stays.
+        for (int lead = 0xFF; lead >= 0x80; --lead) {
+            if (t.single[lead] != 0) continue;
+            for (int trail = 0xFF; trail >= 0; --trail) {
+                const char16_t c = t.pair[lead - 0x80][trail];
+                if (c != kReplacement) r[c] = static_cast<std::uint16_t>(lead << 8 | trail);
+            }
+        }
+        for (int b = 0xFF; b >= 0; --b) {
+            const char16_t c = t.single[b];
+            if ((c != 0 || b == 0) && c != kReplacement) r[c] = static_cast<std::uint16_t>(b);
+        }
+        return r;
+    }();
+    return reverse.get();
+}
+
+}  // namespace
+
+int EncodeCp932Unit(char16_t c, char (&out)[2]) {
+    const std::uint16_t b = Cp932Reverse()[c];
+    if (b == kNoBytes) return 0;
+    if (b < 0x100) {
+        out[0] = static_cast<char>(b);
+        return 1;
+    }
+    out[0] = static_cast<char>(b >> 8);
+    out[1] = static_cast<char>(b & 0xFF);
+    return 2;
+}
+
+bool EncodeCp932(std::u16string_view s, std::string& out, std::size_t* bad) {
+    const std::size_t was = out.size();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char b[2];
+        const int n = EncodeCp932Unit(s[i], b);
+        if (n == 0) {
+            out.resize(was);
+            if (bad) *bad = i;
+            return false;
+        }
+        out.append(b, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 namespace {

@@ -22,6 +22,16 @@ struct Cp932Table {
 // a pair with no character, and a trail byte out of range, is U+FFFD.
 const Cp932Table& GetCp932Table();
 
+// The CP932 bytes of one code unit (1 or 2, written to out), or 0 when no byte sequence decodes
+// to it through GetCp932Table. Where several do (the NEC and IBM duplicates, a few symbols), the
+// lowest one: a single byte before any pair, then the lowest lead byte, then the lowest trail
+// byte. U+FFFD, which the table gives for bytes it cannot decode, has none.
+int EncodeCp932Unit(char16_t c, char (&out)[2]);
+
+// The CP932 bytes of s appended to out; false when some unit has none, with *bad (when given)
+// set to its index and out left as it was.
+bool EncodeCp932(std::u16string_view s, std::string& out, std::size_t* bad = nullptr);
+
 // One step of decoding a line: how far it got and how it stopped.
 struct LineStep {
     std::size_t bytes = 0;  // bytes consumed, the line end included

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kevra {
 
@@ -64,5 +65,13 @@ std::u16string ToFullWidth(std::u16string_view text);
 std::u16string NormalizeSearchText(std::u16string_view text);
 // The same into a buffer the caller reuses (its capacity is kept). `text` must not view `out`.
 void NormalizeSearchTextInto(std::u16string_view text, std::u16string& out);
+// Where each unit of a normalised text comes from: the units [from, to) of the text (one, or a
+// half-width kana, the blanks after it and its voicing mark). Blanks that vanish belong to no unit.
+struct TNormalizedUnit {
+    std::size_t from, to;
+};
+using TNormalizedMap = std::vector<TNormalizedUnit>;
+// NormalizeSearchTextInto, with map[k] the source of unit k of out.
+void NormalizeSearchTextMapped(std::u16string_view text, std::u16string& out, TNormalizedMap& map);
 
 }  // namespace kevra

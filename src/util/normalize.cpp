@@ -2,6 +2,7 @@
 // characters folded, so that keyword and texts compare regardless of these differences.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "util/myfunc.h"
 #include "util/textunits.h"
@@ -115,14 +116,19 @@ std::u16string ToFullWidth(std::u16string_view text) {
     return out;
 }
 
+namespace {
+
 // One pass over the text doing the four steps of the normalisation at once. Blank removal comes
 // before widening, so a voiced pair is formed by a base kana and the next unit that is not a
 // blank. Upper-casing comes before widening too, which matters for the few letters whose capital
 // is ASCII (U+0131 ı -> I -> Ｉ); no letter upper-cases into or out of the half-width katakana
-// (the table generator checks), so the pair test can look at the units as they are.
-void NormalizeSearchTextInto(std::u16string_view text, std::u16string& out) {
+// (the table generator checks), so the pair test can look at the units as they are. With a map,
+// each unit written also records the units of the text it comes from.
+template <bool kMap>
+void NormalizeWith(std::u16string_view text, std::u16string& out, TNormalizedMap* map) {
     // The result is never longer than the text: every unit gives at most one.
     out.resize(text.size());
+    if constexpr (kMap) map->clear();
     const char16_t* const single = SingleUnitTable();
     char16_t* const begin = out.data();
     char16_t* w = begin;
@@ -135,14 +141,28 @@ void NormalizeSearchTextInto(std::u16string_view text, std::u16string& out) {
             if (j < n) {
                 if (const char16_t voiced = VoicedPair(c, text[j])) {
                     *w++ = voiced;  // no composed kana is a look-alike
+                    if constexpr (kMap) map->push_back({i, j + 1});
                     i = j;
                     continue;
                 }
             }
         }
-        if (const char16_t m = single[c]) *w++ = m;
+        if (const char16_t m = single[c]) {
+            *w++ = m;
+            if constexpr (kMap) map->push_back({i, i + 1});
+        }
     }
     out.resize(static_cast<std::size_t>(w - begin));
+}
+
+}  // namespace
+
+void NormalizeSearchTextInto(std::u16string_view text, std::u16string& out) {
+    NormalizeWith<false>(text, out, nullptr);
+}
+
+void NormalizeSearchTextMapped(std::u16string_view text, std::u16string& out, TNormalizedMap& map) {
+    NormalizeWith<true>(text, out, &map);
 }
 
 std::u16string NormalizeSearchText(std::u16string_view text) {
