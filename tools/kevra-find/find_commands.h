@@ -65,12 +65,14 @@ using TTakeReport =
 // with the tool's progress line, -s (quiet) and Ctrl+C; each report goes to `take` in the order
 // of the paths (empty: its text is written as it is), then, unless interrupted, `finish` writes
 // the end (may be empty). Walk warnings are written first. Text goes to io.write, or to out and
-// err without it. keep (when given) drops the files of the walk it returns false for.
+// err without it. keep (when given) drops the files of the walk it returns false for; window
+// (when not 0) bounds the files read ahead of the one being taken (TPoolOptions::window).
 TSearchSummary RunOverPaths(const std::vector<std::u16string>& paths, int jobs, bool quiet,
                             std::string& out, std::string& err, const TFindIo& io,
                             const TPerFile& perFile, const TTakeReport& take,
                             const std::function<void(const TSearchSummary&, const TWrite&)>& finish,
-                            const std::function<bool(const TFoundFile&)>& keep = {});
+                            const std::function<bool(const TFoundFile&)>& keep = {},
+                            std::size_t window = 0);
 
 // Output formats of --list and --tally.
 enum class TRecordFormat { Lines, Csv, Json };

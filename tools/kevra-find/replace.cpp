@@ -274,7 +274,10 @@ int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& 
         [shared](const TFoundFile& file, TFileKind kind, const std::atomic<bool>&) {
             return PlanFile(file, kind, shared->first, shared->second);
         },
-        take, finish, keep);
+        take, finish, keep,
+        // With --apply each file waiting to be written holds its old and new bytes: only a few
+        // are read ahead of the one being written, enough to keep the threads busy.
+        request.apply ? static_cast<std::size_t>(jobs) + 2 : 0);
     if (summary.cancelled) return 130;
     if (counts.texts > 0) return 0;
     if (runFailed || counts.refused > 0 || (summary.error && !request.quiet)) return 2;

@@ -62,7 +62,8 @@ TSearchSummary RunOverPaths(const std::vector<std::u16string>& paths, int jobs, 
                             std::string& out, std::string& err, const TFindIo& io,
                             const TPerFile& perFile, const TTakeReport& take,
                             const std::function<void(const TSearchSummary&, const TWrite&)>& finish,
-                            const std::function<bool(const TFoundFile&)>& keep) {
+                            const std::function<bool(const TFoundFile&)>& keep,
+                            std::size_t window) {
     std::vector<fs::path> roots;
     roots.reserve(paths.size());
     for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
@@ -84,6 +85,7 @@ TSearchSummary RunOverPaths(const std::vector<std::u16string>& paths, int jobs, 
     };
     TPoolOptions options;
     options.jobs = jobs;
+    options.window = window;
     options.cancel = io.interrupt ? io.interrupt() : nullptr;
     // Ctrl+C ends the process at once, whatever a worker waits for in the system (the process
     // ends after this returns; see TFindIo::interrupt).
