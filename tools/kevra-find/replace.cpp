@@ -278,7 +278,15 @@ int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& 
         // With --apply each file waiting to be written holds its old and new bytes: only a few
         // are read ahead of the one being written, enough to keep the threads busy.
         request.apply ? static_cast<std::size_t>(jobs) + 2 : 0);
-    if (summary.cancelled) return 130;
+    if (summary.cancelled) {
+        // The files above are replaced, whole; every other is as it was. The counts say so.
+        finish(summary, [&](std::string_view o, std::string_view e) {
+            if (io.write) return io.write(o, e);
+            out += o;
+            err += e;
+        });
+        return 130;
+    }
     if (counts.texts > 0) return 0;
     if (runFailed || counts.refused > 0 || (summary.error && !request.quiet)) return 2;
     return 1;
