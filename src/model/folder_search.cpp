@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "model/drawing_file.h"
+#include "model/replace_names.h"
 #include "platform/names.h"
 #include "platform/platform.h"
 #include "platform/reasons.h"
@@ -129,6 +130,9 @@ void WalkFolder(const fs::path& top, const std::atomic<bool>& cancel, TWalkResul
                 r.files.push_back({e.path(), false});
             } else if (type == fs::file_type::directory) {
                 if (link) continue;  // links to folders are not followed
+                // The backups a replacement run keeps are the user's old files, never searched
+                // (nor replaced) as if they were drawings in use.
+                if (IsReplaceBackupFolder(platform::FromFsPath(e.path()))) continue;
                 // Past the system's limit on a path's length, a folder cannot be named, let
                 // alone read: a warning, and the walk goes on beside it.
                 const std::optional<platform::FileId> id = platform::FileIdOf(e.path(), &why);
@@ -148,6 +152,9 @@ void WalkFolder(const fs::path& top, const std::atomic<bool>& cancel, TWalkResul
                 seen.push_back({e.path(), *id, at});
                 stack.push_back(seen.size() - 1);
             } else if (type == fs::file_type::regular) {
+                // A replacement run's temporary beside a drawing: being written, or left by a
+                // run that was killed.
+                if (IsReplaceTempName(platform::FromFsPath(e.path().filename()))) continue;
                 r.files.push_back({e.path(), false});
             }
             // Pipes, sockets and devices are no drawings; opening a pipe could wait for ever.

@@ -69,8 +69,10 @@ std::string DisplayPath(const std::filesystem::path& path);
 // a folder only regular files are taken, and links to them; links to folders are not followed (no
 // loop and no file twice through a link), and a folder that is the same as one of the folders above
 // it (a loop the platform does not show as a link, such as a Windows junction) is not entered
-// again (folders are known by their identity, platform::FileIdOf). A folder that cannot be read,
-// also one whose path is longer than the system takes, is a warning and an error; the walk goes on.
+// again (folders are known by their identity, platform::FileIdOf). Below a folder, a replacement
+// run's backup folder and its temporary files are left out (model/replace_names.h). A folder that
+// cannot be read, also one whose path is longer than the system takes, is a warning and an error;
+// the walk goes on.
 struct TWalkResult {
     std::vector<TFoundFile> files;
     std::string warnings;  // "warning: ..." lines, UTF-8, LF

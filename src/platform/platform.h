@@ -124,6 +124,66 @@ TextLines DecodeText(std::string_view bytes);
 // beside `path` and renames it over `path`. On failure the previous file stays as it was.
 bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines);
 
+// Writing a user's file so that a kill at any moment leaves the old file or the new one, never a
+// mix: a new file beside it, flushed, then swapped in by one rename.
+
+// A regular file as it is now: its length, its modification time in the system's own units
+// (nanoseconds since 1970 on POSIX, 100 ns since 1601 on Windows), and whether the user may write
+// it (POSIX: the user has write access and some write bit is set, so that a file made read-only
+// counts as such for root too; Windows: no read-only attribute).
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    bool writable = false;
+};
+// Nothing for a missing file, a folder, a device or a file that cannot be examined.
+std::optional<FileStamp> FileStampOf(std::u16string_view path);
+
+enum class WriteStatus {
+    Ok,
+    Exists,  // the name is taken (a new file only)
+    Denied,  // no permission: a read-only folder, a read-only volume, a file the user cannot write
+    Failed,  // anything else (disk full, a device error, a name the system refuses)
+};
+struct WriteResult {
+    WriteStatus status = WriteStatus::Failed;
+    std::string why;  // the system's reason, one line of English, unless Ok
+    bool ok() const { return status == WriteStatus::Ok; }
+};
+
+// Creates a new file at path (never over an existing name) holding bytes, flushed to the disk and
+// closed; its cached pages are then dropped where the system allows, so that reading it back reads
+// the disk. On POSIX it takes the permission bits (and, where allowed, the owner) of `like` when
+// given; on Windows the swap keeps the original's attributes instead. On failure no file is left.
+WriteResult WriteNewFileFlushed(std::u16string_view path, std::string_view bytes,
+                                std::u16string_view like = {});
+
+// Puts the file `source` in place of `target` in one step, on the same volume: rename() and a flush
+// of the folder on POSIX; ReplaceFileW on Windows (the target keeps its attributes, security and
+// creation time), MoveFileExW with write-through where that cannot be used (no target yet, a
+// volume without it). On failure the target is as it was and source is still there.
+WriteResult SwapFileIn(std::u16string_view source, std::u16string_view target);
+
+// Appends bytes to the file (made when missing) in one write and flushes it. On failure the file is
+// cut back to its former length, so that a record is in it whole or not at all (only a kill in
+// the middle of the write can leave part of one).
+WriteResult AppendFileFlushed(std::u16string_view path, std::string_view bytes);
+
+// Makes the folder and those above it that are missing; each one made is flushed into its parent.
+WriteResult CreateFolders(std::u16string_view path);
+// Makes one new folder, flushed into its parent; Exists when the name is taken.
+WriteResult CreateFolder(std::u16string_view path);
+
+// This process's id, and whether a process with an id runs on this machine (true when the system
+// does not tell: a process of another user may not be examined).
+std::uint32_t CurrentProcessId();
+bool ProcessRunning(std::uint32_t pid);
+
+// Where programs keep a user's state that is not settings nor cache: %LOCALAPPDATA% on Windows
+// (the known folder, else the environment variable); $XDG_STATE_HOME elsewhere, or ~/.local/state
+// when it is unset or not absolute. Empty when none can be found.
+std::u16string UserStateFolder();
+
 // True when a file (not a folder) exists at the path, following links; false for an empty path.
 bool FileExists(std::u16string_view path);
 // True when a folder exists at the path, following links; false for an empty path.

@@ -1,5 +1,6 @@
 // POSIX platform services for native builds: files, clock, locale, keyboard (always up).
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -7,8 +8,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "platform/names.h"
@@ -149,33 +152,174 @@ std::uint64_t PhysicalMemoryBytes() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
 }
 
-bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {
-    if (path.empty()) return false;
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const auto& line : lines) {
-        bytes += ToUtf8(line);
-        bytes += "\r\n";
-    }
-    const std::string target = NativePath(path);
-    const std::string temp = target + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+namespace {
+
+WriteResult Failure(int error) {
+    WriteResult r;
+    r.status = error == EEXIST                                         ? WriteStatus::Exists
+               : (error == EACCES || error == EPERM || error == EROFS) ? WriteStatus::Denied
+                                                                       : WriteStatus::Failed;
+    r.why = std::generic_category().message(error);
+    return r;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
-    bool ok = true;
     while (done < bytes.size()) {
         const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
-            ok = false;
-            break;
+            return false;
         }
         done += static_cast<std::size_t>(w);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
+    return true;
+}
+
+// The folder that holds the entry at a native path.
+std::string FolderOf(const std::string& native) {
+    const std::size_t slash = native.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : native.substr(0, slash);
+}
+
+// A new entry in a folder (a file renamed in, a folder made) is on the disk only once the folder
+// is.
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot: no error
+    ::close(fd);
     return ok;
+}
+
+}  // namespace
+
+std::optional<FileStamp> FileStampOf(std::u16string_view path) {
+    if (path.empty()) return std::nullopt;
+    const std::string native = NativePath(path);
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.writable = (st.st_mode & 0222) != 0 && ::access(native.c_str(), W_OK) == 0;
+    return stamp;
+}
+
+WriteResult WriteNewFileFlushed(std::u16string_view path, std::string_view bytes,
+                                std::u16string_view like) {
+    if (path.empty()) return Failure(ENOENT);
+    const std::string native = NativePath(path);
+    struct stat model;
+    const bool haveModel = !like.empty() && ::stat(NativePath(like).c_str(), &model) == 0;
+    // Without a model, the mode a new file gets from the user's umask; with one, only the owner
+    // may touch the file until it has the model's bits.
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          haveModel ? 0600 : 0666);
+    if (fd < 0) return Failure(errno);
+    int error = 0;
+    if (haveModel) {
+        // The owner first (which clears set-id bits), then the bits; only root may give a file
+        // away, so a user's own copy of another's file stays the user's.
+        if (::fchown(fd, model.st_uid, model.st_gid) != 0) (void)::fchown(fd, -1, model.st_gid);
+        if (::fchmod(fd, model.st_mode & 07777) != 0) error = errno;
+    }
+    if (error == 0 && !WriteAll(fd, bytes)) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(native.c_str());
+        return Failure(error);
+    }
+    return {WriteStatus::Ok, {}};
+}
+
+WriteResult SwapFileIn(std::u16string_view source, std::u16string_view target) {
+    if (source.empty() || target.empty()) return Failure(ENOENT);
+    const std::string to = NativePath(target);
+    if (::rename(NativePath(source).c_str(), to.c_str()) != 0) return Failure(errno);
+    if (!SyncFolder(FolderOf(to))) return Failure(errno);
+    return {WriteStatus::Ok, {}};
+}
+
+WriteResult AppendFileFlushed(std::u16string_view path, std::string_view bytes) {
+    if (path.empty()) return Failure(ENOENT);
+    const std::string native = NativePath(path);
+    bool made = false;
+    int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        made = true;
+    }
+    if (fd < 0) return Failure(errno);
+    struct stat st;
+    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (error == 0 && !WriteAll(fd, bytes)) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error != 0 && ::ftruncate(fd, st.st_size) == 0) (void)::fsync(fd);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && made && !SyncFolder(FolderOf(native))) error = errno;
+    return error == 0 ? WriteResult{WriteStatus::Ok, {}} : Failure(error);
+}
+
+WriteResult CreateFolders(std::u16string_view path) {
+    if (path.empty()) return Failure(ENOENT);
+    std::string native = NativePath(path);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    // The missing folders from the deepest existing one down.
+    std::vector<std::string> missing;
+    for (std::string at = native;;) {
+        struct stat st;
+        if (::stat(at.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return Failure(ENOTDIR);
+            break;
+        }
+        if (errno != ENOENT) return Failure(errno);
+        missing.push_back(at);
+        const std::string up = FolderOf(at);
+        if (up == at || up == ".") break;
+        at = up;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) return Failure(errno);
+        if (!SyncFolder(FolderOf(*it))) return Failure(errno);
+    }
+    return {WriteStatus::Ok, {}};
+}
+
+WriteResult CreateFolder(std::u16string_view path) {
+    if (path.empty()) return Failure(ENOENT);
+    const std::string native = NativePath(path);
+    if (::mkdir(native.c_str(), 0777) != 0) return Failure(errno);
+    if (!SyncFolder(FolderOf(native))) return Failure(errno);
+    return {WriteStatus::Ok, {}};
+}
+
+std::uint32_t CurrentProcessId() {
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+bool ProcessRunning(std::uint32_t pid) {
+    if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::u16string UserStateFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return DecodeSystemName(state);
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    if (!home || home[0] != '/') return {};
+    std::string folder = home;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder == "/") folder.clear();
+    return DecodeSystemName(folder + "/.local/state");
 }
 
 bool FileExists(std::u16string_view path) {

@@ -1,7 +1,12 @@
 // Win32 platform services: files, clock, locale, the asynchronous Escape key.
 #include <windows.h>
+// After windows.h, which they need.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/names.h"
@@ -171,29 +176,175 @@ std::uint64_t PhysicalMemoryBytes() {
     return status.ullTotalPhys;
 }
 
-bool WriteTextFileAtomic(std::u16string_view path, const std::vector<std::u16string>& lines) {
-    if (path.empty()) return false;
-    std::string bytes = "\xEF\xBB\xBF";
-    for (const auto& line : lines) {
-        bytes += ToUtf8(line);
-        bytes += "\r\n";
+namespace {
+
+WriteResult Failure(DWORD error) {
+    WriteResult r;
+    switch (error) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            r.status = WriteStatus::Exists;
+            break;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            r.status = WriteStatus::Denied;
+            break;
+        default:
+            r.status = WriteStatus::Failed;
+            break;
     }
-    const std::wstring target = Wide(path);
-    const std::wstring temp = target + L".tmp" + std::to_wstring(GetCurrentProcessId());
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    SetWhy(&r.why, error);
+    return r;
+}
+
+bool Exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The file's data and its entry in the folder to the disk (after ReplaceFileW, which has no
+// write-through of its own).
+void FlushFile(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    FlushFileBuffers(h);
+    CloseHandle(h);
+}
+
+}  // namespace
+
+std::optional<FileStamp> FileStampOf(std::u16string_view path) {
+    if (path.empty()) return std::nullopt;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    stamp.modified =
+        static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  data.ftLastWriteTime.dwLowDateTime);
+    stamp.writable = !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    return stamp;
+}
+
+WriteResult WriteNewFileFlushed(std::u16string_view path, std::string_view bytes,
+                                std::u16string_view) {
+    if (path.empty()) return Failure(ERROR_FILE_NOT_FOUND);
+    const std::wstring wpath = Wide(path);
+    HANDLE h = CreateFileW(wpath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    if (ok && !FlushFileBuffers(h)) ok = false;
-    if (!CloseHandle(h)) ok = false;
-    if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false;
+    if (h == INVALID_HANDLE_VALUE) return Failure(GetLastError());
+    DWORD error = 0;
+    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(h, bytes.data() + done, want, &written, nullptr)) {
+            error = GetLastError();
+        } else if (written == 0) {
+            error = ERROR_WRITE_FAULT;
+        }
+        done += written;
     }
-    if (!ok) DeleteFileW(temp.c_str());
-    return ok;
+    if (error == 0 && !FlushFileBuffers(h)) error = GetLastError();
+    if (!CloseHandle(h) && error == 0) error = GetLastError();
+    if (error != 0) {
+        DeleteFileW(wpath.c_str());
+        return Failure(error);
+    }
+    return {WriteStatus::Ok, {}};
+}
+
+WriteResult SwapFileIn(std::u16string_view source, std::u16string_view target) {
+    if (source.empty() || target.empty()) return Failure(ERROR_FILE_NOT_FOUND);
+    const std::wstring from = Wide(source), to = Wide(target);
+    if (Exists(to)) {
+        if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr)) {
+            FlushFile(to);
+            return {WriteStatus::Ok, {}};
+        }
+        const DWORD error = GetLastError();
+        // In use by another program, or not ours to write: a rename would meet the same.
+        if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+            error == ERROR_ACCESS_DENIED) {
+            return Failure(error);
+        }
+        // Other failures (a volume or file system without it) leave both files under their names,
+        // or, with ERROR_UNABLE_TO_MOVE_REPLACEMENT, the target removed and the source still
+        // there: the rename below puts the source in its place either way.
+    }
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (Exists(to) ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(from.c_str(), to.c_str(), flags)) return Failure(GetLastError());
+    return {WriteStatus::Ok, {}};
+}
+
+WriteResult AppendFileFlushed(std::u16string_view path, std::string_view bytes) {
+    if (path.empty()) return Failure(ERROR_FILE_NOT_FOUND);
+    HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Failure(GetLastError());
+    LARGE_INTEGER size{}, zero{};
+    DWORD error = 0;
+    if (!SetFilePointerEx(h, zero, &size, FILE_END)) error = GetLastError();
+    DWORD written = 0;
+    if (error == 0 && bytes.size() > (1u << 30)) error = ERROR_INVALID_PARAMETER;
+    if (error == 0 &&
+        (!WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+         written != bytes.size())) {
+        error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+    }
+    if (error == 0 && !FlushFileBuffers(h)) error = GetLastError();
+    if (error != 0 && SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h))
+        FlushFileBuffers(h);
+    CloseHandle(h);
+    return error == 0 ? WriteResult{WriteStatus::Ok, {}} : Failure(error);
+}
+
+WriteResult CreateFolders(std::u16string_view path) {
+    if (path.empty()) return Failure(ERROR_PATH_NOT_FOUND);
+    // NTFS keeps its folders in its journal: nothing to flush.
+    std::error_code ec;
+    std::filesystem::create_directories(ToFsPath(path), ec);
+    if (ec) {
+        WriteResult r;
+        r.status = ec == std::errc::permission_denied ? WriteStatus::Denied : WriteStatus::Failed;
+        r.why = ReasonText(ec);
+        return r;
+    }
+    if (!FolderExists(path)) return Failure(ERROR_DIRECTORY);
+    return {WriteStatus::Ok, {}};
+}
+
+WriteResult CreateFolder(std::u16string_view path) {
+    if (path.empty()) return Failure(ERROR_PATH_NOT_FOUND);
+    if (!CreateDirectoryW(Wide(path).c_str(), nullptr)) return Failure(GetLastError());
+    return {WriteStatus::Ok, {}};
+}
+
+std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool ProcessRunning(std::uint32_t pid) {
+    if (pid == 0) return false;
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = !GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+}
+
+std::u16string UserStateFolder() {
+    PWSTR known = nullptr;
+    std::u16string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &known)) && known)
+        folder.assign(known, known + wcslen(known));
+    CoTaskMemFree(known);
+    if (!folder.empty()) return folder;
+    wchar_t buf[32768];
+    const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buf, 32768);
+    return n > 0 && n < 32768 ? std::u16string(buf, buf + n) : std::u16string();
 }
 
 bool FileExists(std::u16string_view path) {
