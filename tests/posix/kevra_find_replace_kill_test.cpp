@@ -1,7 +1,7 @@
 // kevra-find --replace --apply killed at random moments (SIGKILL: no handler, no unwinding): every
-// drawing must be either its original bytes or the fully replaced ones, never cut or mixed, and the
-// next run must clean what the killed one left and finish. KEVRA_KILL_FILES and KEVRA_KILL_ROUNDS
-// make the loop longer (scripts/fuzz replace-kill).
+// drawing must be either its original bytes or the fully replaced ones, never cut or mixed; the
+// next run must finish, and clear a killed run's temporary once it is taken for a leftover.
+// KEVRA_KILL_FILES and KEVRA_KILL_ROUNDS make the loop longer (scripts/fuzz replace-kill).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +22,7 @@
 #include "../unit/tools/folder_tree.h"
 #include "app/replace_files.h"
 #include "model/jww_replace.h"
+#include "model/replace_names.h"
 #include "platform/names.h"
 
 namespace kevra {
@@ -131,14 +132,33 @@ TEST(KevraFindReplaceKill, EveryFileIsOriginalOrReplacedWhereverTheRunDies) {
             EXPECT_TRUE(check("the run after a kill"));
         }
     }
+    // What the kills left beside the drawings is only temporaries, which no walk reads. One as a
+    // run killed long ago leaves it (its process gone, its name an hour old) is cleared by the
+    // next run in that folder, which then finishes.
+    std::size_t left = 0;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::u16string name = platform::FromFsPath(e.path().filename());
+        if (e.is_regular_file() && !name.ends_with(u".jww")) {
+            EXPECT_TRUE(IsReplaceTempName(name)) << e.path() << " left behind";
+            ++left;
+        }
+    }
+    RecordProperty("temporaries_left_by_kills", static_cast<int>(left));
+    const pid_t gone = Start({"--help"});
+    Wait(gone);
+    TReplaceTempName old;
+    old.original = u"0.jww";
+    old.pid = static_cast<std::uint32_t>(gone);
+    old.seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count() -
+                  3600;
+    const fs::path stale = folder / platform::ToFsPath(MakeReplaceTempName(old));
+    std::ofstream(stale, std::ios::binary) << originals[0].substr(0, 100);
     writeAll();
     ASSERT_EQ(Wait(Start(args)), 0);
     EXPECT_TRUE(check("the last run"));
-    // Nothing of the runs is left among the drawings.
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        EXPECT_FALSE(IsReplaceWorkName(platform::FromFsPath(e.path().filename())))
-            << e.path() << " left behind";
-    }
+    EXPECT_FALSE(fs::exists(stale)) << stale << " left behind";
 }
 
 }  // namespace

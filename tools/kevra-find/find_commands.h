@@ -114,10 +114,11 @@ struct TReplaceRequest {
 int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& request, int jobs,
                std::string& out, std::string& err, const TFindIo& io);
 
-// --undo RUN: every file of the run put back ("restored<TAB>PATH"), those that cannot be as
-// "kevra-find: PATH: reason" on standard error, then "undo: restored N, refused M". Returns 0 when
-// every file was restored, 1 when the run had none, 2 when the run cannot be read or a file was
-// refused.
+// --undo RUN: every file of the run put back ("restored<TAB>PATH"; "as before<TAB>PATH" for one
+// that holds its original already), those that cannot be as "kevra-find: PATH: reason" on
+// standard error, then "undo: restored N, as before K, refused M". Returns 0 when a file was
+// restored and none refused, 1 when none needed it, 2 when the run cannot be read (or part of its
+// journal) or a file was refused.
 int RunUndo(const std::u16string& runFolder, std::string& out, std::string& err);
 
 // --render PNG --size WxH FILE [KEYWORD]: the fitted view as a PNG, then the report lines.

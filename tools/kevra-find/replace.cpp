@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "app/file_search.h"
@@ -22,9 +21,7 @@ namespace {
 
 // Jw_cad's backup of a drawing: a drawing file itself, but never ours to change.
 bool IsBakName(const fs::path& name) {
-    std::u16string ext = platform::FromFsPath(name.extension());
-    for (char16_t& c : ext) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-    return ext == u".BAK";
+    return IsJwcadBackupName(platform::FromFsPath(name));
 }
 
 // True when `path` lies inside `folder`, element by element.
@@ -167,22 +164,14 @@ struct TReplaceCounts {
 
 int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& request, int jobs,
                std::string& out, std::string& err, const TFindIo& io) {
-    std::vector<fs::path> roots;
-    for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
     const std::u16string backupRoot = request.backupDir ? *request.backupDir : DefaultBackupRoot();
     const fs::path backupAbs = Absolute(platform::ToFsPath(backupRoot));
     // Below the folders given, no backup folder, no run's temporary file, no backup of Jw_cad's
     // and nothing in the backup root is read, let alone changed (named, they are refused).
-    const auto keep = [roots, backupAbs](const TFoundFile& file) {
+    const auto keep = [backupAbs](const TFoundFile& file) {
         if (file.named) return true;
         if (IsBakName(file.path.filename()) || Inside(Absolute(file.path), backupAbs)) return false;
-        for (const fs::path& root : roots) {
-            if (!Inside(file.path, root)) continue;
-            for (const fs::path& name : file.path.lexically_relative(root)) {
-                if (IsReplaceWorkName(platform::FromFsPath(name))) return false;
-            }
-            return true;
-        }
+        // The walk leaves out runs' folders and temporaries itself.
         return true;
     };
 
@@ -193,7 +182,6 @@ int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& 
     counts.perRule.assign(request.options.rules.size(), 0);
     std::optional<TReplaceRun> run;
     bool runFailed = false;
-    std::set<fs::path> cleaned;
 
     const TTakeReport take = [&](const TFoundFile& file, TFileReport&& report,
                                  const TWrite& write) {
@@ -231,9 +219,8 @@ int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& 
             write("replace: backup in " + DisplayPath(platform::ToFsPath(run->Folder())) + "\n",
                   {});
         }
-        const fs::path folder = file.path.parent_path();
-        if (cleaned.insert(folder).second)
-            CleanReplaceLeftovers(platform::FromFsPath(folder.empty() ? fs::path(".") : folder));
+        // The run clears the file's folder of killed runs' temporaries before it first writes
+        // there (TReplaceRun::ReplaceFile).
         const TReplacePlan& plan = planned->plan;
         const std::string& original = planned->original;
         const TReplaceFileResult result = run->ReplaceFile(
@@ -299,19 +286,28 @@ int RunUndo(const std::u16string& runFolder, std::string& out, std::string& err)
             "kevra-find: " + DisplayPath(platform::ToFsPath(runFolder)) + ": " + undo.error + "\n";
         return 2;
     }
-    std::size_t restored = 0, refused = 0;
+    std::size_t restored = 0, refused = 0, asBefore = 0;
     for (const TUndoFile& f : undo.files) {
         const std::string shown = DisplayPath(platform::ToFsPath(f.path));
         if (f.restored) {
             ++restored;
             out += "restored\t" + shown + "\n";
+        } else if (f.asBefore) {
+            // Undone before, or never swapped in: nothing to do, and no fault.
+            ++asBefore;
+            out += "as before\t" + shown + "\n";
         } else {
             ++refused;
             err += "kevra-find: " + shown + ": " + f.reason + "\n";
         }
     }
-    out += "undo: restored " + std::to_string(restored) + ", refused " + std::to_string(refused) +
-           "\n";
+    out += "undo: restored " + std::to_string(restored) + ", as before " +
+           std::to_string(asBefore) + ", refused " + std::to_string(refused) + "\n";
+    if (undo.damagedLines > 0) {
+        err += "kevra-find: " + DisplayPath(platform::ToFsPath(runFolder)) + ": " +
+               std::to_string(undo.damagedLines) + " journal lines cannot be read\n";
+        return 2;
+    }
     if (refused > 0) return 2;
     return restored > 0 ? 0 : 1;
 }

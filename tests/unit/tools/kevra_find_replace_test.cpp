@@ -240,7 +240,15 @@ TEST_F(KevraFindReplace, ApplyThenUndoRestoresTheExactBytes) {
     EXPECT_EQ(undo.code, 0) << undo.err;
     EXPECT_EQ(undo.err, "");
     EXPECT_NE(undo.out.find("restored\t" + Shown("m.jws") + "\n"), std::string::npos) << undo.out;
-    EXPECT_NE(undo.out.find("undo: restored 3, refused 0\n"), std::string::npos) << undo.out;
+    EXPECT_NE(undo.out.find("undo: restored 3, as before 0, refused 0\n"), std::string::npos)
+        << undo.out;
+    EXPECT_EQ(Hashes(), before);
+    // Undone again: nothing to do.
+    const FindRun twice = Find({u"--undo", run});
+    EXPECT_EQ(twice.code, 1) << twice.err;
+    EXPECT_NE(twice.out.find("as before\t" + Shown("m.jws") + "\n"), std::string::npos);
+    EXPECT_NE(twice.out.find("undo: restored 0, as before 3, refused 0\n"), std::string::npos)
+        << twice.out;
     EXPECT_EQ(Hashes(), before);
 }
 
