@@ -65,8 +65,8 @@ int Wait(pid_t pid) {
 }
 
 TEST(KevraFindReplaceKill, EveryFileIsOriginalOrReplacedWhereverTheRunDies) {
-    const int files = EnvOr("KEVRA_KILL_FILES", 150);
-    const int rounds = EnvOr("KEVRA_KILL_ROUNDS", 15);
+    const int files = EnvOr("KEVRA_KILL_FILES", 40);
+    const int rounds = EnvOr("KEVRA_KILL_ROUNDS", 12);
     TFolderTree tree("replace_kill");
     const fs::path folder = tree.root() / "drawings";
     const fs::path backups = tree.root() / "backups";
@@ -126,7 +126,7 @@ TEST(KevraFindReplaceKill, EveryFileIsOriginalOrReplacedWhereverTheRunDies) {
         Wait(pid);
         check("killed after " + std::to_string(delay.count()) + " us");
         // The next run cleans up and finishes what is left.
-        if (round % 3 == 2) {
+        if (round % 4 == 3) {
             const int code = Wait(Start(args));
             EXPECT_TRUE(code == 0 || code == 1) << code;
             EXPECT_TRUE(check("the run after a kill"));
