@@ -62,6 +62,8 @@ class TIn {
         return atEnd_ || rest < held ? held : rest;
     }
     const std::string& error() const { return error_; }
+    // Whether the last string read was UTF-16.
+    bool lastWide() const { return lastWide_; }
     std::uint64_t errorAt() const { return errorAt_; }
 
     void Fail(std::uint64_t at, const std::string& what) {
@@ -165,6 +167,7 @@ class TIn {
             }
         }
         if (failed_) return {};
+        lastWide_ = wide;
         const std::uint64_t bytes = wide ? len * 2 : len;
         if (bytes > left()) {
             Fail(at, std::string("the length of ") + what + " (" + std::to_string(bytes) +
@@ -325,6 +328,7 @@ class TIn {
     bool atEnd_ = false;       // no byte beyond n_ will come
     bool failed_ = false;
     bool readFailed_ = false;
+    bool lastWide_ = false;
     std::uint64_t errorAt_ = 0;
     std::string error_;
 };
@@ -542,15 +546,16 @@ class TJwwReader {
         0;                // bytes the expansion has created (PlacedBytes), at most the budget
     bool spent_ = false;  // the budget is spent: nothing more is placed
     bool expandFailed_ = false;
-    // The layout of the file, reported when asked for (limits_.locator); spot_ is the last text's,
-    // definition_ the index of the definition being read (-1: the entity list).
+    // The layout of the file, reported when asked for (limits_.locator); definition_ is the index
+    // of the definition being read (-1: the entity list).
     TJwwLocator* locator_ = nullptr;
-    TJwwTextSpot spot_;
     int definition_ = -1;
-    void Locate(bool dimension) {
+    // Out of the way of the reads without a locator, which only keep two offsets per text.
+    [[gnu::cold, gnu::noinline]] void Locate(std::uint64_t recordAt, std::uint64_t stringAt,
+                                             bool dimension) {
         if (in_.failed()) return;
-        spot_.dimension = dimension;
-        locator_->texts.push_back(spot_);
+        locator_->texts.push_back(
+            {recordAt, stringAt, in_.pos(), in_.lastWide(), dimension, definition_});
     }
     // The face of the last text read (its bytes kept in lastFaceText_) and what it became.
     TIn::TRawString lastFace_;
@@ -582,7 +587,18 @@ class TJwwReader {
     TJwwEntLine ReadSenWith(Get in);
     TBase ReadBase();
     TJwwEntLine ReadSen();
-    TJwwEntText ReadMoji();
+    // dimension: the text of a dimension (for the locator). With a locator the record is read by
+    // a copy of its own, so that the reads without one stay as they were.
+    TJwwEntText ReadMoji(bool dimension = false) {
+        if (locator_) [[unlikely]]
+            return ReadMojiLocated(dimension);
+        return ReadMojiWith<false>(false);
+    }
+    template <bool kLocate>
+    TJwwEntText ReadMojiWith(bool dimension);
+    [[gnu::noinline]] TJwwEntText ReadMojiLocated(bool dimension) {
+        return ReadMojiWith<true>(dimension);
+    }
     TItem ReadTen();
     // Reads the body of one entity object of class cls (not a definition) and hands what it
     // becomes to out, one item at a time.
@@ -631,15 +647,16 @@ TJwwEntLine TJwwReader::ReadSen() {
     return ReadSenWith(TChecked{in_});
 }
 
-TJwwEntText TJwwReader::ReadMoji() {
+template <bool kLocate>
+TJwwEntText TJwwReader::ReadMojiWith(bool dimension) {
     const TBase b = ReadBase();
     TJwwEntText e;
     e.att = b.att;
     e.no = (b.flags & kVerticalText) ? 1 : 0;
     // Texts are stored from the left end of their base line: base-point code 0.
     e.cc = 0;
-    if (locator_) [[unlikely]]
-        spot_.recordAt = in_.pos();
+    std::uint64_t recordAt = 0;
+    if constexpr (kLocate) recordAt = in_.pos();
     e.x1 = in_.F64("a text's start");
     e.y1 = in_.F64("a text's start");
     const double xe = in_.F64("a text's end");
@@ -664,16 +681,15 @@ TJwwEntText TJwwReader::ReadMoji() {
         lastFaceValid_ = true;
     }
     e.fo = lastFo_;
-    if (locator_) [[unlikely]] {
-        spot_.stringAt = in_.pos();
-        const TIn::TRawString raw = in_.RawString("a text's string");
-        spot_.stringEnd = in_.pos();
-        spot_.wide = raw.wide;
-        spot_.definition = definition_;
-        e.st = TIn::Decode(raw);
-        return e;
+    if constexpr (kLocate) {
+        const std::uint64_t stringAt = in_.pos();
+        e.st = in_.String("a text's string");
+        Locate(recordAt, stringAt, dimension);
+    } else {
+        e.st = in_.String("a text's string");
+        (void)recordAt;
+        (void)dimension;
     }
-    e.st = in_.String("a text's string");
     return e;
 }
 
@@ -800,8 +816,6 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
             return;
         case TClass::Moji:
             out(ReadMoji());
-            if (locator_) [[unlikely]]
-                Locate(false);
             return;
         case TClass::Sunpou: {
             const TBase b = ReadBase();
@@ -809,10 +823,8 @@ void TJwwReader::ReadEntity(TClass cls, std::uint64_t at, Out&& out) {
             dim.att = b.att;
             dim.lin = ReadSen();
             dim.lin.CrvNo = 0;
-            dim.txt = ReadMoji();
+            dim.txt = ReadMoji(true);
             dim.txt.no = 2;
-            if (locator_) [[unlikely]]
-                Locate(true);
             if (version_ < jww::kDimExtrasVersion) {
                 out(std::move(dim));
                 return;
@@ -1294,6 +1306,12 @@ std::string JwwLeftOutWarning(const TJwwReadResult& r, const TJwwLimits& limits)
     reason(r.tooDeep, "nested deeper than " + std::to_string(limits.maxDepth));
     return std::to_string(n) + (n == 1 ? " block insertion" : " block insertions") + " left out" +
            why + ")";
+}
+
+std::u16string JwwLocatedString(std::string_view file, const TJwwTextSpot& spot) {
+    if (spot.stringEnd > file.size() || spot.stringAt > spot.stringEnd) return {};
+    TIn in(file.substr(spot.stringAt, spot.stringEnd - spot.stringAt));
+    return TIn::Decode(in.RawString("a text's string"));
 }
 
 TJwwReadResult ReadJwwBytes(std::string_view bytes, TJGdata& d, const TJwwLimits& limits) {

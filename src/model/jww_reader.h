@@ -76,6 +76,9 @@ struct TJwwLocator {
     std::vector<std::uint32_t> inserts;
 };
 
+// The string of a located text in the file it was located in, decoded as the reader decodes it.
+std::u16string JwwLocatedString(std::string_view file, const TJwwTextSpot& spot);
+
 struct TJwwLimits {
     int maxDepth = kJwwMaxBlockDepth;
     std::uint64_t maxExpandedBytes = JwwExpansionBudget();

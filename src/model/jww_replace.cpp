@@ -47,27 +47,6 @@ void PutF64(std::string& out, double d) {
     for (int k = 0; k < 8; ++k) out.push_back(static_cast<char>(v >> (8 * k) & 0xFF));
 }
 
-// The string of a located text, decoded as the reader decodes it.
-std::u16string SpotString(std::string_view file, const TJwwTextSpot& s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(file.data());
-    std::uint64_t i = s.stringAt;
-    // The prefix: 0xFF 0xFFFE in front of a UTF-16 string, then 1, 3 or 7 bytes of length.
-    if (s.wide) i += 3;
-    if (p[i] != 0xFF) {
-        ++i;
-    } else if ((p[i + 1] | p[i + 2] << 8) != 0xFFFF) {
-        i += 3;
-    } else {
-        i += 7;
-    }
-    const std::string_view bytes = file.substr(i, s.stringEnd - i);
-    if (!s.wide) return platform::DecodeCp932(bytes);
-    std::u16string out(bytes.size() / 2, u'\0');
-    for (std::size_t k = 0; k < out.size(); ++k)
-        out[k] = static_cast<char16_t>(p[i + 2 * k] | p[i + 2 * k + 1] << 8);
-    return out;
-}
-
 // A string field in the archive's shortest form for its length, in the family of the original:
 // a CP932 string stays one (false when a character has no CP932 bytes: *bad its index), a
 // UTF-16 string stays UTF-16.
@@ -118,29 +97,40 @@ double JwwTextLineLength(std::u16string_view s, double w, double sp, int rule) {
     const int c = CharCount(s);
     if (c == 0) return 0;
     const double n = TextWidthUnits(s);
-    return rule == 0 ? n * w / 2 + (c - 1) * sp : n * (w + sp) / 2 - sp;
+    switch (rule) {
+        case 0: {
+            // The units of the last character get no spacing after them.
+            const double last = IsHalfWidthUnit(s.back()) ? 1 : 2;
+            return n * w / 2 + (n - last) * sp / 2;
+        }
+        case 1:
+            return n * w / 2 + (c - 1) * sp;
+        default:
+            return n * (w + sp) / 2 - sp;
+    }
 }
 
 int JwwTextLineRule(std::u16string_view s, double w, double sp, double dx, double dy) {
-    if (dx == 0 && dy == 0) return 2;
+    if (dx == 0 && dy == 0) return kJwwEndAtStart;
     const double len = std::hypot(dx, dy);
-    for (int rule = 0; rule < 2; ++rule) {
+    for (int rule = 0; rule < kJwwLengthRules; ++rule) {
         const double want = std::fabs(JwwTextLineLength(s, w, sp, rule));
         if (std::fabs(len - want) <= 1e-6 + 1e-9 * want) return rule;
     }
-    return 3;
+    return kJwwNoRule;
 }
 
 namespace {
 
 // The new end vector of a text whose string becomes `after`: the stored vector scaled as the
-// length of the rule it follows changes; a zero vector stays zero; without a rule, the first
-// rule's ratio. False when the stored vector stays (the same length, or no ratio to be had).
+// length of the rule it follows changes; a zero vector stays zero; without a rule, the ratio of
+// the first rule's lengths. False when the stored vector stays (the same length, or no ratio to be
+// had).
 bool NewEnd(std::u16string_view before, std::u16string_view after, double w, double sp, double& dx,
             double& dy) {
     const int rule = JwwTextLineRule(before, w, sp, dx, dy);
-    if (rule == 2) return false;
-    const int use = rule == 3 ? 0 : rule;
+    if (rule == kJwwEndAtStart) return false;
+    const int use = rule == kJwwNoRule ? 0 : rule;
     const double was = JwwTextLineLength(before, w, sp, use);
     const double now = JwwTextLineLength(after, w, sp, use);
     if (was == now || was == 0) return false;
@@ -150,6 +140,22 @@ bool NewEnd(std::u16string_view before, std::u16string_view after, double w, dou
     dx = nx;
     dy = ny;
     return true;
+}
+
+// The bytes of a changed text's end point (two doubles): the stored ones, or moved for its new
+// string.
+std::string EndField(std::string_view file, const TJwwTextSpot& spot, std::u16string_view before,
+                     std::u16string_view after) {
+    const double x = F64At(file, spot.recordAt), y = F64At(file, spot.recordAt + 8);
+    double dx = F64At(file, spot.recordAt + kEndAt) - x;
+    double dy = F64At(file, spot.recordAt + kEndAt + 8) - y;
+    if (!NewEnd(before, after, F64At(file, spot.recordAt + kWidthAt),
+                F64At(file, spot.recordAt + kSpacingAt), dx, dy))
+        return std::string(file.substr(spot.recordAt + kEndAt, kEndBytes));
+    std::string end;
+    PutF64(end, x + dx);
+    PutF64(end, y + dy);
+    return end;
 }
 
 // Units of a text that the text engine reads as codes, not characters: the spacing markers at its
@@ -303,10 +309,13 @@ TReplacePlan Refused(std::string reason) {
     return p;
 }
 
-// Reads a file with its locator.
-TJwwReadResult ReadLocated(std::string_view file, TJGdata& d, TJwwLocator& loc) {
+// Reads a file with its locator; with expand false no block is expanded (the plan needs the
+// records alone, and a file whose blocks multiply would take long to expand).
+TJwwReadResult ReadLocated(std::string_view file, TJGdata& d, TJwwLocator& loc,
+                           bool expand = true) {
     TJwwLimits limits;
     limits.locator = &loc;
+    if (!expand) limits.maxDepth = 0;
     return ReadJwwBytes(file, d, limits);
 }
 
@@ -317,8 +326,25 @@ TReplacePlan PlanJwwReplace(std::string_view file, const TReplaceOptions& option
         return Refused("not a drawing or part file");
     TJwwLocator loc;
     TJGdata d;
-    const TJwwReadResult r = ReadLocated(file, d, loc);
+    const TJwwReadResult r = ReadLocated(file, d, loc, false);
     if (!r.ok) return Refused("the file cannot be read: " + r.error);
+    // Without the expansion, insertions of definitions the file does not hold are looked for
+    // here: the reader refuses such a file when it expands them.
+    {
+        std::unordered_map<std::uint32_t, bool> held;
+        for (const TJwwLocatedDef& def : loc.defs) held.emplace(def.number, true);
+        auto missing = [&](const std::vector<std::uint32_t>& numbers) {
+            for (std::uint32_t n : numbers)
+                if (!held.count(n)) return std::to_string(n);
+            return std::string();
+        };
+        std::string n = missing(loc.inserts);
+        for (std::size_t k = 0; k < loc.defs.size() && n.empty(); ++k)
+            n = missing(loc.defs[k].inserts);
+        if (!n.empty())
+            return Refused("the file cannot be read: a block insertion of definition " + n +
+                           ", which the file does not hold");
+    }
     if (r.images > 0) {
         return Refused(
             "the file holds embedded images, whose layout is not known: it is not "
@@ -347,7 +373,7 @@ TReplacePlan PlanJwwReplace(std::string_view file, const TReplaceOptions& option
     std::vector<TEdit> edits;
     for (std::size_t k = 0; k < loc.texts.size(); ++k) {
         const TJwwTextSpot& spot = loc.texts[k];
-        const std::u16string before = SpotString(file, spot);
+        const std::u16string before = JwwLocatedString(file, spot);
         std::u16string text = before;
         std::vector<int> changedBy;
         bool code = false;
@@ -387,15 +413,7 @@ TReplacePlan PlanJwwReplace(std::string_view file, const TReplaceOptions& option
                 "\"" + Utf8(std::u16string_view(text).substr(bad, CharUnitsAt(text, bad))) +
                 "\" (" + CodePoint(text, bad) + ") cannot be stored in this file's CP932 strings");
         }
-        double dx = F64At(file, spot.recordAt + kEndAt) - F64At(file, spot.recordAt);
-        double dy = F64At(file, spot.recordAt + kEndAt + 8) - F64At(file, spot.recordAt + 8);
-        if (NewEnd(before, text, F64At(file, spot.recordAt + kWidthAt),
-                   F64At(file, spot.recordAt + kSpacingAt), dx, dy)) {
-            std::string end;
-            PutF64(end, F64At(file, spot.recordAt) + dx);
-            PutF64(end, F64At(file, spot.recordAt + 8) + dy);
-            edits.push_back({spot.recordAt + kEndAt, kEndBytes, std::move(end)});
-        }
+        edits.push_back({spot.recordAt + kEndAt, kEndBytes, EndField(file, spot, before, text)});
         edits.push_back({spot.stringAt, spot.stringEnd - spot.stringAt, std::move(field)});
         plan.changes.push_back({wheres[k], before, text, std::move(changedBy)});
     }
@@ -569,7 +587,8 @@ std::string VerifyJwwReplace(std::string_view original, std::string_view replace
         const TJwwTextSpot &sa = la.texts[k], &sb = lb.texts[k];
         if (sa.dimension != sb.dimension || sa.definition != sb.definition || sa.wide != sb.wide)
             return "text record " + std::to_string(k) + " moved or changed its kind";
-        const std::u16string was = SpotString(original, sa), now = SpotString(replaced, sb);
+        const std::u16string was = JwwLocatedString(original, sa),
+                             now = JwwLocatedString(replaced, sb);
         const bool fieldSame = original.substr(sa.stringAt, sa.stringEnd - sa.stringAt) ==
                                replaced.substr(sb.stringAt, sb.stringEnd - sb.stringAt);
         if (fieldSame) continue;
@@ -585,6 +604,9 @@ std::string VerifyJwwReplace(std::string_view original, std::string_view replace
         }
         if (!sameUpTo(sa.recordAt + kEndAt, sb.recordAt + kEndAt))
             return "bytes differ before the changed text " + Quoted(was);
+        if (replaced.substr(sb.recordAt + kEndAt, kEndBytes) != EndField(original, sa, was, now))
+            return "the end point of the changed text " + Quoted(was) +
+                   " is not where its new string puts it";
         pa = sa.recordAt + kEndAt + kEndBytes;
         pb = sb.recordAt + kEndAt + kEndBytes;
         if (!sameUpTo(sa.stringAt, sb.stringAt))

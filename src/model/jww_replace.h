@@ -77,13 +77,20 @@ std::string VerifyJwwReplace(std::string_view original, std::string_view replace
                              const TReplacePlan& plan);
 
 // The stored length of a text line (start to end point) from its string s of n half-width units
-// and c characters, character width w and spacing sp, as Jw_cad computes it: rule 0
-// n·w/2 + (c − 1)·sp, rule 1 n·(w + sp)/2 − sp; 0 for no characters. A text whose spacing asks
-// for proportional characters stores a length of its own.
+// and c characters, character width w and spacing sp (paper millimetres), as Jw_cad's files show
+// it: rule 0 n·w/2 + (n − l)·sp/2, each character followed by spacing in proportion to its width
+// but the last (l its units: 1 half-width, 2 otherwise); rule 1 n·w/2 + (c − 1)·sp; rule 2
+// n·(w + sp)/2 − sp. All three agree on a text of full-width characters alone; rules 0 and 2 on
+// one that ends in a full-width character. 0 for no characters.
+inline constexpr int kJwwLengthRules = 3;
 double JwwTextLineLength(std::u16string_view s, double w, double sp, int rule);
 // Which rule a stored end vector (dx, dy) follows for the string s, within a millionth of a
-// millimetre: 0 or 1; 2 when the end is the start itself; 3 when neither does. A replacement moves
-// the end point by the rule the old string followed (the ratio of rule 0's lengths when neither).
+// millimetre: the first of 0, 1 and 2 that does; kJwwEndAtStart when the end is the start itself;
+// kJwwNoRule when none does (proportional spacing, a string changed by other means). A
+// replacement moves the end point by the rule the old string followed, scaling the stored vector
+// by the ratio of its lengths (rule 0's when none; a zero vector stays zero).
+inline constexpr int kJwwEndAtStart = 3;
+inline constexpr int kJwwNoRule = 4;
 int JwwTextLineRule(std::u16string_view s, double w, double sp, double dx, double dy);
 
 }  // namespace kevra

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "model/jww_archive.h"
+#include "platform/textcodec.h"
 #include "text/text_draw.h"
 #include "text/text_entity.h"
 
@@ -22,8 +23,8 @@ constexpr std::uint16_t kVerticalText = 0x0020;
 
 class TOut {
   public:
-    TOut(std::string& s, std::uint32_t version, bool wide)
-        : s_(s), version_(version), wide_(wide) {}
+    TOut(std::string& s, std::uint32_t version, bool wide, bool cp932)
+        : s_(s), version_(version), wide_(wide), cp932_(cp932) {}
 
     void U8(unsigned v) { s_.push_back(static_cast<char>(v & 0xFF)); }
     void U16(unsigned v) {
@@ -61,6 +62,12 @@ class TOut {
         if (ascii) {
             Length(s.size());
             for (char16_t c : s) U8(c);
+            return;
+        }
+        std::string bytes;
+        if (cp932_ && !wide_ && platform::EncodeCp932(s, bytes)) {
+            Length(bytes.size());
+            s_ += bytes;
             return;
         }
         U8(0xFF);
@@ -112,13 +119,15 @@ class TOut {
     std::string& s_;
     std::uint32_t version_;
     bool wide_;
+    bool cp932_;
     std::map<TClass, std::uint32_t> classes_;
     std::uint32_t next_ = jww::kFirstIndex;
 };
 
 class TWriter {
   public:
-    TWriter(std::string& s, const TJwwWriteOptions& o) : out_(s, o.version, o.wideStrings), o_(o) {}
+    TWriter(std::string& s, const TJwwWriteOptions& o)
+        : out_(s, o.version, o.wideStrings, o.cp932Strings), o_(o) {}
 
     void Drawing(const TJGdata& d);
 

@@ -39,8 +39,10 @@ struct TJwwWriteOptions {
     // Insertions written at the end of the entity list.
     std::vector<TJwwWriteInsert> inserts;
     // Strings as UTF-16 (as some version-700 files store them); otherwise those of ASCII alone
-    // as single bytes and the others as UTF-16 all the same (the writer has no CP932 encoder).
+    // as single bytes and the others as UTF-16 all the same, or with cp932Strings as CP932 bytes
+    // wherever CP932 holds them (as most files store them).
     bool wideStrings = false;
+    bool cp932Strings = false;
 };
 
 // The drawing d as a file of options.version: the header with d's layer tables, scales, current
