@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "kevra-find/find_commands.h"
+#include "kevra-find/find_view.h"
+#include "kevra-find/replace_table.h"
 #include "platform/names.h"
 #include "platform/platform.h"
 #include "util/wildcard.h"
@@ -28,6 +30,11 @@ constexpr const char* kUsage =
     "       kevra-find --db DB [-s] [--exact] [--wildcard] [--hits] [--json] [--refresh] "
     "[--jobs N]\n"
     "                  KEYWORD\n"
+    "       kevra-find --replace NEW [--apply [--backup-dir DIR]] [-s] [--exact] [--wildcard]\n"
+    "                  [--jobs N] PATH... KEYWORD\n"
+    "       kevra-find --replace-table RULES [--apply [--backup-dir DIR]] [-s] [--exact]\n"
+    "                  [--wildcard] [--jobs N] PATH...\n"
+    "       kevra-find --undo RUN\n"
     "       kevra-find --render OUT.png --size WxH [--exact] [--wildcard] [--mark] FILE [KEYWORD]\n"
     "       kevra-find --help\n"
     "\n"
@@ -81,6 +88,40 @@ constexpr const char* kUsage =
     "  --hits        after the report, one line per hit: text or dimension, index, base\n"
     "                point x and y in view units, the string; tab-separated (after the\n"
     "                file's path and a tab when searching several files)\n"
+    "  --replace NEW PATH... KEYWORD  replace KEYWORD by NEW in the texts of the drawing and\n"
+    "                part files given and found in the folders given (every occurrence as the\n"
+    "                search finds it; with --exact or --wildcard a matching text whole).\n"
+    "                Without --apply nothing is written: one line per text that would\n"
+    "                change, in the order of the paths: path, where (main, or \"block NAME\n"
+    "                (×N)\", the block definition changed once and shown N times), index,\n"
+    "                the text before, after, the numbers of the rules that changed it;\n"
+    "                tab-separated. Then \"replace: files N, texts M, skipped K, refused R\".\n"
+    "                On standard error: texts left as they are (dimension texts, ...) as\n"
+    "                \"skipped\", path, where, index, text, reason; files that cannot be\n"
+    "                changed safely as \"kevra-find: PATH: reason\" (exchange files, damaged\n"
+    "                files, a replacement the file's encoding cannot hold). Jw_cad's .BAK\n"
+    "                files and the backup folders are never read. Exit status 0 when a text\n"
+    "                changes, else 2 after an error (a refused or unreadable file), else 1\n"
+    "  --replace-table RULES  the same with the rules of a table, applied in order:\n"
+    "                keyword and replacement per line, tab- or comma-separated (CSV quotes),\n"
+    "                UTF-8 with or without a byte-order mark or CP932; a first line\n"
+    "                keyword,replacement (or search,replace, 検索,置換) is a header. A\n"
+    "                broken table is refused whole with its line number (exit status 2).\n"
+    "                Adds \"replace: rule N, texts M\", keyword and replacement per rule\n"
+    "  --apply       write the changes: close the drawings in Jw_cad first. Each file is\n"
+    "                written beside itself, read back and checked, its original kept in the\n"
+    "                run's backup folder, then swapped in in one step; a file changed since\n"
+    "                it was read, or read-only, is refused and the others go on. The first\n"
+    "                line names the run's folder: \"replace: backup in FOLDER\". Ctrl+C stops\n"
+    "                after the file in hand\n"
+    "  --backup-dir DIR  keep the runs' backups in DIR (default: kevra/backup in the\n"
+    "                user's state folder; on Windows Kevra\\backup in local application data)\n"
+    "  --undo RUN    put back the files of the run whose folder is RUN, each that is still as\n"
+    "                the run left it: \"restored<TAB>PATH\" each, \"as before<TAB>PATH\" for one\n"
+    "                that holds its original already, others on standard error with the\n"
+    "                reason; then \"undo: restored N, as before K, refused M\". Exit status 0\n"
+    "                when none was refused and one was restored, 1 when none needed it, 2\n"
+    "                when one was refused or the run cannot be read\n"
     "  --render OUT.png  draw the view of FILE fitted to a W x H view into OUT.png and print\n"
     "                the report (Windows build only)\n"
     "  --size WxH    the view size in pixels for --render, each side 1 to 16384\n"
@@ -96,20 +137,24 @@ constexpr const char* kUsage =
 // Largest side of a rendered view, pixels.
 constexpr int32_t kMaxSide = 16384;
 
-enum class Mode { None, Help, Info, Render, List, Tally, Index, Db };
+enum class Mode { None, Help, Info, Render, List, Tally, Index, Db, Replace, ReplaceTable, Undo };
 
 struct Options {
     Mode mode = Mode::None;
     bool exact = false, hits = false, mark = false, wildcard = false;
-    bool quiet = false;                    // -s
-    bool csv = false, json = false;        // --csv, --json
-    bool byFile = false;                   // --by-file
-    bool refresh = false;                  // --refresh
-    std::optional<std::u16string> db;      // --index DB, --db DB
-    std::optional<std::u16string> png;     // --render
-    std::optional<std::u16string> size;    // --size
-    std::optional<std::u16string> jobs;    // --jobs
-    std::vector<std::u16string> operands;  // arguments that are no option, in order
+    bool quiet = false;                         // -s
+    bool csv = false, json = false;             // --csv, --json
+    bool byFile = false;                        // --by-file
+    bool refresh = false;                       // --refresh
+    std::optional<std::u16string> db;           // --index DB, --db DB
+    std::optional<std::u16string> png;          // --render
+    std::optional<std::u16string> size;         // --size
+    std::optional<std::u16string> jobs;         // --jobs
+    std::optional<std::u16string> replacement;  // --replace NEW
+    std::optional<std::u16string> table;        // --replace-table RULES
+    std::optional<std::u16string> backupDir;    // --backup-dir
+    bool apply = false;                         // --apply
+    std::vector<std::u16string> operands;       // arguments that are no option, in order
     bool bad = false;  // an unknown option, a missing value, or a mode given twice
 };
 
@@ -166,6 +211,21 @@ Options Parse(const std::vector<std::u16string>& args) {
                 setMode(Mode::Render);
                 if (o.png) o.bad = true;
                 o.png = value();
+            } else if (arg == u"--replace") {
+                setMode(Mode::Replace);
+                if (o.replacement) o.bad = true;
+                o.replacement = value();
+            } else if (arg == u"--replace-table") {
+                setMode(Mode::ReplaceTable);
+                if (o.table) o.bad = true;
+                o.table = value();
+            } else if (arg == u"--backup-dir") {
+                if (o.backupDir) o.bad = true;
+                o.backupDir = value();
+            } else if (arg == u"--apply") {
+                o.apply = true;
+            } else if (arg == u"--undo") {
+                setMode(Mode::Undo);
             } else if (arg == u"--jobs") {
                 if (o.jobs) o.bad = true;
                 o.jobs = value();
@@ -224,6 +284,58 @@ bool IsFolder(const std::u16string& path) {
     return std::filesystem::is_directory(platform::ToFsPath(path), ec);
 }
 
+// --replace NEW PATH... KEYWORD and --replace-table RULES PATH...: the rules checked, then the run.
+int RunReplaceMode(const Options& o, int jobs, std::string& out, std::string& err,
+                   const TFindIo& io) {
+    TReplaceRequest r;
+    std::vector<std::u16string> paths = o.operands;
+    if (o.mode == Mode::Replace) {
+        if (paths.size() < 2) {
+            err += kUsage;
+            return 2;
+        }
+        r.options.rules.push_back({paths.back(), *o.replacement});
+        paths.pop_back();
+    } else {
+        if (paths.empty()) {
+            err += kUsage;
+            return 2;
+        }
+        std::string bytes;
+        const std::string shown = DisplayPath(platform::ToFsPath(*o.table));
+        if (platform::ReadFileBytes(*o.table, bytes) != platform::ReadStatus::Ok) {
+            err += "error: cannot read the table " + shown + ": " + WhyUnreadable(*o.table) + "\n";
+            return 2;
+        }
+        TReplaceTable table = ParseReplaceTable(bytes);
+        if (!table.error.empty()) {
+            err += "error: " + shown + ": " + table.error + "; nothing replaced\n";
+            return 2;
+        }
+        r.options.rules = std::move(table.rules);
+        r.table = true;
+    }
+    for (std::size_t i = 0; i < r.options.rules.size(); ++i) {
+        const std::u16string& keyword = r.options.rules[i].keyword;
+        if (keyword.empty()) {
+            err += "error: the keyword is empty\n";
+            return 2;
+        }
+        if (o.wildcard && WildcardPatternTooLong(keyword)) {
+            err += "error: a wildcard pattern has at most " + std::to_string(kMaxWildcardUnits) +
+                   " characters, rule " + std::to_string(i + 1) + " has " +
+                   std::to_string(keyword.size()) + "\n";
+            return 2;
+        }
+    }
+    r.options.exact = o.exact;
+    r.options.wildcard = o.wildcard;
+    r.apply = o.apply;
+    r.quiet = o.quiet;
+    r.backupDir = o.backupDir;
+    return RunReplace(paths, r, jobs, out, err, io);
+}
+
 }  // namespace
 
 int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std::string& err,
@@ -241,8 +353,8 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
         }
     }
     // The keyword is the last operand in every mode that takes one.
-    if (!o.bad && o.wildcard && o.mode != Mode::Help && (n >= 2 || o.mode == Mode::Db) && n >= 1 &&
-        WildcardPatternTooLong(o.operands.back())) {
+    if (!o.bad && o.wildcard && o.mode != Mode::Help && o.mode != Mode::ReplaceTable &&
+        (n >= 2 || o.mode == Mode::Db) && n >= 1 && WildcardPatternTooLong(o.operands.back())) {
         err += "error: a wildcard pattern has at most " + std::to_string(kMaxWildcardUnits) +
                " characters, this one " + std::to_string(o.operands.back().size()) + "\n";
         return 2;
@@ -254,11 +366,24 @@ int RunKevraFind(const std::vector<std::u16string>& args, std::string& out, std:
     if ((o.csv && o.json) || (o.csv && !listing) || (o.json && !listing && !searching))
         o.bad = true;
     if (o.refresh && o.mode != Mode::Db) o.bad = true;
+    // --apply and --backup-dir belong to the replacements.
+    const bool replacing = o.mode == Mode::Replace || o.mode == Mode::ReplaceTable;
+    if ((o.apply && !replacing) || (o.backupDir && !o.apply)) o.bad = true;
+    if (!o.bad && replacing && !o.hits && !o.mark && !o.size && !o.byFile)
+        return RunReplaceMode(o, jobs, out, err, io);
     if (!o.bad && (searching || listing || o.mode == Mode::Index || !o.jobs)) {
         switch (o.mode) {
             case Mode::Help:
                 out += kUsage;
                 return 0;
+            case Mode::Undo:
+                if (n == 1 && !o.exact && !o.wildcard && !o.hits && !o.mark && !o.size &&
+                    !o.quiet && !o.byFile)
+                    return RunUndo(o.operands[0], out, err);
+                break;
+            case Mode::Replace:
+            case Mode::ReplaceTable:
+                break;
             case Mode::Info:
                 if (n == 1 && !o.exact && !o.hits && !o.mark && !o.size && !o.wildcard && !o.quiet)
                     return RunInfo(o.operands[0], out, err);

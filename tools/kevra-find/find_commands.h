@@ -13,6 +13,7 @@
 #include "app/hits.h"
 #include "kevra-find/find_cli.h"
 #include "kevra-find/folder_search.h"
+#include "model/jww_replace.h"
 
 namespace kevra::tools {
 
@@ -91,11 +92,14 @@ class TToolOutput {
 // with the tool's progress line, -s (quiet) and Ctrl+C; each report goes to `take` in the order
 // of the paths (empty: its text is written as it is), then, unless interrupted, `finish` writes
 // the end (may be empty). Walk warnings are written first. Text goes to io.write, or to out and
-// err without it.
-TSearchSummary RunOverPaths(
-    const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
-    std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
-    const std::function<void(const TSearchSummary&, const TWrite&)>& finish);
+// err without it. keep (when given) drops the files of the walk it returns false for; window
+// (when not 0) bounds the files read ahead of the one being taken (TPoolOptions::window).
+TSearchSummary RunOverPaths(const std::vector<std::u16string>& paths, int jobs, bool quiet,
+                            std::string& out, std::string& err, const TFindIo& io,
+                            const TPerFile& perFile, const TTakeReport& take,
+                            const std::function<void(const TSearchSummary&, const TWrite&)>& finish,
+                            const std::function<bool(const TFoundFile&)>& keep = {},
+                            std::size_t window = 0);
 
 // --index DB PATH...: the text index of the files under the paths made, or brought up to date
 // (app/text_index.h). Exit status 0, 2 when the index cannot be used or written or a file or
@@ -126,6 +130,35 @@ struct TListRequest {
 // tally; grep's exit status (0 when a record was written).
 int RunListing(const std::vector<std::u16string>& paths, const TListRequest& request, int jobs,
                std::string& out, std::string& err, const TFindIo& io);
+
+// What --replace and --replace-table change and how.
+struct TReplaceRequest {
+    TReplaceOptions options;  // the rules (one for --replace), --exact, --wildcard
+    bool table = false;       // --replace-table: a count per rule before the summary
+    bool apply = false;       // --apply: write the files; otherwise only the preview
+    bool quiet = false;       // -s
+    std::optional<std::u16string> backupDir;  // --backup-dir; default DefaultBackupRoot()
+};
+
+// --replace / --replace-table PATH...: one line per text that changes (or would), in the order of
+// the paths: path, where (main, or "block NAME (×N)" with N the insertions that show it), index,
+// the text before, after, the numbers of the rules that changed it (from 1, joined by commas);
+// tab-separated, texts escaped (EscapeForLine). Texts left as they are go to standard error as
+// "skipped", path, where, index, text, reason; files refused as "kevra-find: PATH: reason". With
+// --apply, each file is replaced in one step after its backup (TReplaceRun), the run's folder
+// named first as "replace: backup in FOLDER". Then with a table "replace: rule N, texts M" and the
+// rule per rule, and "replace: files N, texts M, skipped K, refused R". Returns 0 when a text
+// changed (or would), else 2 after an error (a refused file, one that cannot be read, no backup
+// folder), else 1; 130 when stopped by Ctrl+C (after a whole file).
+int RunReplace(const std::vector<std::u16string>& paths, const TReplaceRequest& request, int jobs,
+               std::string& out, std::string& err, const TFindIo& io);
+
+// --undo RUN: every file of the run put back ("restored<TAB>PATH"; "as before<TAB>PATH" for one
+// that holds its original already), those that cannot be as "kevra-find: PATH: reason" on
+// standard error, then "undo: restored N, as before K, refused M". Returns 0 when a file was
+// restored and none refused, 1 when none needed it, 2 when the run cannot be read (or part of its
+// journal) or a file was refused.
+int RunUndo(const std::u16string& runFolder, std::string& out, std::string& err);
 
 // --render PNG --size WxH FILE [KEYWORD]: the fitted view as a PNG, then the report lines.
 struct RenderRequest {

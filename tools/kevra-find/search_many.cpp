@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/file_search.h"
 #include "kevra-find/find_commands.h"
@@ -90,10 +91,12 @@ std::function<void(const TProgress&)> TToolOutput::Progress() {
     };
 }
 
-TSearchSummary RunOverPaths(
-    const std::vector<std::u16string>& paths, int jobs, bool quiet, std::string& out,
-    std::string& err, const TFindIo& io, const TPerFile& perFile, const TTakeReport& take,
-    const std::function<void(const TSearchSummary&, const TWrite&)>& finish) {
+TSearchSummary RunOverPaths(const std::vector<std::u16string>& paths, int jobs, bool quiet,
+                            std::string& out, std::string& err, const TFindIo& io,
+                            const TPerFile& perFile, const TTakeReport& take,
+                            const std::function<void(const TSearchSummary&, const TWrite&)>& finish,
+                            const std::function<bool(const TFoundFile&)>& keep,
+                            std::size_t window) {
     std::vector<fs::path> roots;
     roots.reserve(paths.size());
     for (const std::u16string& p : paths) roots.push_back(platform::ToFsPath(p));
@@ -102,6 +105,7 @@ TSearchSummary RunOverPaths(
     const TWrite write = output.Write();
     TPoolOptions options;
     options.jobs = jobs;
+    options.window = window;
     options.cancel = io.interrupt ? io.interrupt() : nullptr;
     // Ctrl+C ends the process at once, whatever a worker waits for in the system (the process
     // ends after this returns; see TFindIo::interrupt).
@@ -110,6 +114,7 @@ TSearchSummary RunOverPaths(
     static const std::atomic<bool> kNever{false};
     TWalkResult walk = WalkPaths(roots, options.cancel ? *options.cancel : kNever);
     if (!walk.warnings.empty()) write({}, walk.warnings);
+    if (keep) std::erase_if(walk.files, [&](const TFoundFile& f) { return !keep(f); });
     TSearchSummary summary = RunFilePool(
         walk.files, perFile,
         [&](const TFoundFile& file, TFileReport&& report) {
