@@ -159,6 +159,18 @@ TEST_F(Form1Test, FirstStartWithoutSettingsUsesTheDefaultsAndDrawsOnlyAtTheFirst
     EXPECT_NE(form_->RepBmp, nullptr);
 }
 
+TEST_F(Form1Test, FirstStartOnAHighDpiScreenOpensAtTheDesignPlaceForIt) {
+    host_.dpi = 144;
+    Start();
+    EXPECT_EQ(host_.window, (THostRect{75, 75, 720, 720}));
+    EXPECT_EQ(host_.searchPanelHeight, 300) << "96-DPI pixels: the host scales the search area";
+    // A stored place is the screen's own pixels, at any DPI.
+    form_->FormClose();
+    WriteDat({"70", "80", "500", "400"});
+    Restart();
+    EXPECT_EQ(host_.window, (THostRect{70, 80, 500, 400}));
+}
+
 TEST_F(Form1Test, ThreeSettingsLinesAndAMinimumWidth) {
     WriteDat({"70", "80", "100"});
     Start();

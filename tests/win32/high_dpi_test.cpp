@@ -1,0 +1,262 @@
+// The windows at a screen's DPI. WM_DPICHANGED is sent by hand, so those cases run on any screen;
+// the cases of a 144-DPI screen run under scripts/wine-dpi (a Wine prefix set to 144 DPI) and skip
+// on a 96-DPI one: the layout, the font and the view's lines two device pixels wide with nothing
+// but the pen colours and the background in the view (a stretched bitmap would blend them).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/dpi_scale.h"
+#include "app/form1.h"
+#include "app/form1_layout.h"
+#include "app/hitsdat.h"
+#include "attributes/graattr.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/form1_host.h"
+#include "shell/win32/hits_window.h"
+#include "window_test_support.h"
+
+namespace kevra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Cell height of a window's font (a positive LOGFONT height), 0 without one.
+int FontCellHeight(HWND hwnd) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    LOGFONTW lf{};
+    if (!font || !GetObjectW(font, sizeof(lf), &lf)) return 0;
+    return lf.lfHeight;
+}
+
+RECT RectInParent(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+bool Same(const RECT& a, const form1::TBox& b) {
+    return Same(a, RECT{b.Left, b.Top, b.Right, b.Bottom});
+}
+std::string Show(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+// The client area of a window as the screen shows it, 0x00RRGGBB... as TColor (0x00BBGGRR).
+std::vector<TColor> Capture(HWND hwnd, int& width, int& height) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    width = r.right;
+    height = r.bottom;
+    std::vector<TColor> out;
+    if (width <= 0 || height <= 0) return out;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = GetDC(hwnd);
+    if (mem && bmp && bits && dc) {
+        HGDIOBJ old = SelectObject(mem, bmp);
+        BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        out.reserve(static_cast<std::size_t>(width) * height);
+        for (int i = 0; i < width * height; ++i) {
+            const uint32_t v = p[i];  // 0x00RRGGBB in a DIB
+            out.push_back(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+        }
+        SelectObject(mem, old);
+    }
+    if (dc) ReleaseDC(hwnd, dc);
+    if (bmp) DeleteObject(bmp);
+    if (mem) DeleteDC(mem);
+    return out;
+}
+
+// An exchange file of lines only, in pens 1 to 6: a frame, a horizontal and a vertical line
+// through its middle, two diagonals, and one dotted line. No texts (their edges are smoothed).
+void WriteLinesDrawing(const fs::path& file) {
+    std::string s = "hq\r\nlg0\r\nly0\r\n";
+    auto pen = [&](int p, int type) {
+        s += "lc" + std::to_string(p) + "\r\nlt" + std::to_string(type) + "\r\n";
+    };
+    pen(1, 1);
+    s += " 0 0 400 0\r\n 400 0 400 300\r\n 400 300 0 300\r\n 0 300 0 0\r\n";
+    pen(2, 1);
+    s += " 0 150 400 150\r\n";
+    pen(3, 1);
+    s += " 200 0 200 300\r\n";
+    pen(5, 1);
+    s += " 0 0 400 300\r\n";
+    pen(6, 1);
+    s += " 0 300 400 0\r\n";
+    pen(4, 2);
+    s += " 50 225 350 225\r\n";
+    std::ofstream(file, std::ios::binary) << s;
+}
+
+class HighDpi : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // The program has this from its manifest; the test program asks for it itself.
+        win32::MakeProcessDpiAware();
+    }
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) / (std::string("kevra_dpi_") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteLinesDrawing(dir_ / "JWC_TEMP.TXT");
+    }
+    void TearDown() override {
+        host_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Open() {
+        host_ = CreateMainWindow(GetModuleHandleW(nullptr), (dir_ / "kevra.exe").u16string(),
+                                 SW_SHOWNORMAL);
+        ASSERT_TRUE(host_) << "the main window could not be made (is there an X display?)";
+        ASSERT_TRUE(testing::PumpUntil(host_.get(), [&] { return host_->Form().RepBmp != nullptr; }))
+            << "the view was never painted";
+    }
+
+    // The panels and controls where form1::ComputeLayout and ComputeControls put them for dpi,
+    // and every control's font made for it.
+    void ExpectLaidOutFor(int32_t dpi) {
+        RECT client{};
+        GetClientRect(host_->Window(), &client);
+        const form1::TLayout l =
+            form1::ComputeLayout(client.right, client.bottom, host_->SearchPanelHeightStored(), dpi);
+        const std::pair<TForm1ControlId, form1::TBox> panels[] = {
+            {idPanel2, l.Panel2},   {idPanel3, l.Panel3}, {idPaintBox1, l.PaintBox1},
+            {idLabelN, l.LabelN},   {idMemo1, l.Memo1},   {idSplitter1, l.Splitter1},
+            {idListBox1, l.ListBox1}};
+        for (const auto& [id, box] : panels)
+            EXPECT_TRUE(Same(RectInParent(host_->Control(id)), box))
+                << id << ": " << Show(RectInParent(host_->Control(id)));
+        const form1::TForm1Controls c = form1::ComputeControls(dpi);
+        EXPECT_TRUE(Same(RectInParent(host_->Control(idButton3)), c.Button3));
+        EXPECT_TRUE(Same(RectInParent(host_->Control(idCheckBoxB)), c.CheckBoxB));
+        EXPECT_TRUE(Same(RectInParent(host_->Control(idButton1)), c.Button1));
+        const RECT combo = RectInParent(host_->Control(idComboBox1));
+        EXPECT_EQ(combo.left, c.ComboBox1.Left);
+        EXPECT_EQ(combo.right, c.ComboBox1.Right);
+        for (TForm1ControlId id : {idComboBox1, idListBox1, idMemo1, idButton3, idLabelM})
+            EXPECT_EQ(FontCellHeight(host_->Control(id)), ScaleForDpi(form1::kFontHeight, dpi))
+                << id;
+        // The view is the paint box's size in device pixels.
+        const RECT pb = RectInParent(host_->Control(idPaintBox1));
+        EXPECT_EQ(host_->ViewBufferWidth(), pb.right - pb.left);
+        EXPECT_EQ(host_->Form().View.ViewWidth, pb.right - pb.left);
+    }
+
+    fs::path dir_;
+    std::unique_ptr<TForm1Host> host_;
+};
+
+TEST_F(HighDpi, DpiChangedLaysTheWindowOutAgainAtTheSuggestedRectangle) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const int32_t before = host_->Dpi();
+    const int32_t after = before == 192 ? 144 : 192;
+    RECT suggested{40, 30, 40 + ScaleForDpi(560, after), 30 + ScaleForDpi(400, after)};
+    SendMessageW(host_->Window(), win32::kWmDpiChanged, MAKEWPARAM(after, after),
+                 reinterpret_cast<LPARAM>(&suggested));
+    host_->PumpPending();
+    EXPECT_EQ(host_->Dpi(), after);
+    EXPECT_EQ(host_->Form().View.ViewWidth, host_->ViewBufferWidth());
+    RECT wr{};
+    GetWindowRect(host_->Window(), &wr);
+    EXPECT_TRUE(Same(wr, suggested)) << Show(wr);
+    ExpectLaidOutFor(after);
+
+    // The hits window, open at the change, takes it too: a font and columns of the new size.
+    host_->Form().Button3Click();
+    host_->Form().ListBox1DblClick();
+    host_->PumpPending();
+    HWND hits = host_->Hits().Window();
+    ASSERT_TRUE(hits);
+    RECT hr{};
+    GetWindowRect(hits, &hr);
+    RECT hitsSuggested{hr.left, hr.top, hr.left + 500, hr.top + 400};
+    SendMessageW(hits, win32::kWmDpiChanged, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&hitsSuggested));
+    GetWindowRect(hits, &hr);
+    EXPECT_TRUE(Same(hr, hitsSuggested)) << Show(hr);
+    for (HWND c = GetWindow(hits, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        EXPECT_EQ(FontCellHeight(c), ScaleForDpi(form1::kFontHeight, 144));
+    // The smallest size the frame allows is the design's at the new DPI.
+    MINMAXINFO mm{};
+    SendMessageW(hits, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    EXPECT_EQ(mm.ptMinTrackSize.x, ScaleForDpi(kHitsMinWidth, 144));
+    EXPECT_EQ(mm.ptMinTrackSize.y, ScaleForDpi(kHitsMinHeight, 144));
+}
+
+TEST_F(HighDpi, At144DpiTheWindowAndItsViewAreScaledAndSharp) {
+    if (win32::SystemDpi() == kDesignDpi)
+        GTEST_SKIP() << "the screen is at 96 DPI; scripts/wine-dpi runs this at 144";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const int32_t dpi = host_->Dpi();
+    EXPECT_EQ(dpi, win32::SystemDpi());
+    RECT client{};
+    GetClientRect(host_->Window(), &client);
+    EXPECT_EQ(client.right, ScaleForDpi(form1::kDesignClientWidth, dpi));
+    EXPECT_EQ(client.bottom, ScaleForDpi(form1::kDesignClientHeight, dpi));
+    ExpectLaidOutFor(dpi);
+
+    // The view on the screen: only the background and the pens' colours, no blend of them.
+    host_->PresentView();
+    int w = 0, h = 0;
+    const std::vector<TColor> view = Capture(host_->Control(idPaintBox1), w, h);
+    ASSERT_FALSE(view.empty());
+    std::set<TColor> palette{static_cast<TColor>(GraAttr().GetBackColor())};
+    for (int pen = 1; pen <= 6; ++pen)
+        palette.insert(static_cast<TColor>(GraAttr().GetAttrColcol(pen)) & 0xFFFFFF);
+    std::map<TColor, int> strays;
+    int inked = 0;
+    for (TColor c : view) {
+        if (!palette.count(c))
+            ++strays[c];
+        else if (c != static_cast<TColor>(GraAttr().GetBackColor()))
+            ++inked;
+    }
+    std::string list;
+    for (const auto& [c, n] : strays) list += " " + std::to_string(c) + "×" + std::to_string(n);
+    EXPECT_TRUE(strays.empty()) << "colours that are no pen's:" << list;
+    EXPECT_GT(inked, 1000) << "the drawing is not in the view";
+
+    // The horizontal line of pen 2 through the middle: round(dpi / 96) device pixels thick, as
+    // one pixel is at 96 DPI. Counted down a column a quarter of the way in (clear of the vertical
+    // line and the diagonals' crossing).
+    const TColor pen2 = static_cast<TColor>(GraAttr().GetAttrColcol(2)) & 0xFFFFFF;
+    const int x = w / 4 + 7;
+    int thick = 0;
+    for (int y = 0; y < h; ++y)
+        if (view[static_cast<std::size_t>(y) * w + x] == pen2) ++thick;
+    EXPECT_EQ(thick, PenWidthForDpi(1, dpi));
+}
+
+}  // namespace
+}  // namespace kevra
