@@ -22,7 +22,9 @@
 #include "attributes/graattr.h"
 #include "shell/win32/dpi.h"
 #include "shell/win32/form1_host.h"
+#include "shell/win32/gdi_canvas.h"
 #include "shell/win32/hits_window.h"
+#include "shell/win32/png_writer.h"
 #include "window_test_support.h"
 
 namespace kevra {
@@ -56,13 +58,13 @@ std::string Show(const RECT& r) {
            std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
 }
 
-// The client area of a window as the screen shows it, 0x00RRGGBB... as TColor (0x00BBGGRR).
-std::vector<TColor> Capture(HWND hwnd, int& width, int& height) {
+// The client area of a window as the screen shows it: DIB pixels, 0x00RRGGBB, row after row.
+std::vector<uint32_t> Capture(HWND hwnd, int& width, int& height) {
     RECT r{};
     GetClientRect(hwnd, &r);
     width = r.right;
     height = r.bottom;
-    std::vector<TColor> out;
+    std::vector<uint32_t> out;
     if (width <= 0 || height <= 0) return out;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
@@ -80,11 +82,7 @@ std::vector<TColor> Capture(HWND hwnd, int& width, int& height) {
         BitBlt(mem, 0, 0, width, height, dc, 0, 0, SRCCOPY);
         GdiFlush();
         const auto* p = static_cast<const uint32_t*>(bits);
-        out.reserve(static_cast<std::size_t>(width) * height);
-        for (int i = 0; i < width * height; ++i) {
-            const uint32_t v = p[i];  // 0x00RRGGBB in a DIB
-            out.push_back(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
-        }
+        out.assign(p, p + static_cast<std::size_t>(width) * height);
         SelectObject(mem, old);
     }
     if (dc) ReleaseDC(hwnd, dc);
@@ -139,8 +137,9 @@ class HighDpi : public ::testing::Test {
         host_ = CreateMainWindow(GetModuleHandleW(nullptr), (dir_ / "kevra.exe").u16string(),
                                  SW_SHOWNORMAL);
         ASSERT_TRUE(host_) << "the main window could not be made (is there an X display?)";
-        ASSERT_TRUE(testing::PumpUntil(host_.get(), [&] { return host_->Form().RepBmp != nullptr; }))
-            << "the view was never painted";
+        ASSERT_TRUE(testing::PumpUntil(host_.get(), [&] {
+            return host_->Form().RepBmp != nullptr;
+        })) << "the view was never painted";
     }
 
     // The panels and controls where form1::ComputeLayout and ComputeControls put them for dpi,
@@ -148,11 +147,11 @@ class HighDpi : public ::testing::Test {
     void ExpectLaidOutFor(int32_t dpi) {
         RECT client{};
         GetClientRect(host_->Window(), &client);
-        const form1::TLayout l =
-            form1::ComputeLayout(client.right, client.bottom, host_->SearchPanelHeightStored(), dpi);
+        const form1::TLayout l = form1::ComputeLayout(client.right, client.bottom,
+                                                      host_->SearchPanelHeightStored(), dpi);
         const std::pair<TForm1ControlId, form1::TBox> panels[] = {
-            {idPanel2, l.Panel2},   {idPanel3, l.Panel3}, {idPaintBox1, l.PaintBox1},
-            {idLabelN, l.LabelN},   {idMemo1, l.Memo1},   {idSplitter1, l.Splitter1},
+            {idPanel2, l.Panel2},    {idPanel3, l.Panel3}, {idPaintBox1, l.PaintBox1},
+            {idLabelN, l.LabelN},    {idMemo1, l.Memo1},   {idSplitter1, l.Splitter1},
             {idListBox1, l.ListBox1}};
         for (const auto& [id, box] : panels)
             EXPECT_TRUE(Same(RectInParent(host_->Control(id)), box))
@@ -220,18 +219,23 @@ TEST_F(HighDpi, At144DpiTheWindowAndItsViewAreScaledAndSharp) {
     ASSERT_NO_FATAL_FAILURE(Open());
     const int32_t dpi = host_->Dpi();
     EXPECT_EQ(dpi, win32::SystemDpi());
-    RECT client{};
-    GetClientRect(host_->Window(), &client);
-    EXPECT_EQ(client.right, ScaleForDpi(form1::kDesignClientWidth, dpi));
-    EXPECT_EQ(client.bottom, ScaleForDpi(form1::kDesignClientHeight, dpi));
+    // No settings file: the first start's place, (50, 50) 480 × 480, at this DPI.
+    RECT wr{};
+    GetWindowRect(host_->Window(), &wr);
+    EXPECT_TRUE(Same(wr, RECT{ScaleForDpi(50, dpi), ScaleForDpi(50, dpi), ScaleForDpi(530, dpi),
+                              ScaleForDpi(530, dpi)}))
+        << Show(wr);
     ExpectLaidOutFor(dpi);
 
-    // The view on the screen: only the background and the pens' colours, no blend of them.
+    // The view on the screen: only the background, the pens' colours, the aqua frame round the
+    // drawing's extent and the red cross at its origin; no blend of them.
     host_->PresentView();
     int w = 0, h = 0;
-    const std::vector<TColor> view = Capture(host_->Control(idPaintBox1), w, h);
-    ASSERT_FALSE(view.empty());
-    std::set<TColor> palette{static_cast<TColor>(GraAttr().GetBackColor())};
+    const std::vector<uint32_t> shot = Capture(host_->Control(idPaintBox1), w, h);
+    ASSERT_FALSE(shot.empty());
+    std::vector<TColor> view;
+    for (uint32_t v : shot) view.push_back(DibPixelToColor(v));
+    std::set<TColor> palette{static_cast<TColor>(GraAttr().GetBackColor()), clAqua, clRed};
     for (int pen = 1; pen <= 6; ++pen)
         palette.insert(static_cast<TColor>(GraAttr().GetAttrColcol(pen)) & 0xFFFFFF);
     std::map<TColor, int> strays;
@@ -244,7 +248,12 @@ TEST_F(HighDpi, At144DpiTheWindowAndItsViewAreScaledAndSharp) {
     }
     std::string list;
     for (const auto& [c, n] : strays) list += " " + std::to_string(c) + "×" + std::to_string(n);
-    EXPECT_TRUE(strays.empty()) << "colours that are no pen's:" << list;
+    if (!strays.empty()) {
+        const fs::path png = fs::path(::testing::TempDir()) / "kevra-dpi-view.png";
+        WritePng(png.u16string(), w, h, shot.data(), w);
+        ADD_FAILURE() << "colours that are no pen's:" << list << " (the view: " << png.string()
+                      << ")";
+    }
     EXPECT_GT(inked, 1000) << "the drawing is not in the view";
 
     // The horizontal line of pen 2 through the middle: round(dpi / 96) device pixels thick, as
