@@ -13,14 +13,17 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/dpi_scale.h"
+#include "app/folderdat.h"
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "app/hitsdat.h"
 #include "attributes/graattr.h"
 #include "shell/win32/dpi.h"
+#include "shell/win32/folder_window.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/gdi_canvas.h"
 #include "shell/win32/hits_window.h"
@@ -265,6 +268,24 @@ TEST_F(HighDpi, At144DpiTheWindowAndItsViewAreScaledAndSharp) {
     for (int y = 0; y < h; ++y)
         if (view[static_cast<std::size_t>(y) * w + x] == pen2) ++thick;
     EXPECT_EQ(thick, PenWidthForDpi(1, dpi));
+
+    // The tool windows open at their default sizes for this DPI, with fonts made for it.
+    host_->Form().ListBox1DblClick();
+    host_->Form().OpenFolderSearch();
+    host_->PumpPending();
+    for (const auto& [tool, width, height] :
+         {std::tuple{host_->Hits().Window(), kHitsDefaultWidth, 0},
+          std::tuple{host_->Folder().Window(), kFolderDefaultWidth, kFolderDefaultHeight}}) {
+        ASSERT_TRUE(tool);
+        RECT r{};
+        GetWindowRect(tool, &r);
+        EXPECT_EQ(r.right - r.left, ScaleForDpi(width, dpi));
+        if (height) {
+            EXPECT_EQ(r.bottom - r.top, ScaleForDpi(height, dpi));
+        }
+        for (HWND c = GetWindow(tool, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            EXPECT_EQ(FontCellHeight(c), ScaleForDpi(form1::kFontHeight, dpi));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/folderdat.h"
 #include "app/form1.h"
 #include "app/form1_layout.h"
+#include "shell/win32/dpi.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/tool_window.h"
 #include "shell/win32/win32_text.h"
@@ -178,6 +179,10 @@ void TFolderWindow::HideFolderWindow() {
 
 bool TFolderWindow::IsFolderWindowShown() {
     return hwnd_ && IsWindowVisible(hwnd_);
+}
+
+int32_t TFolderWindow::ScreenDpi() {
+    return hwnd_ ? win32::WindowDpi(hwnd_) : owner_.Dpi();
 }
 
 THostRect TFolderWindow::GetFolderWindowBounds() {
