@@ -82,6 +82,11 @@ void TForm1::FormResize() {
     View.ResizeView(PaintBoxWidth(), PaintBoxHeight());
 }
 
+void TForm1::FormDpiChanged(int32_t oldDpi, int32_t newDpi) {
+    if (!Running() || oldDpi <= 0 || newDpi <= 0 || oldDpi == newDpi) return;
+    View.ViewScale *= static_cast<double>(newDpi) / oldDpi;
+}
+
 // --- Keys and wheel
 // -------------------------------------------------------------------------------
 

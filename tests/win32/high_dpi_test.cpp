@@ -183,11 +183,14 @@ TEST_F(HighDpi, DpiChangedLaysTheWindowOutAgainAtTheSuggestedRectangle) {
     ASSERT_NO_FATAL_FAILURE(Open());
     const int32_t before = host_->Dpi();
     const int32_t after = before == 192 ? 144 : 192;
+    const double scale = host_->Form().View.ViewScale;
     RECT suggested{40, 30, 40 + ScaleForDpi(560, after), 30 + ScaleForDpi(400, after)};
     SendMessageW(host_->Window(), win32::kWmDpiChanged, MAKEWPARAM(after, after),
                  reinterpret_cast<LPARAM>(&suggested));
     host_->PumpPending();
     EXPECT_EQ(host_->Dpi(), after);
+    // The view shows the drawing at the new resolution: its scale (pixels per unit) follows.
+    EXPECT_DOUBLE_EQ(host_->Form().View.ViewScale, scale * after / before);
     EXPECT_EQ(host_->Form().View.ViewWidth, host_->ViewBufferWidth());
     RECT wr{};
     GetWindowRect(host_->Window(), &wr);

@@ -379,6 +379,7 @@ void TForm1Host::PlaceFixedControls() {
 
 void TForm1Host::OnDpiChanged(int32_t dpi, const RECT* suggested) {
     if (dpi <= 0) return;
+    if (form_ && !closed_) form_->FormDpiChanged(dpi_, dpi);
     dpi_ = dpi;
     // Every control takes the new font before the old one goes.
     if (HFONT font = win32::MakeWindowFont(dpi_)) {
@@ -396,6 +397,10 @@ void TForm1Host::OnDpiChanged(int32_t dpi, const RECT* suggested) {
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     LayoutControls();
+    if (form_ && !closed_) {
+        form_->FormResize();
+        form_->RedrawView();  // the last picture is the old resolution's
+    }
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
