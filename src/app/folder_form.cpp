@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 
+#include "app/dpi_scale.h"
 #include "app/folderdat.h"
 #include "app/form1.h"
 #include "app/hitsdat.h"
@@ -82,7 +83,8 @@ void TFolderForm::Open(std::u16string_view folder, std::u16string_view keyword, 
             host_.SetFolderText(stored->folder);
         host_.ShowFolderWindow(
             stored ? PlaceOnMonitor(stored->bounds, workAreas)
-                   : PlaceBeside(beside, kFolderDefaultWidth, kFolderDefaultHeight, workAreas));
+                   : PlaceBeside(beside, ScaleForDpi(kFolderDefaultWidth, host_.ScreenDpi()),
+                                 ScaleForDpi(kFolderDefaultHeight, host_.ScreenDpi()), workAreas));
     } else {
         host_.ShowFolderWindow(host_.GetFolderWindowBounds());  // to the front
     }

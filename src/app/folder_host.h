@@ -89,6 +89,9 @@ class TFolderHost {
     virtual bool IsFolderWindowShown() = 0;
     // Outer bounds, screen pixels (the restored bounds while minimised).
     virtual THostRect GetFolderWindowBounds() = 0;
+    // The resolution of the screen the window opens on, dots per inch: its default size (96-DPI
+    // pixels) is multiplied by ScreenDpi() / 96.
+    virtual int32_t ScreenDpi() { return 96; }
 
     // The folder box, the keyword box and the two options.
     virtual std::u16string GetFolderText() = 0;

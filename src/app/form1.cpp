@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/datfile.h"
+#include "app/dpi_scale.h"
 #include "app/folder_form.h"
 #include "app/hitsdat.h"
 #include "app/openfile.h"
@@ -116,10 +117,12 @@ void TForm1::FormClose() {
 void TForm1::OpenDatFile() {
     const std::optional<TDatSettings> loaded = LoadDatSettings(DatFile);
     const TDatSettings s = loaded.value_or(TDatSettings{});
-    Fmx = s.Fmx;
-    Fmy = s.Fmy;
-    Fmw = s.Fmw;
-    Fmh = s.Fmh;
+    // A stored place is the screen's pixels; the first start's is the design's, for this screen.
+    const int32_t dpi = loaded ? kDesignDpi : host_.ScreenDpi();
+    Fmx = ScaleForDpi(s.Fmx, dpi);
+    Fmy = ScaleForDpi(s.Fmy, dpi);
+    Fmw = ScaleForDpi(s.Fmw, dpi);
+    Fmh = ScaleForDpi(s.Fmh, dpi);
     P4h = s.P4h;
     grd = s.grd;
     grdn = s.grdn;

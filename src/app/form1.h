@@ -86,6 +86,10 @@ class TForm1 {
     // --- View window ------------------------------------------------------------------------
     // The window's size changed: the view keeps its centre and scale; no redraw.
     void FormResize();
+    // The window moved to a screen of another DPI (the host calls it before the window takes
+    // its new size, then FormResize and a redraw follow): the scale grows by newDpi / oldDpi, so
+    // that the view shows the same part of the drawing at the new resolution.
+    void FormDpiChanged(int32_t oldDpi, int32_t newDpi);
     void ZoomFitAll();
     // Scale × m about the pixel (px, py) of the view.
     void ZoomAtPoint(int px, int py, double m);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dpi_scale.h"
 #include "app/folder_host.h"
 #include "app/form1.h"
 #include "app/hits_host.h"
@@ -43,7 +44,9 @@ void TForm1::OpenHits(bool activate) {
     const THostRect main = host_.GetWindowShownBounds();
     h->ShowHitsWindow(
         stored ? PlaceOnMonitor(*stored, areas)
-               : PlaceBeside(main, kHitsDefaultWidth, std::max(main.Height, kHitsMinHeight), areas),
+               : PlaceBeside(main, ScaleForDpi(kHitsDefaultWidth, host_.ScreenDpi()),
+                             std::max(main.Height, ScaleForDpi(kHitsMinHeight, host_.ScreenDpi())),
+                             areas),
         activate);
 }
 

@@ -1,5 +1,5 @@
 // The main window's fixed look: caption, control texts, design sizes, colours and the help text,
-// for the host that builds the controls.
+// for the host that builds the controls; where its panels and controls go at a screen's DPI.
 #pragma once
 
 #include <array>
@@ -12,7 +12,9 @@ namespace kevra::form1 {
 
 inline constexpr std::u16string_view kCaption = u"Kevra－文字探し";  // title and caption
 
-// Window font: Tahoma, cell height 13 px; the form is not scaled with the screen's text size.
+// Sizes are pixels of a 96-DPI screen; the host multiplies each by DPI/96 (app/dpi_scale.h).
+
+// Window font: Tahoma, cell height 13 px.
 inline constexpr std::u16string_view kFontFace = u"Tahoma";
 inline constexpr int32_t kFontHeight = 13;
 
@@ -52,6 +54,18 @@ inline constexpr std::u16string_view kMarkText = u"マークを付ける";  // C
 inline constexpr int32_t kMarkLeft = 8, kMarkTop = 96;
 // Tab order inside Panel5: keyword box, "完全一致", "マークを付ける", "検索(&S)".
 
+// One line of the window font: the height of the two information labels (a toolkit label sizes
+// itself to its font, even while empty).
+inline constexpr int32_t kInfoLabelHeight = kFontHeight;
+// Check boxes have no design width; these keep "マークを付ける" clear of "検索(&S)" at x 120.
+inline constexpr int32_t kCheckBoxHeight = 17;
+inline constexpr int32_t kExactWidth = 105;
+inline constexpr int32_t kMarkWidth = 112;
+// Labels size themselves to their text; this is the width Panel5 offers them.
+inline constexpr int32_t kLabelWidth = kSidePanelWidth - 16;
+// The keyword box's window height includes its drop-down list.
+inline constexpr int32_t kKeywordDropHeight = 220;
+
 // Memo1, read-only, both scroll bars, no word wrap, not a tab stop. "　" is U+3000.
 inline constexpr std::array<std::u16string_view, 20> kHelpLines = {
     u"◇文字入力を行って",
@@ -75,5 +89,29 @@ inline constexpr std::array<std::u16string_view, 20> kHelpLines = {
     u"　実行を行う必要がある",
     u"　場合があります。",
 };
+
+// A control's place in its parent's client area, device pixels; right and bottom excluded.
+struct TBox {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TBox&) const = default;
+};
+
+// Where the panels go for a client area (device pixels) and a search-area height (96-DPI pixels,
+// as the settings keep it) on a screen of `dpi`. At 96 DPI the numbers are the design's.
+struct TLayout {
+    TBox Panel1, Panel2, LabelM, PaintBox1, Panel3, LabelN, Panel4, Splitter1, Memo1, Panel5,
+        ListBox1;
+    int32_t Panel4Shown = 0;  // the search area's height as shown, device pixels: cut to the space
+};
+TLayout ComputeLayout(int32_t clientWidth, int32_t clientHeight, int32_t searchPanelHeight,
+                      int32_t dpi);
+
+// The fixed controls of Panel5 and Panel2 at a screen's DPI (the keyword box's height includes
+// its list); and the window font's cell height there.
+struct TForm1Controls {
+    TBox Label1, Label2, ComboBox1, CheckBoxA, CheckBoxB, Button3, Button1, Button2;
+    int32_t FontHeight = kFontHeight;
+};
+TForm1Controls ComputeControls(int32_t dpi);
 
 }  // namespace kevra::form1

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/dpi_scale.h"
 #include "app/file_search.h"
 #include "app/search.h"
 #include "app/viewbackground.h"
@@ -28,7 +29,8 @@ void TForm1::RedrawView() {
     DrawViewBackground(c, View, w, h, {grd, grdn, grdx, grdy});
     // A pass stopped by Escape has partial counts.
     LastPassStopped = !JG->GLDrawALL_Kevra(c, View);
-    if (host_.GetMarkHits()) JG->GLDrawMarking2(c, View, 10 / View.ViewScale);
+    if (host_.GetMarkHits())
+        JG->GLDrawMarking2(c, View, ScaleForDpi(10, host_.ScreenDpi()) / View.ViewScale);
     // The current hit of the hits window, marked or not, over the red rings.
     if (HitsOpen && HitIndex >= 0 && HitIndex < static_cast<int>(Hits.size()))
         DrawHitRing(c, View, Hits[static_cast<std::size_t>(HitIndex)]);

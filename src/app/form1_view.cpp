@@ -2,6 +2,7 @@
 // and the key, wheel and mouse rules on the view.
 #include "app/form1.h"
 
+#include "app/dpi_scale.h"
 #include "app/folder_host.h"
 #include "app/hits_host.h"
 #include "app/viewnav.h"
@@ -79,6 +80,11 @@ void TForm1::FormResize() {
     if (!Running()) return;
     // No redraw: the paint event shows the last picture until the next view change.
     View.ResizeView(PaintBoxWidth(), PaintBoxHeight());
+}
+
+void TForm1::FormDpiChanged(int32_t oldDpi, int32_t newDpi) {
+    if (!Running() || oldDpi <= 0 || newDpi <= 0 || oldDpi == newDpi) return;
+    View.ViewScale *= static_cast<double>(newDpi) / oldDpi;
 }
 
 // --- Keys and wheel
@@ -228,8 +234,9 @@ void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState, int X, int Y) {
         View.MoveView(Ps.x - Pr.x, Ps.y - Pr.y);  // the drawing follows the mouse
         RedrawView();
     } else if (state & 1) {
-        // Frame the entity point under the press with a 10-pixel square, on the view only.
-        const double r = 5 / View.ViewScale;
+        // Frame the entity point under the press with a 10-pixel square (at 96 DPI), on the view
+        // only.
+        const double r = ScaleForDpi(5, host_.ScreenDpi()) / View.ViewScale;
         int etp = 0, eno = 0;
         double qx = 0, qy = 0;
         if (JG->GetElement2(Ps.x, Ps.y, r, etp, eno, qx, qy)) {

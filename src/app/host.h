@@ -134,10 +134,15 @@ class TFormHost {
     // box's Width and Height are the view's size in pixels.
     virtual THostRect PaintBoxBounds() = 0;
     virtual THostRect SidePanelBounds() = 0;
-    // Height of the search area above the splitter, pixels. The setter takes any value from the
+    // Height of the search area above the splitter, pixels at 96 DPI (as the settings file keeps
+    // it; the screen shows it times ScreenDpi() / 96). The setter takes any value from the
     // settings file; the host limits it to what the layout can show.
     virtual int32_t GetSearchPanelHeight() = 0;
     virtual void SetSearchPanelHeight(int32_t height) = 0;
+    // The resolution the window is drawn at, dots per inch (96 at 100 % text size). Every pixel
+    // size of the window's design (window sizes, rings and reaches in the view) is meant for 96
+    // and is multiplied by ScreenDpi() / 96; window bounds from the settings file are the screen's.
+    virtual int32_t ScreenDpi() { return 96; }
 
     // --- Controls ----------------------------------------------------------------------------
     // Edit text of the keyword box.

@@ -159,6 +159,18 @@ TEST_F(Form1Test, FirstStartWithoutSettingsUsesTheDefaultsAndDrawsOnlyAtTheFirst
     EXPECT_NE(form_->RepBmp, nullptr);
 }
 
+TEST_F(Form1Test, FirstStartOnAHighDpiScreenOpensAtTheDesignPlaceForIt) {
+    host_.dpi = 144;
+    Start();
+    EXPECT_EQ(host_.window, (THostRect{75, 75, 720, 720}));
+    EXPECT_EQ(host_.searchPanelHeight, 300) << "96-DPI pixels: the host scales the search area";
+    // A stored place is the screen's own pixels, at any DPI.
+    form_->FormClose();
+    WriteDat({"70", "80", "500", "400"});
+    Restart();
+    EXPECT_EQ(host_.window, (THostRect{70, 80, 500, 400}));
+}
+
 TEST_F(Form1Test, ThreeSettingsLinesAndAMinimumWidth) {
     WriteDat({"70", "80", "100"});
     Start();
@@ -571,6 +583,27 @@ TEST_F(Form1Test, ResizeKeepsCentreAndScaleAndPaintShowsTheOldPicture) {
     EXPECT_EQ(calls.back().a[1], 0);
     EXPECT_EQ(calls.back().a[2], copyId);
     EXPECT_EQ(EntityLines(), 0u);  // the drawing pass did not run
+}
+
+TEST_F(Form1Test, MovedToAScreenOfAnotherDpiTheViewShowsTheSamePartOfTheDrawing) {
+    WriteTemp(kTwoLines);
+    Start();
+    form_->ZoomAtPoint(100, 100, 3);  // not the fit: a view of the user's own
+    const std::vector<double> before = View();
+    // 96 → 144 DPI: the window is 1.5 times as large in device pixels.
+    host_.dpi = 144;
+    host_.paintBox = {0, 0, 600, 450};
+    form_->FormDpiChanged(96, 144);
+    form_->FormResize();
+    EXPECT_DOUBLE_EQ(form_->View.ViewScale, before[0] * 1.5);
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_NEAR(View()[i], before[i], 1e-9) << i;
+    // And back; a DPI that no query gave (0) changes nothing.
+    host_.paintBox = {0, 0, 400, 300};
+    form_->FormDpiChanged(144, 96);
+    form_->FormDpiChanged(0, 144);
+    form_->FormDpiChanged(96, -1);
+    form_->FormResize();
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(View()[i], before[i], 1e-9) << i;
 }
 
 TEST_F(Form1Test, NothingRespondsBeforeStartUpHasFinished) {

@@ -143,6 +143,17 @@ class HitsWindowTest : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
+TEST_F(HitsWindowTest, OnAHighDpiScreenOpensAtTheDefaultWidthForIt) {
+    host_.dpi = 192;
+    Start();
+    Search(u"key");
+    form_->ListBox1DblClick();
+    // Main window at (100, 100), 960 × 960 (the first start's place at 200 %): the hits window
+    // 2 × 380 wide to its right, as high, raised to end at the work area's bottom (1040).
+    EXPECT_EQ(host_.window, (THostRect{100, 100, 960, 960}));
+    EXPECT_EQ(host_.hits.bounds, (THostRect{1060, 80, 760, 960}));
+}
+
 TEST_F(HitsWindowTest, OpensBesideTheMainWindowWithTheLastSearchsHitsInOrder) {
     Start();
     Search(u"key");

@@ -1,6 +1,5 @@
-// The application manifest inside the built kevra.exe: version-6 controls, DPI-unaware with GDI
-// scaling (Windows 10 1703 and later draw its GDI lines and text at the display's resolution
-// instead of stretching a bitmap; earlier versions ignore the element).
+// The application manifest inside the built kevra.exe: version-6 controls, per-monitor (v2) DPI
+// awareness, which the program's own scaling needs (an unaware program is stretched as a bitmap).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -37,24 +36,25 @@ std::string Element(const std::string& xml, const std::string& name) {
 }
 
 #ifdef KEVRA_EXE
-TEST(Manifest, TheProgramAsksForGdiScaling) {
+TEST(Manifest, TheProgramIsPerMonitorDpiAware) {
     const std::string path = KEVRA_EXE;
     const std::wstring exe(path.begin(), path.end());
     const std::string manifest = ManifestOf(exe.c_str());
     ASSERT_FALSE(manifest.empty()) << "no manifest in " << path;
     const std::string settings = Element(manifest, "asmv3:windowsSettings");
     ASSERT_FALSE(settings.empty());
-    // In the Windows 10 settings namespace of 2017, inside the application's window settings.
-    EXPECT_NE(settings.find("<gdiScaling xmlns=\"http://schemas.microsoft.com/SMI/2017/"
-                            "WindowsSettings\">true</gdiScaling>"),
+    // Windows 10 1607 and later read dpiAwareness (v2 first, v1 where v2 is unknown) and then
+    // ignore dpiAware, which Windows 7 and 8.1 read ("true/pm": per-monitor on 8.1).
+    EXPECT_NE(settings.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                            "WindowsSettings\">PerMonitorV2,PerMonitor</dpiAwareness>"),
               std::string::npos)
         << settings;
-    // The layout stays in the Parts' pixels: the program does not scale itself.
     EXPECT_NE(settings.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/"
-                            "WindowsSettings\">false</dpiAware>"),
+                            "WindowsSettings\">true/pm</dpiAware>"),
               std::string::npos)
         << settings;
-    EXPECT_EQ(settings.find("dpiAwareness"), std::string::npos);
+    // GDI scaling applies to unaware programs only: it has no place beside the awareness.
+    EXPECT_EQ(settings.find("gdiScaling"), std::string::npos);
     // The visual styles of the version-6 common controls.
     EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
               std::string::npos);

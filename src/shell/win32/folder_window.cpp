@@ -15,6 +15,7 @@
 #include "app/folderdat.h"
 #include "app/form1.h"
 #include "app/form1_layout.h"
+#include "shell/win32/dpi.h"
 #include "shell/win32/form1_host.h"
 #include "shell/win32/list_actions.h"
 #include "shell/win32/tool_window.h"
@@ -118,7 +119,7 @@ bool TFolderWindow::Create() {
         col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
         col.fmt = c == 2 || c == 3 ? LVCFMT_RIGHT : LVCFMT_LEFT;
         col.pszText = text.data();
-        col.cx = kColumnWidths[c];
+        col.cx = look_.Scale(kColumnWidths[c]);
         col.iSubItem = c;
         SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
     }
@@ -131,6 +132,15 @@ void TFolderWindow::Layout() {
     RECT r{};
     GetClientRect(hwnd_, &r);
     const int w = std::max<int>(r.right, 0), h = std::max<int>(r.bottom, 0);
+    // The design's sizes at the window's DPI, under their own names.
+    const int kMargin = look_.Scale(kevra::kMargin), kLine = look_.Scale(kevra::kLine);
+    const int kGap = look_.Scale(kevra::kGap), kLabelWidth = look_.Scale(kevra::kLabelWidth);
+    const int kButtonWidth = look_.Scale(kevra::kButtonWidth);
+    const int kExactWidth = look_.Scale(kevra::kExactWidth);
+    const int kWildcardWidth = look_.Scale(kevra::kWildcardWidth);
+    const int kProgressHeight = look_.Scale(kevra::kProgressHeight);
+    const int kStatusHeight = look_.Scale(kevra::kStatusHeight);
+    const int labelDrop = look_.Scale(4);  // a label's text level with its field's
     auto place = [](HWND c, int x, int y, int cw, int ch) {
         SetWindowPos(c, nullptr, x, y, std::max(cw, 0), std::max(ch, 0),
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -138,11 +148,11 @@ void TFolderWindow::Layout() {
     const int fieldLeft = kMargin + kLabelWidth;
     const int buttonLeft = w - kMargin - kButtonWidth;
     int y = kMargin;
-    place(Control(idFolderLabel), kMargin, y + 4, kLabelWidth, kLine - 4);
+    place(Control(idFolderLabel), kMargin, y + labelDrop, kLabelWidth, kLine - labelDrop);
     place(Control(idFolderEdit), fieldLeft, y, buttonLeft - kGap - fieldLeft, kLine);
     place(Control(idFolderBrowse), buttonLeft, y, kButtonWidth, kLine);
     y += kLine + kGap;
-    place(Control(idFolderKeywordLabel), kMargin, y + 4, kLabelWidth, kLine - 4);
+    place(Control(idFolderKeywordLabel), kMargin, y + labelDrop, kLabelWidth, kLine - labelDrop);
     place(Control(idFolderKeyword), fieldLeft, y, buttonLeft - kGap - fieldLeft, kLine);
     place(Control(idFolderStart), buttonLeft, y, kButtonWidth, kLine);
     y += kLine + kGap;
@@ -177,6 +187,10 @@ void TFolderWindow::HideFolderWindow() {
 
 bool TFolderWindow::IsFolderWindowShown() {
     return hwnd_ && IsWindowVisible(hwnd_);
+}
+
+int32_t TFolderWindow::ScreenDpi() {
+    return hwnd_ ? win32::WindowDpi(hwnd_) : owner_.Dpi();
 }
 
 THostRect TFolderWindow::GetFolderWindowBounds() {

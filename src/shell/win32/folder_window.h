@@ -64,6 +64,7 @@ class TFolderWindow final : public TFolderHost {
     void HideFolderWindow() override;
     bool IsFolderWindowShown() override;
     THostRect GetFolderWindowBounds() override;
+    int32_t ScreenDpi() override;
     std::u16string GetFolderText() override;
     void SetFolderText(std::u16string_view text) override;
     std::u16string GetFolderKeyword() override;

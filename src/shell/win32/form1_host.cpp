@@ -7,11 +7,13 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/folder_host.h"
 #include "app/form1.h"
 #include "app/form1_layout.h"
 #include "app/hits_host.h"
+#include "shell/win32/dpi.h"
 #include "shell/win32/folder_window.h"
 #include "shell/win32/gdi_canvas.h"
 #include "shell/win32/hits_window.h"
@@ -32,24 +34,13 @@ constexpr wchar_t kPanelClass[] = L"KevraPanel";
 constexpr wchar_t kPaintBoxClass[] = L"KevraPaintBox";
 constexpr wchar_t kSplitterClass[] = L"KevraSplitter";
 
-// One line of the window font: the height of the two information labels (a toolkit label sizes
-// itself to its font, even while empty).
-constexpr int32_t kInfoLabelHeight = form1::kFontHeight;
-// Check boxes have no design width; these keep "マークを付ける" clear of "検索(&S)" at x 120.
-constexpr int32_t kCheckBoxHeight = 17;
-constexpr int32_t kExactWidth = 105;
-constexpr int32_t kMarkWidth = 112;
-// Labels size themselves to their text; this is the width Panel5 offers them.
-constexpr int32_t kLabelWidth = form1::kSidePanelWidth - 16;
-// The keyword box's window height includes its drop-down list.
-constexpr int32_t kKeywordDropHeight = 220;
 // Largest search-area height taken from the settings (the layout shows what fits).
 constexpr int32_t kMaxSearchPanelHeight = 30000;
 // Posted to the window to show the messages waiting (ShowMessage), once the window is shown.
 constexpr UINT kMsgShowMessages = WM_APP + 1;
 
-RECT Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    return RECT{left, top, std::max(left, right), std::max(top, bottom)};
+RECT Rect(const form1::TBox& b) {
+    return RECT{b.Left, b.Top, b.Right, b.Bottom};
 }
 
 // Buttons from the MK_ flags of a mouse message, the rest from the keyboard.
@@ -101,35 +92,22 @@ struct TForm1Host::PanelInfo {
 };
 
 TForm1Layout ComputeForm1Layout(int32_t clientWidth, int32_t clientHeight,
-                                int32_t searchPanelHeight) {
-    using namespace form1;
+                                int32_t searchPanelHeight, int32_t dpi) {
+    const form1::TLayout b =
+        form1::ComputeLayout(clientWidth, clientHeight, searchPanelHeight, dpi);
     TForm1Layout l{};
-    const int32_t w = std::max(clientWidth, 0);
-    const int32_t h = std::max(clientHeight, 0);
-    // Form1: the button bar at the bottom, Panel1 fills the rest.
-    l.Panel2 = Rect(0, h - kButtonBarHeight, w, h);
-    const int32_t h1 = std::max(h - kButtonBarHeight, 0);
-    l.Panel1 = Rect(0, 0, w, h1);
-    // Panel1: LabelM at the bottom across the whole width, then Panel3 at the right, the view
-    // in what is left.
-    l.LabelM = Rect(0, h1 - kInfoLabelHeight, w, h1);
-    const int32_t h1a = std::max(h1 - kInfoLabelHeight, 0);
-    l.Panel3 = Rect(w - kSidePanelWidth, 0, w, h1a);
-    l.PaintBox1 = Rect(0, 0, w - kSidePanelWidth, h1a);
-    // Panel3: LabelN at the bottom; Panel4 at the top, the splitter under it, Memo1 below.
-    const int32_t h3 = h1a;
-    const int32_t w3 = kSidePanelWidth;
-    l.LabelN = Rect(0, h3 - kInfoLabelHeight, w3, h3);
-    const int32_t above = std::max(h3 - kInfoLabelHeight, 0);
-    // The search area keeps its height while it fits; in a window too low for it, it gives way
-    // so that the splitter stays on the screen and can be dragged back.
-    l.Panel4Shown = std::clamp(searchPanelHeight, 0, std::max(above - kSplitterHeight, 0));
-    l.Panel4 = Rect(0, 0, w3, l.Panel4Shown);
-    l.Splitter1 = Rect(0, l.Panel4Shown, w3, l.Panel4Shown + kSplitterHeight);
-    l.Memo1 = Rect(0, l.Panel4Shown + kSplitterHeight, w3, above);
-    // Panel4: the search controls at the top, the report list fills the rest.
-    l.Panel5 = Rect(0, 0, w3, kSearchControlsHeight);
-    l.ListBox1 = Rect(0, kSearchControlsHeight, w3, l.Panel4Shown);
+    l.Panel1 = Rect(b.Panel1);
+    l.Panel2 = Rect(b.Panel2);
+    l.LabelM = Rect(b.LabelM);
+    l.PaintBox1 = Rect(b.PaintBox1);
+    l.Panel3 = Rect(b.Panel3);
+    l.LabelN = Rect(b.LabelN);
+    l.Panel4 = Rect(b.Panel4);
+    l.Splitter1 = Rect(b.Splitter1);
+    l.Memo1 = Rect(b.Memo1);
+    l.Panel5 = Rect(b.Panel5);
+    l.ListBox1 = Rect(b.ListBox1);
+    l.Panel4Shown = b.Panel4Shown;
     return l;
 }
 
@@ -188,20 +166,31 @@ bool TForm1Host::RegisterClasses() {
 bool TForm1Host::Create(std::u16string_view programFile,
                         const std::vector<std::u16string>& arguments) {
     if (hwnd_ || !RegisterClasses()) return false;
-    // Cell height 13 px (a positive LOGFONT height), as the canvas makes its fonts.
-    font_ = CreateFontW(form1::kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, W(form1::kFontFace).c_str());
     memoBrush_ = CreateSolidBrush(Ref(form1::kMemoColor));
 
+    // The design's client size at the DPI of the monitor the window opens on: the primary one
+    // until the window exists, then its own (which differs only when Windows puts it elsewhere).
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_CONTROLPARENT;
-    RECT r{0, 0, form1::kDesignClientWidth, form1::kDesignClientHeight};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    HWND hwnd = CreateWindowExW(exStyle, kFormClass, W(form1::kCaption).c_str(), style,
-                                CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
-                                nullptr, nullptr, instance_, this);
+    const auto outerSize = [&](int32_t dpi) {
+        RECT r{0, 0, ScaleForDpi(form1::kDesignClientWidth, dpi),
+               ScaleForDpi(form1::kDesignClientHeight, dpi)};
+        win32::AdjustWindowRectForDpi(r, style, exStyle, dpi);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    };
+    dpi_ = win32::SystemDpi();
+    const SIZE size = outerSize(dpi_);
+    HWND hwnd =
+        CreateWindowExW(exStyle, kFormClass, W(form1::kCaption).c_str(), style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, instance_, this);
     if (!hwnd) return false;
+    if (const int32_t dpi = win32::WindowDpi(hwnd); dpi != dpi_) {
+        dpi_ = dpi;
+        const SIZE own = outerSize(dpi_);
+        SetWindowPos(hwnd, nullptr, 0, 0, own.cx, own.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    font_ = win32::MakeWindowFont(dpi_);
     if (!CreateControls()) {
         DestroyWindow(hwnd);
         return false;
@@ -286,32 +275,27 @@ bool TForm1Host::CreateControls() {
                 WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, 0, 0,
                 0, WS_EX_CLIENTEDGE);
 
-    MakeControl(panel5, idLabel1, L"STATIC", kLabel1Text, WS_VISIBLE | SS_NOPREFIX, kLabel1Left,
-                kLabel1Top, kLabelWidth, kInfoLabelHeight);
-    MakeControl(panel5, idLabel2, L"STATIC", kLabel2Text, WS_VISIBLE | SS_NOPREFIX, kLabel2Left,
-                kLabel2Top, kLabelWidth, kInfoLabelHeight);
+    // Their places: PlaceFixedControls.
+    MakeControl(panel5, idLabel1, L"STATIC", kLabel1Text, WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0);
+    MakeControl(panel5, idLabel2, L"STATIC", kLabel2Text, WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0);
     // Tab order inside Panel5: keyword box, "完全一致", "マークを付ける", "検索(&S)".
     MakeControl(panel5, idComboBox1, L"COMBOBOX", u"",
-                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, kKeywordLeft,
-                kKeywordTop, kKeywordWidth, kKeywordDropHeight);
+                WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0, 0, 0);
     MakeControl(panel5, idCheckBoxA, L"BUTTON", kExactText,
-                WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kExactLeft, kExactTop, kExactWidth,
-                kCheckBoxHeight);
+                WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0);
     MakeControl(panel5, idCheckBoxB, L"BUTTON", kMarkText,
-                WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, kMarkLeft, kMarkTop, kMarkWidth,
-                kCheckBoxHeight);
+                WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0);
     MakeControl(panel5, idButton3, L"BUTTON", kSearchText, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                kSearchLeft, kSearchTop, kSearchWidth, kSearchHeight);
+                0, 0, 0, 0);
 
     MakeControl(panel2, idButton1, L"BUTTON", kCloseText,
-                WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kCloseLeft, kCloseTop, kCloseWidth,
-                kCloseHeight);
+                WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0);
     // Hidden, and nothing presses it: Enter in the keyword box searches, its list open or not.
-    MakeControl(panel2, idButton2, L"BUTTON", kCancelText, WS_TABSTOP | BS_PUSHBUTTON, kCancelLeft,
-                kCancelTop, kCancelWidth, kCancelHeight);
+    MakeControl(panel2, idButton2, L"BUTTON", kCancelText, WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0);
 
     for (int id = idPanel1; id <= idLastControl; ++id)
         if (!controls_[id - idPanel1]) return false;
+    PlaceFixedControls();
 
     // The report list's tooltip (none when the common controls cannot make one).
     INITCOMMONCONTROLSEX icc{};
@@ -361,7 +345,7 @@ void TForm1Host::LayoutControls() {
     if (!hwnd_ || !Control(idListBox1)) return;
     RECT client{};
     GetClientRect(hwnd_, &client);
-    const TForm1Layout l = ComputeForm1Layout(client.right, client.bottom, p4h_);
+    const TForm1Layout l = ComputeForm1Layout(client.right, client.bottom, p4h_, dpi_);
     auto place = [this](TForm1ControlId id, const RECT& r) {
         SetWindowPos(Control(id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -377,6 +361,47 @@ void TForm1Host::LayoutControls() {
     place(idMemo1, l.Memo1);
     place(idPanel5, l.Panel5);
     place(idListBox1, l.ListBox1);
+}
+
+void TForm1Host::PlaceFixedControls() {
+    const form1::TForm1Controls c = form1::ComputeControls(dpi_);
+    const std::pair<TForm1ControlId, form1::TBox> places[] = {
+        {idLabel1, c.Label1},       {idLabel2, c.Label2},       {idComboBox1, c.ComboBox1},
+        {idCheckBoxA, c.CheckBoxA}, {idCheckBoxB, c.CheckBoxB}, {idButton3, c.Button3},
+        {idButton1, c.Button1},     {idButton2, c.Button2},
+    };
+    for (const auto& [id, box] : places) {
+        const RECT r = Rect(box);
+        SetWindowPos(Control(id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1Host::OnDpiChanged(int32_t dpi, const RECT* suggested) {
+    if (dpi <= 0) return;
+    if (form_ && !closed_) form_->FormDpiChanged(dpi_, dpi);
+    dpi_ = dpi;
+    // Every control takes the new font before the old one goes.
+    if (HFONT font = win32::MakeWindowFont(dpi_)) {
+        for (HWND c : controls_)
+            if (c) SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (font_) DeleteObject(font_);
+        font_ = font;
+    }
+    if (canvas_) canvas_->SetPenDpi(dpi_);
+    PlaceFixedControls();
+    // The move lays the panels out (WM_SIZE) and the view follows its new size (FormResize); a
+    // window whose size stays lays them out here.
+    if (suggested)
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutControls();
+    if (form_ && !closed_) {
+        form_->FormResize();
+        form_->RedrawView();  // the last picture is the old resolution's
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // --- The view's picture ----------------------------------------------------------------------
@@ -425,6 +450,7 @@ void TForm1Host::EnsureViewBuffer() {
         if (!bufDc_) bufDc_ = CreateCompatibleDC(nullptr);
     }
     canvas_ = std::make_unique<GdiCanvas>(bufDc_);
+    canvas_->SetPenDpi(dpi_);
 }
 
 Canvas& TForm1Host::ViewCanvas() {
@@ -887,6 +913,9 @@ LRESULT TForm1Host::OnFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             OnCommand(LOWORD(wp), HIWORD(wp));
             return 0;
+        case win32::kWmDpiChanged:
+            OnDpiChanged(LOWORD(wp), reinterpret_cast<const RECT*>(lp));
+            return 0;
         case DM_GETDEFID:
             return MAKELRESULT(idButton1, DC_HASDEFID);
         case WM_ACTIVATE:
@@ -1087,15 +1116,16 @@ LRESULT TForm1Host::OnSplitterMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         case WM_MOUSEMOVE: {
             if (!splitterDragging_) return 0;
             // The new top of the splitter in the side panel, kept so that both the search area
-            // and the memo under it stay at least kSplitterMinSize high.
+            // and the memo under it stay at least kSplitterMinSize high; kept at 96 DPI.
             POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
             MapWindowPoints(hwnd, Control(idPanel3), &p, 1);
             RECT side{};
             GetClientRect(Control(idPanel3), &side);
-            const int32_t room =
-                side.bottom - kInfoLabelHeight - form1::kSplitterHeight - kSplitterMinSize;
-            const int32_t top =
-                std::max(kSplitterMinSize, std::min<int32_t>(p.y - splitterGrab_, room));
+            const int32_t minSize = ScaleForDpi(kSplitterMinSize, dpi_);
+            const int32_t room = side.bottom - ScaleForDpi(form1::kInfoLabelHeight, dpi_) -
+                                 ScaleForDpi(form1::kSplitterHeight, dpi_) - minSize;
+            const int32_t top = UnscaleForDpi(
+                std::max(minSize, std::min<int32_t>(p.y - splitterGrab_, room)), dpi_);
             if (top != p4h_) {
                 p4h_ = top;
                 LayoutControls();

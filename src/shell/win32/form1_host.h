@@ -1,7 +1,8 @@
 // The Win32 host of the main window: creates the window and its controls, lays them out, keeps the
 // view's off-screen picture, and hands every toolkit event to TForm1.
 //
-// Shape of the window (client coordinates, pixels, never scaled with the screen's text size):
+// Shape of the window (client coordinates, pixels at 96 DPI; every size is multiplied by the
+// window's DPI / 96, and WM_DPICHANGED lays the window out again with a font of the new size):
 //
 //   Form1 ─┬─ Panel1 (rest) ─┬─ LabelM (bottom, one text line)
 //          │                 ├─ Panel3 (right, 196) ─┬─ LabelN (bottom, one text line)
@@ -42,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dpi_scale.h"
 #include "app/host.h"
 
 namespace kevra {
@@ -83,19 +85,20 @@ enum TForm1ControlId : int {
     idSysMenuWildcard = 0x0120,
 };
 
-// Where the controls go for a client area and a search-area height (client coordinates of each
-// control's parent). Pure arithmetic, exposed for tests.
+// Where the controls go for a client area (device pixels) and a search-area height (96-DPI pixels)
+// on a screen of `dpi` (client coordinates of each control's parent): form1::ComputeLayout in
+// RECTs.
 struct TForm1Layout {
     RECT Panel1, Panel2, LabelM, PaintBox1, Panel3, LabelN, Panel4, Splitter1, Memo1, Panel5,
         ListBox1;
     int32_t Panel4Shown = 0;  // the search area's height as shown: P4h cut to the space there is
 };
 TForm1Layout ComputeForm1Layout(int32_t clientWidth, int32_t clientHeight,
-                                int32_t searchPanelHeight);
+                                int32_t searchPanelHeight, int32_t dpi = kDesignDpi);
 
 class TForm1Host final : public TFormHost {
   public:
-    // Smallest height the splitter leaves to the search area and to the memo below it.
+    // Smallest height the splitter leaves to the search area and to the memo below it (96 DPI).
     static constexpr int32_t kSplitterMinSize = 30;
 
     explicit TForm1Host(HINSTANCE instance);
@@ -136,6 +139,10 @@ class TForm1Host final : public TFormHost {
     int32_t ViewBufferHeight() const { return bufHeight_; }
     // The search area's height as the settings hold it (the layout may show less).
     int32_t SearchPanelHeightStored() const { return p4h_; }
+    // The DPI the window is laid out and its view drawn for.
+    int32_t Dpi() const { return dpi_; }
+    // The window font (made for Dpi()).
+    HFONT Font() const { return font_; }
     // The hits window (made at the first showing; its Window() is null until then).
     THitsWindow& Hits() { return *hits_; }
     // The folder search window (made at the first showing; its Window() is null until then).
@@ -165,6 +172,7 @@ class TForm1Host final : public TFormHost {
     THostRect SidePanelBounds() override;
     int32_t GetSearchPanelHeight() override;
     void SetSearchPanelHeight(int32_t height) override;
+    int32_t ScreenDpi() override { return dpi_; }
     std::u16string GetKeywordText() override;
     void SetKeywordText(std::u16string_view text) override;
     std::vector<std::u16string> GetKeywordHistory() override;
@@ -200,6 +208,11 @@ class TForm1Host final : public TFormHost {
     HWND MakeControl(HWND parent, int id, const wchar_t* cls, std::u16string_view text, DWORD style,
                      int x, int y, int w, int h, DWORD exStyle = 0);
     void LayoutControls();
+    // The search controls and the buttons at their design places for Dpi().
+    void PlaceFixedControls();
+    // WM_DPICHANGED: a font of the new size for every control, the window at the suggested
+    // rectangle (screen), the layout and the view's pens for the new DPI.
+    void OnDpiChanged(int32_t dpi, const RECT* suggested);
     void OnCommand(int id, int code);
     void FormCloseOnce();
     // Shows the messages waiting in pendingMessages_, one box after the other.
@@ -236,7 +249,8 @@ class TForm1Host final : public TFormHost {
     int32_t bufWidth_ = 0, bufHeight_ = 0;
     std::unique_ptr<GdiCanvas> canvas_;
 
-    int32_t p4h_ = 300;  // search area height as the settings hold it
+    int32_t p4h_ = 300;  // search area height as the settings hold it: pixels at 96 DPI
+    int32_t dpi_ = kDesignDpi;
     bool shown_ = false;
     bool maximizeOnShow_ = false;  // the first show maximises the window
     bool holdView_ = false;        // the view's paint shows the panel colour only (first show)

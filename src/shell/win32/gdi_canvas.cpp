@@ -8,6 +8,8 @@
 #include <numbers>
 #include <tuple>
 
+#include "app/dpi_scale.h"
+
 namespace kevra {
 
 namespace {
@@ -261,13 +263,23 @@ std::vector<HGDIOBJ> GdiCanvas::GdiObjects() const {
 
 // --- State realisation ---------------------------------------------------------------------------
 
+void GdiCanvas::SetPenDpi(int32_t dpi) {
+    if (dpi <= 0) dpi = kDesignDpi;
+    if (dpi == penDpi_) return;
+    FlushIfPending();  // what is batched keeps the pen it was given
+    penDpi_ = dpi;
+    selPenDesc_.reset();  // the next line makes its pen at the new width
+}
+
 void GdiCanvas::RealizePen() {
     PenDesc key = pen_;
     if (key.style == PenStyle::Clear) {
         key = PenDesc{0, 1, PenStyle::Clear};
     } else if (key.width <= 1) {
-        key.width = 1;
+        // A one-pixel line; wider on a high-DPI screen, where a geometric pen keeps its dots.
+        key.width = PenWidthForDpi(1, penDpi_);
     } else {
+        key.width = PenWidthForDpi(key.width, penDpi_);
         key.style = PenStyle::Solid;  // GDI draws wide cosmetic styles solid anyway
     }
     if (selPenDesc_ && *selPenDesc_ == key) return;  // the same pen is selected already
@@ -277,6 +289,13 @@ void GdiCanvas::RealizePen() {
         pen = GetStockObject(NULL_PEN);
     } else {
         pen = pens_.Get(key, selPen_, [&] {
+            if (key.width > 1 && key.style != PenStyle::Solid) {
+                // Dots and dashes as long as the pen is wide, square ends.
+                const LOGBRUSH brush{BS_SOLID, key.color, 0};
+                return static_cast<HGDIOBJ>(ExtCreatePen(
+                    PS_GEOMETRIC | GdiPenStyle(key.style) | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+                    static_cast<DWORD>(key.width), &brush, 0, nullptr));
+            }
             return static_cast<HGDIOBJ>(CreatePen(GdiPenStyle(key.style), key.width, key.color));
         });
         if (!pen) pen = GetStockObject(NULL_PEN);  // a failed pen draws nothing

@@ -103,6 +103,12 @@ class GdiCanvas : public Canvas {
     std::unique_ptr<CanvasBitmap> CopyToBitmap(int32_t width, int32_t height) override;
     void DrawBitmap(int32_t x, int32_t y, const CanvasBitmap& bitmap) override;
 
+    // The screen's DPI the pens are made for: a pen width is pixels at 96 DPI, and its pen is
+    // PenWidthForDpi(width, dpi) device pixels wide (a one-pixel line round(dpi / 96) pixels, its
+    // dots and dashes kept). 96, the default, leaves every pen as given.
+    void SetPenDpi(int32_t dpi);
+    int32_t PenDpi() const { return penDpi_; }
+
     // Draws what is deferred. Call it before reading or copying the DC's pixels by other means
     // than this canvas (the canvas's own operations and its destructor flush by themselves).
     void Flush();
@@ -190,6 +196,7 @@ class GdiCanvas : public Canvas {
     UINT origTextAlign_ = 0;
 
     PenDesc pen_;
+    int32_t penDpi_ = 96;  // SetPenDpi
     PenMode penMode_ = PenMode::Copy;
     BrushDesc brush_;
     FontDesc font_;

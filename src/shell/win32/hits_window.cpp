@@ -80,7 +80,7 @@ bool THitsWindow::Create() {
         LVCOLUMNW col{};
         col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
         col.pszText = text.data();
-        col.cx = kColumnWidths[c];
+        col.cx = look_.Scale(kColumnWidths[c]);
         col.iSubItem = c;
         SendMessageW(list_, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
     }
@@ -92,13 +92,14 @@ void THitsWindow::Layout() {
     if (!hwnd_ || !list_) return;
     RECT r{};
     GetClientRect(hwnd_, &r);
-    SetWindowPos(title_, nullptr, kTitleMargin, kTitleMargin,
-                 std::max<LONG>(r.right - 3 * kTitleMargin - kSaveWidth, 0), form1::kFontHeight,
+    const int32_t margin = look_.Scale(kTitleMargin), title = look_.Scale(kTitleHeight);
+    const int32_t save = look_.Scale(kSaveWidth);
+    SetWindowPos(title_, nullptr, margin, margin, std::max<LONG>(r.right - 3 * margin - save, 0),
+                 look_.Scale(form1::kFontHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(save_, nullptr, std::max<LONG>(r.right - margin - save, 0), look_.Scale(1), save,
+                 title - look_.Scale(2), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(list_, nullptr, 0, title, r.right, std::max<LONG>(r.bottom - title, 0),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(save_, nullptr, std::max<LONG>(r.right - kTitleMargin - kSaveWidth, 0), 1,
-                 kSaveWidth, kTitleHeight - 2, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(list_, nullptr, 0, kTitleHeight, r.right,
-                 std::max<LONG>(r.bottom - kTitleHeight, 0), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // --- THitsHost -------------------------------------------------------------------------------
@@ -159,7 +160,7 @@ void THitsWindow::FitPointColumn() {
     // Real-size coordinates run to a dozen digits each: the column takes the widest of them, with
     // the list view's own padding of a cell (6 pixels each side).
     constexpr int kCellPadding = 12;
-    int width = kColumnWidths[2];
+    int width = look_.Scale(kColumnWidths[2]);
     const int n = RowCount();
     for (int i = 0; i < n; ++i) {
         wchar_t buf[128] = {};
@@ -171,7 +172,7 @@ void THitsWindow::FitPointColumn() {
                      reinterpret_cast<LPARAM>(&item));
         const int w = static_cast<int>(
             SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(buf)));
-        width = std::max(width, w + kCellPadding);
+        width = std::max(width, w + look_.Scale(kCellPadding));
     }
     SendMessageW(list_, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(width, 0));
 }

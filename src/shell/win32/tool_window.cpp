@@ -4,7 +4,9 @@
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
+#include "app/dpi_scale.h"
 #include "app/form1_layout.h"
+#include "shell/win32/dpi.h"
 #include "shell/win32/win32_text.h"
 
 namespace kevra::win32 {
@@ -14,18 +16,43 @@ TToolWindowLook::~TToolWindowLook() {
     if (background_) DeleteObject(background_);
 }
 
-void TToolWindowLook::Make() {
-    if (!font_)
-        font_ =
-            CreateFontW(form1::kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, W(form1::kFontFace).c_str());
+void TToolWindowLook::Make(HWND hwnd) {
+    const int32_t dpi = hwnd ? WindowDpi(hwnd) : SystemDpi();
+    if (font_ && dpi != dpi_) {
+        DeleteObject(font_);
+        font_ = nullptr;
+    }
+    dpi_ = dpi;
+    if (!font_) font_ = MakeWindowFont(dpi_);
     if (!background_) background_ = CreateSolidBrush(Ref(form1::kFormColor));
 }
 
+int32_t TToolWindowLook::Scale(int32_t designPixels) const {
+    return ScaleForDpi(designPixels, dpi_);
+}
+
 std::optional<LRESULT> TToolWindowLook::Answer(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
-                                               int32_t minWidth, int32_t minHeight) const {
+                                               int32_t minWidth, int32_t minHeight) {
     switch (msg) {
+        case kWmDpiChanged: {
+            // The children take the new font before the old one goes; the move sends WM_SIZE,
+            // whose layout then uses the new DPI.
+            HFONT old = font_;
+            dpi_ = LOWORD(wp);
+            font_ = MakeWindowFont(dpi_);
+            if (!font_) {
+                font_ = old;
+                old = nullptr;
+            }
+            for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+            if (old) DeleteObject(old);
+            const RECT* r = reinterpret_cast<const RECT*>(lp);
+            if (r)
+                SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_ERASEBKGND: {
             RECT r{};
             GetClientRect(hwnd, &r);
@@ -40,8 +67,8 @@ std::optional<LRESULT> TToolWindowLook::Answer(HWND hwnd, UINT msg, WPARAM wp, L
         }
         case WM_GETMINMAXINFO: {
             auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
-            mm->ptMinTrackSize.x = minWidth;
-            mm->ptMinTrackSize.y = minHeight;
+            mm->ptMinTrackSize.x = Scale(minWidth);
+            mm->ptMinTrackSize.y = Scale(minHeight);
             return 0;
         }
         default:

@@ -12,7 +12,8 @@
 
 namespace kevra::win32 {
 
-// The font and background brush of the main window's look, made once, deleted with the object.
+// The font and background brush of the main window's look, made once, deleted with the object;
+// the font and the window's sizes at the DPI of the window.
 class TToolWindowLook {
   public:
     TToolWindowLook() = default;
@@ -20,15 +21,21 @@ class TToolWindowLook {
     TToolWindowLook(const TToolWindowLook&) = delete;
     TToolWindowLook& operator=(const TToolWindowLook&) = delete;
 
-    void Make();
+    // Makes the font for the window's DPI (that of the screen before the window exists).
+    void Make(HWND hwnd = nullptr);
     HFONT Font() const { return font_; }
-    // WM_ERASEBKGND, WM_CTLCOLORSTATIC (the form colour) and WM_GETMINMAXINFO (the smallest
-    // outer size given) as every tool window answers them; nothing for any other message.
+    // A size of the design (pixels at 96 DPI) at the window's DPI.
+    int32_t Scale(int32_t designPixels) const;
+    // WM_ERASEBKGND, WM_CTLCOLORSTATIC (the form colour), WM_GETMINMAXINFO (the smallest outer
+    // size given, at 96 DPI) and WM_DPICHANGED (a new font for every child, the window moved to
+    // the suggested rectangle, which lays it out again) as every tool window answers them;
+    // nothing for any other message.
     std::optional<LRESULT> Answer(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, int32_t minWidth,
-                                  int32_t minHeight) const;
+                                  int32_t minHeight);
 
   private:
     HFONT font_ = nullptr;
+    int32_t dpi_ = 96;
     HBRUSH background_ = nullptr;
 };
 

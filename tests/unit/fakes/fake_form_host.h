@@ -36,6 +36,7 @@ class FakeFormHost final : public TFormHost {
     THostRect paintBox{0, 0, 400, 300};
     THostRect sidePanel{404, 0, 196, 373};
     int32_t searchPanelHeight = 0;
+    int32_t dpi = 96;  // the screen's resolution (ScreenDpi)
 
     std::u16string keywordText;
     std::vector<std::u16string> history;
@@ -85,6 +86,7 @@ class FakeFormHost final : public TFormHost {
     THostRect SidePanelBounds() override { return sidePanel; }
     int32_t GetSearchPanelHeight() override { return searchPanelHeight; }
     void SetSearchPanelHeight(int32_t height) override { searchPanelHeight = height; }
+    int32_t ScreenDpi() override { return dpi; }
     std::u16string GetKeywordText() override { return keywordText; }
     void SetKeywordText(std::u16string_view text) override { keywordText = text; }
     std::vector<std::u16string> GetKeywordHistory() override { return history; }
