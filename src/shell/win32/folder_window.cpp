@@ -138,6 +138,7 @@ void TFolderWindow::Layout() {
     const int kButtonWidth = look_.Scale(kevra::kButtonWidth);
     const int kExactWidth = look_.Scale(kevra::kExactWidth);
     const int kWildcardWidth = look_.Scale(kevra::kWildcardWidth);
+    const int kSaveWidth = look_.Scale(kevra::kSaveWidth);
     const int kProgressHeight = look_.Scale(kevra::kProgressHeight);
     const int kStatusHeight = look_.Scale(kevra::kStatusHeight);
     const int labelDrop = look_.Scale(4);  // a label's text level with its field's
