@@ -107,7 +107,9 @@ class KevraFindReplace : public ::testing::Test {
         tree_.Write("notes.txt", "洋室\n");
     }
     std::string Shown(const std::string& name) const {
-        return tools::DisplayPath(tree_.root() / name);
+        // "a/b.jww" names a file below the root with the system's own separator, as the walk
+        // reports it.
+        return tools::DisplayPath((tree_.root() / fs::path(name)).make_preferred());
     }
     // Every file's SHA-256 below the root, outside the backups.
     std::map<std::string, std::string> Hashes() const {
